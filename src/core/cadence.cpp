@@ -1,0 +1,77 @@
+#include "core/cadence.h"
+
+#include "core/instrument.h"
+
+namespace orbis {
+namespace {
+
+// A routine of one of the cadence tables; the row numbers are those of the firmware's tables.
+struct Routine {
+    int row;
+    void (*run)(Instrument&);
+};
+
+// Start-up initialisers, in their order. Rows owned by subsystems not built yet are absent.
+constexpr Routine kStartUp[] = {
+    {1, [](Instrument& in) { in.settings.settings_power_on_defaults(); }},
+    {15, [](Instrument& in) { in.smooth.smooth_setup(SMOOTH_SLIP_BALL, 75); }},
+    {27, [](Instrument& in) { in.smooth.smooth_setup(SMOOTH_VDI, 25); }},
+    {28, [](Instrument& in) { in.smooth.smooth_setup(SMOOTH_CDI_BAR, 25); }},
+};
+
+// Once-a-second routines, in their order.
+constexpr Routine kOneSecond[] = {
+    {2, [](Instrument& in) { in.compose.toggle_blink_phase(); }},
+};
+
+}  // namespace
+
+void Cadence::run_initialisers() {
+    for (const Routine& r : kStartUp)
+        r.run(in_);
+}
+
+void Cadence::start_up(FrameSink& sink) {
+    run_initialisers();
+    frame_pass(sink);
+}
+
+bool Cadence::frame_pass(FrameSink& sink) {
+    ++passes_;
+    in_.smooth.smooth_run();
+    if (--repaint_countdown_ != 0) return false;
+    Pixel* surface = sink.begin_frame();
+    in_.compose.compose_frame(surface);
+    sink.end_frame();
+    ++frames_;
+    repaint_countdown_ = kPassesPerTick;
+    return true;
+}
+
+void Cadence::tick_20ms(FrameSink& sink) {
+    in_.hw.hw_clock_advance(2);
+    for (int i = 0; i < kPassesPerTick; ++i)
+        frame_pass(sink);
+    const std::uint32_t clock = in_.hw.hw_ticks();
+    if (clock % 20 == 0) work_200ms();
+    if (clock % 50 == 0) work_500ms();
+}
+
+void Cadence::run_tick(FrameSink& sink) {
+    tick_20ms(sink);
+    ++ticks_;
+    if (ticks_ % kTicksPerSecond == 0) tick_1s();
+}
+
+void Cadence::tick_1s() {
+    for (const Routine& r : kOneSecond)
+        r.run(in_);
+}
+
+// The magnetometer step and then the link reader run here once those subsystems exist.
+void Cadence::work_200ms() {}
+
+// The altitude alerter's flash step runs here once the altitude page exists.
+void Cadence::work_500ms() {}
+
+}  // namespace orbis

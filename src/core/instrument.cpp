@@ -1,0 +1,7 @@
+#include "core/instrument.h"
+
+namespace orbis {
+
+Instrument::Instrument(Hardware& hardware) : hw(hardware), compose(*this), cadence(*this) {}
+
+}  // namespace orbis

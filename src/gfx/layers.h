@@ -1,0 +1,33 @@
+#pragma once
+
+#include "gfx/surface.h"
+
+namespace orbis {
+
+// The three drawing layers of a frame, in the order of the layer table.
+enum LayerId : int { LAYER_FRONT = 0, LAYER_BACK = 1, LAYER_SCRATCH = 2, LAYER_COUNT = 3 };
+
+struct Layers {
+    DisplaySurface surfaces[LAYER_COUNT];
+
+    Pixel* front() { return surfaces[LAYER_FRONT].data(); }
+    Pixel* back() { return surfaces[LAYER_BACK].data(); }
+    Pixel* scratch() { return surfaces[LAYER_SCRATCH].data(); }
+    Pixel* layer(LayerId id) { return surfaces[id].data(); }
+};
+
+// Whole-area operations on 320-wide surfaces. None of them clips: callers keep inside.
+void gfx_clear(Pixel* layer);
+void gfx_fill_rect(Pixel* layer, int x, int y, int w, int h, Pixel colour);
+void gfx_copy_image(Pixel* dst, const Pixel* image, int stride, int height, int x, int y, int w,
+                    int h);
+// dst = bg blended toward the image pixel by its alpha; dst and bg may be the same surface.
+void gfx_composite(Pixel* dst, const Pixel* image, const Pixel* bg, int stride, int height, int x,
+                   int y, int w, int h);
+// Called after groups of layer operations; nothing to flush on this host.
+void gfx_sync();
+
+// The composite of a whole layer over a base into dst.
+void gfx_composite_layer(Pixel* dst, const Pixel* layer, const Pixel* base);
+
+}  // namespace orbis

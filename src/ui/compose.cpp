@@ -1,0 +1,105 @@
+#include "ui/compose.h"
+
+#include "core/instrument.h"
+
+namespace orbis {
+namespace {
+
+// Display-test values 1 to 4 name a colour; any other value is the colour itself.
+Pixel display_test_colour(std::uint32_t value) {
+    switch (value) {
+        case 1:
+            return 0xFFFFFFFF;
+        case 2:
+            return 0xFFFF0000;
+        case 3:
+            return 0xFF00FF00;
+        case 4:
+            return 0xFF0000FF;
+        default:
+            return value | 0xFF000000u;
+    }
+}
+
+struct StatusTab {
+    int image;
+    bool (*applies)(const Instrument&);
+};
+
+// In priority order; the first that applies is drawn.
+constexpr StatusTab kStatusTabs[] = {
+    {IMG_TAB_ALIGN,
+     [](const Instrument& in) { return !in.hw.hw_ahrs_valid() || !in.hw.hw_ahrs_healthy(); }},
+    {IMG_TAB_NO_AP,
+     [](const Instrument& in) {
+         return in.settings.settings_get(CFG_SERIAL_2) == 2 && !in.hw.hw_autopilot_connected();
+     }},
+};
+
+}  // namespace
+
+void Composer::flatten() {
+    gfx_composite_layer(in_.layers.back(), in_.layers.front(), in_.layers.back());
+    gfx_clear(in_.layers.front());
+}
+
+void Composer::output(Pixel* surface) {
+    gfx_composite_layer(surface, in_.layers.front(), in_.layers.back());
+}
+
+void Composer::bottom_bar() {
+    const Sprite& bar = in_.sprites.sprite(IMG_BOTTOM_BAR);
+    if (bar.pixels == nullptr) return;
+    gfx_composite(in_.layers.front(), bar.pixels, in_.layers.front(), kDisplayWidth, kDisplayHeight,
+                  0, 238 - bar.height, bar.width, bar.height);
+}
+
+int Composer::status_tab() const {
+    for (const StatusTab& tab : kStatusTabs) {
+        if (tab.applies(in_)) return tab.image;
+    }
+    return -1;
+}
+
+bool Composer::draw_display_test() {
+    const std::uint32_t value = in_.hw.hw_display_test();
+    if (value == 0) return false;
+    gfx_fill_rect(in_.layers.back(), 0, 0, kDisplayWidth, kDisplayHeight,
+                  display_test_colour(value));
+    return true;
+}
+
+void Composer::draw_status_tab() {
+    if (blink_phase_ != 1) return;
+    const int image = status_tab();
+    if (image < 0 || !in_.sprites.loaded(image)) return;
+    const Sprite& tab = in_.sprites.sprite(image);
+    gfx_composite(in_.layers.front(), tab.pixels, in_.layers.front(), kDisplayWidth, kDisplayHeight,
+                  kStatusTabX, kStatusTabY, tab.width, tab.height);
+}
+
+void Composer::compose_frame(Pixel* surface) {
+    Pixel* l1 = in_.layers.front();
+    Pixel* l0 = in_.layers.back();
+    if (first_frames_ > 0) {
+        gfx_clear(surface);
+        gfx_clear(l1);
+        gfx_clear(l0);
+        --first_frames_;
+    }
+    unit_function_cache_ = in_.settings.unit_function();
+    style_ = in_.settings.settings_get_byte(CFG_UI_STYLE);
+    gfx_clear(l1);
+    gfx_clear(l0);
+
+    if (draw_display_test()) {
+        output(surface);
+        return;
+    }
+    // Unit functions 2 and 3 draw nothing; the page renderers of the others plug in here.
+    draw_status_tab();
+    output(surface);
+    gfx_sync();
+}
+
+}  // namespace orbis

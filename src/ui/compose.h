@@ -1,0 +1,48 @@
+#pragma once
+
+#include "gfx/surface.h"
+
+namespace orbis {
+
+class Instrument;
+
+// Frame composition: decides which renderers draw into the layers and flattens them into the
+// display surface, one frame per ten frame passes.
+class Composer {
+  public:
+    static constexpr int kStatusTabX = 229;
+    static constexpr int kStatusTabY = 62;
+
+    explicit Composer(Instrument& in) : in_(in) {}
+
+    // Fills all 320 x 240 pixels of the display surface.
+    void compose_frame(Pixel* surface);
+
+    int first_frames() const { return first_frames_; }
+    int blink_phase() const { return blink_phase_; }
+    void toggle_blink_phase() { blink_phase_ ^= 1; }
+    int unit_function_cache() const { return unit_function_cache_; }
+    int style() const { return style_; }
+
+    // The status tab image that applies now, or -1 for none.
+    int status_tab() const;
+
+    // L0 = L1 over L0, then L1 cleared.
+    void flatten();
+    // The display surface = L1 over L0.
+    void output(Pixel* surface);
+    // The bottom bar image composited onto L1 at its place.
+    void bottom_bar();
+
+  private:
+    bool draw_display_test();
+    void draw_status_tab();
+
+    Instrument& in_;
+    int first_frames_ = 2;
+    int blink_phase_ = 0;
+    int unit_function_cache_ = 0;
+    int style_ = 0;
+};
+
+}  // namespace orbis
