@@ -30,7 +30,7 @@ void blend_pixel(Pixel* s, int w, int h, int x, int y, Pixel colour, float t) {
 // How far before the surface a line may start; a start further out (only reachable through the
 // trimming of absurd coordinates) is moved along the line to here, which keeps the column loop
 // short and every index representable.
-constexpr int kLineFar = 1 << 20;
+constexpr int kLineFar = 1 << 16;
 
 // A line in major/minor terms: i runs along the major axis, k across it.
 struct AaLine {
