@@ -173,6 +173,26 @@ TEST(LineAa, EqualEndPointsDrawOnlyTheFirstAndEndColumns) {
     EXPECT_EQ(half.count_not(0), 6);
 }
 
+TEST(LineAa, StartsOffTheSurfaceAreTrimmedToMinusOne) {
+    // Start at u = -0.5: moved to -1, so column 0 is an inner column, not a first column of
+    // weight 1.5.
+    Canvas left(80, 40);
+    gfx_line_aa(left.data(), 80, 40, -0.5f, 5.0f, 10.0f, 5.0f, kWhite);
+    EXPECT_EQ(left.at(0, 4), 0xE5E5E5E5u);
+    EXPECT_EQ(left.at(0, 5), kWhite);
+    EXPECT_EQ(left.at(0, 6), 0x7F7F7F7Fu);
+
+    // Start above the surface on a 45-degree line: moved to v = -1 at column 14, whose first
+    // column weights leave row 0 alone; column 15 is the first inner column.
+    Canvas top(80, 40);
+    gfx_line_aa(top.data(), 80, 40, 10.0f, -5.0f, 30.0f, 15.0f, kWhite);
+    EXPECT_EQ(top.at(14, 0), 0u);
+    EXPECT_EQ(top.at(15, 0), kWhite);
+    EXPECT_EQ(top.at(15, 1), 0x7F7F7F7Fu);
+    EXPECT_EQ(top.at(16, 0), 0xE5E5E5E5u);
+    EXPECT_EQ(top.at(16, 1), kWhite);
+}
+
 TEST(LineAa, FarOffAndDegenerateLinesAreSafe) {
     constexpr float kNan = std::numeric_limits<float>::quiet_NaN();
     constexpr float kInf = std::numeric_limits<float>::infinity();
