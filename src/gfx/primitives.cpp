@@ -59,7 +59,7 @@ struct AaLine {
     int minor_index(float v) const { return trunc_within(v, -2, v_limit + 1); }
 
     // A first or end column: k - 1, k and k + 1 blended by weight·f, weight and weight·(1 - f).
-    void end_column(int i, float v, float weight) const {
+    void edge_column(int i, float v, float weight) const {
         const int k = minor_index(v);
         const float f = static_cast<float>(k + 1) - v;
         blend(i, k - 1, weight * f);
@@ -195,7 +195,7 @@ void gfx_line_aa(Pixel* s, int w, int h, float x0, float y0, float x1, float y1,
     const int i0 = static_cast<int>(e.u0);
     const float lead = e.u0 - static_cast<float>(i0);
     const float vs = e.v0 - g * lead;
-    line.end_column(i0, vs, 1.0f - lead);
+    line.edge_column(i0, vs, 1.0f - lead);
 
     float v = vs + g;
     int i = i0 + 1;
@@ -203,7 +203,7 @@ void gfx_line_aa(Pixel* s, int w, int h, float x0, float y0, float x1, float y1,
         line.inner_column(i, v);
         v += g;
     }
-    line.end_column(i, v, e.u1 - std::trunc(e.u1));
+    line.edge_column(i, v, e.u1 - std::trunc(e.u1));
 }
 
 void gfx_fill_box(Pixel* s, int w, int h, int x0, int y0, int x1, int y1, Pixel colour) {
