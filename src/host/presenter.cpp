@@ -85,29 +85,40 @@ void Presenter::end_frame() {
 }
 
 const HostImage& Presenter::window_picture() {
-    if (window_stale_) {
+    if (!window_drawn_) {
         present(assets_, surface_, window_);
-        window_stale_ = false;
+        window_drawn_ = true;
+    } else if (window_stale_) {
+        present_display(assets_, surface_, window_);
     }
+    window_stale_ = false;
     return window_;
 }
 
+// The off-screen image starts black and ORs the bezel over everything, so outside the display
+// rectangle it is the bezel, and inside it the masked display OR the bezel. The outlines lie
+// outside the display rectangle.
 void Presenter::present(const BezelAssets& assets, const DisplaySurface& display,
                         HostImage& window) {
     if (window.width != kWindowWidth || window.height != kWindowHeight)
         window = HostImage(kWindowWidth, kWindowHeight);
-    std::fill(window.px.begin(), window.px.end(), 0);
+    std::copy(assets.bezel.px.begin(), assets.bezel.px.end(), window.px.begin());
+    for (const OutlineRect& r : kZoneOutlines)
+        draw_outline(window, r, kOutlineColour);
+    present_display(assets, display, window);
+}
+
+void Presenter::present_display(const BezelAssets& assets, const DisplaySurface& display,
+                                HostImage& window) {
     for (int row = kFirstShownRow; row < kFirstShownRow + kShownRows; ++row) {
         const Pixel* src = display.data() + row * kDisplayWidth;
         const Pixel* mask = assets.mask.px.data() + row * kDisplayWidth;
-        Pixel* dst = &window.at(kDisplayOriginX, kDisplayOriginY + row - kFirstShownRow);
+        const int y = kDisplayOriginY + row - kFirstShownRow;
+        const Pixel* bezel = &assets.bezel.px[static_cast<std::size_t>(y) * kWindowWidth];
+        Pixel* dst = &window.at(0, y);
         for (int x = 0; x < kDisplayWidth; ++x)
-            dst[x] = src[x] & mask[x];
+            dst[kDisplayOriginX + x] = (src[x] & mask[x]) | bezel[kDisplayOriginX + x];
     }
-    for (std::size_t i = 0; i < window.px.size(); ++i)
-        window.px[i] |= assets.bezel.px[i];
-    for (const OutlineRect& r : kZoneOutlines)
-        draw_outline(window, r, kOutlineColour);
 }
 
 }  // namespace orbis

@@ -20,6 +20,11 @@ inline constexpr int kDisplayOriginX = 69;
 inline constexpr int kDisplayOriginY = 92;
 inline constexpr int kFirstShownRow = 1;
 inline constexpr int kShownRows = 234;
+// The part of the window picture that changes from frame to frame.
+inline constexpr int kDisplayRectX = kDisplayOriginX;
+inline constexpr int kDisplayRectY = kDisplayOriginY;
+inline constexpr int kDisplayRectW = kDisplayWidth;
+inline constexpr int kDisplayRectH = kShownRows;
 
 // The two built-in pictures the presentation needs.
 struct BezelAssets {
@@ -65,11 +70,16 @@ class Presenter : public FrameSink {
     // One frame through the presentation: the window picture for that display surface.
     static void present(const BezelAssets& assets, const DisplaySurface& display,
                         HostImage& window);
+    // The same for a window picture that already holds the bezel and the outlines: only the
+    // display rectangle changes from frame to frame.
+    static void present_display(const BezelAssets& assets, const DisplaySurface& display,
+                                HostImage& window);
 
   private:
     const BezelAssets& assets_;
     DisplaySurface surface_{};
     HostImage window_;
+    bool window_drawn_ = false;
     bool window_stale_ = true;
     std::chrono::steady_clock::time_point started_{};
     std::unique_ptr<ComposeTimes> times_;

@@ -3,7 +3,9 @@
 #include <SDL.h>
 #include <signal.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstddef>
 #include <memory>
 #include <ostream>
 
@@ -48,8 +50,7 @@ class TerminationSignals {
 
 struct SdlDeleter {
     void operator()(SDL_Window* w) const { SDL_DestroyWindow(w); }
-    void operator()(SDL_Renderer* r) const { SDL_DestroyRenderer(r); }
-    void operator()(SDL_Texture* t) const { SDL_DestroyTexture(t); }
+    void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
 };
 
 class SdlVideo {
@@ -69,6 +70,8 @@ int unscale(int v, int scale) {
     return v >= 0 ? v / scale : -((-v + scale - 1) / scale);
 }
 
+// The window shows the picture through its own framebuffer (a shared-memory image on X11):
+// one copy per frame, no GPU or GL emulation to keep busy.
 class Window {
   public:
     bool open(int scale, std::string& error) {
@@ -77,21 +80,25 @@ class Window {
                                        SDL_WINDOWPOS_UNDEFINED, kWindowWidth * scale,
                                        kWindowHeight * scale, SDL_WINDOW_SHOWN));
         if (!window_) return fail("cannot open the window", error);
-        renderer_.reset(SDL_CreateRenderer(window_.get(), -1, 0));
-        if (!renderer_) return fail("cannot create a renderer", error);
-        texture_.reset(SDL_CreateTexture(renderer_.get(), SDL_PIXELFORMAT_ARGB8888,
-                                         SDL_TEXTUREACCESS_STREAMING, kWindowWidth, kWindowHeight));
-        if (!texture_) return fail("cannot create the window texture", error);
-        SDL_SetTextureScaleMode(texture_.get(), SDL_ScaleModeNearest);
+        if (SDL_GetWindowSurface(window_.get()) == nullptr)
+            return fail("cannot draw into the window", error);
         return true;
     }
 
-    void present(const HostImage& picture) {
-        SDL_UpdateTexture(texture_.get(), nullptr, picture.px.data(),
-                          kWindowWidth * static_cast<int>(sizeof(Pixel)));
-        SDL_RenderClear(renderer_.get());
-        SDL_RenderCopy(renderer_.get(), texture_.get(), nullptr, nullptr);
-        SDL_RenderPresent(renderer_.get());
+    // Shows the picture; unless `whole`, only its display rectangle has changed.
+    void present(const HostImage& picture, bool whole) {
+        SDL_Surface* target = SDL_GetWindowSurface(window_.get());
+        if (target == nullptr) return;
+        const SDL_Rect area =
+            whole ? SDL_Rect{0, 0, picture.width, picture.height}
+                  : SDL_Rect{kDisplayRectX, kDisplayRectY, kDisplayRectW, kDisplayRectH};
+        if (is_xrgb(target->format)) {
+            copy_scaled(picture, area, target);
+        } else {
+            blit_scaled(picture, area, target);
+        }
+        const SDL_Rect shown{area.x * scale_, area.y * scale_, area.w * scale_, area.h * scale_};
+        SDL_UpdateWindowSurfaceRects(window_.get(), &shown, 1);
     }
 
     int scale() const { return scale_; }
@@ -102,15 +109,56 @@ class Window {
         return false;
     }
 
+    // 32-bit pixels with the channels where the picture has them (the usual X11 visual).
+    static bool is_xrgb(const SDL_PixelFormat* f) {
+        return f->BytesPerPixel == 4 && f->Rmask == 0x00FF0000u && f->Gmask == 0x0000FF00u &&
+               f->Bmask == 0x000000FFu;
+    }
+
+    // Nearest-neighbour enlargement of one area straight into the window's framebuffer: each
+    // picture row is widened once and repeated for the rows below it.
+    void copy_scaled(const HostImage& picture, const SDL_Rect& area, SDL_Surface* target) const {
+        const int cols = std::min(area.w, target->w / scale_ - area.x);
+        const int rows = std::min(area.h, target->h / scale_ - area.y);
+        if (cols <= 0 || rows <= 0) return;
+        if (SDL_MUSTLOCK(target) && SDL_LockSurface(target) != 0) return;
+        auto* base = static_cast<unsigned char*>(target->pixels);
+        const auto row_of = [&](int y) {
+            return reinterpret_cast<Pixel*>(base + static_cast<std::ptrdiff_t>(y) * target->pitch) +
+                   area.x * scale_;
+        };
+        for (int r = 0; r < rows; ++r) {
+            const Pixel* src =
+                &picture.px[static_cast<std::size_t>(area.y + r) * picture.width + area.x];
+            Pixel* first = row_of((area.y + r) * scale_);
+            for (int x = 0; x < cols; ++x)
+                std::fill_n(first + x * scale_, scale_, src[x]);
+            for (int k = 1; k < scale_; ++k)
+                std::copy(first, first + cols * scale_, row_of((area.y + r) * scale_ + k));
+        }
+        if (SDL_MUSTLOCK(target)) SDL_UnlockSurface(target);
+    }
+
+    // Any other framebuffer format: SDL converts.
+    void blit_scaled(const HostImage& picture, const SDL_Rect& area, SDL_Surface* target) const {
+        std::unique_ptr<SDL_Surface, SdlDeleter> source(SDL_CreateRGBSurfaceWithFormatFrom(
+            const_cast<Pixel*>(picture.px.data()), picture.width, picture.height, 32,
+            picture.width * static_cast<int>(sizeof(Pixel)), SDL_PIXELFORMAT_ARGB8888));
+        if (!source) return;
+        SDL_SetSurfaceBlendMode(source.get(), SDL_BLENDMODE_NONE);
+        SDL_Rect src = area;
+        SDL_Rect dst{area.x * scale_, area.y * scale_, area.w * scale_, area.h * scale_};
+        SDL_BlitScaled(source.get(), &src, target, &dst);
+    }
+
     int scale_ = 1;
     std::unique_ptr<SDL_Window, SdlDeleter> window_;
-    std::unique_ptr<SDL_Renderer, SdlDeleter> renderer_;
-    std::unique_ptr<SDL_Texture, SdlDeleter> texture_;
 };
 
 struct LoopState {
     bool quit = false;
-    bool repaint = false;
+    bool new_frame = false;  // a tick ran: the display rectangle changed
+    bool repaint = true;     // the whole window needs drawing (first time, exposed)
 };
 
 void handle_event(const SDL_Event& ev, const Window& window, SimSession& session,
@@ -147,7 +195,7 @@ bool run_due_ticks(HostRun& run, Clock::time_point& next_tick, LoopState& state,
     for (int n = 0; n < kMaxCatchUpTicks && now >= next_tick && !run.done(); ++n) {
         if (!run.tick(error)) return false;
         next_tick += kTickPeriod;
-        state.repaint = true;
+        state.new_frame = true;
     }
     if (now >= next_tick) next_tick = now + kTickPeriod;
     return true;
@@ -179,7 +227,7 @@ int run_window(const HostOptions& options, const Script& script, std::ostream& o
     // Blocked before SDL starts any thread, so every thread inherits the mask.
     TerminationSignals signals;
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     SdlVideo video;
     Window window;
     if (!video.ok()) {
@@ -195,14 +243,13 @@ int run_window(const HostOptions& options, const Script& script, std::ostream& o
     HostRun run(options, script, session);
     LoopState state;
     bool ok = run.start(error);
-    state.repaint = true;
     Clock::time_point next_tick = Clock::now() + kTickPeriod;
     while (ok && !state.quit && !run.done()) {
         if (signals.received()) break;
         ok = run_due_ticks(run, next_tick, state, error);
-        if (state.repaint) {
-            window.present(session.presenter().window_picture());
-            state.repaint = false;
+        if (state.repaint || state.new_frame) {
+            window.present(session.presenter().window_picture(), state.repaint);
+            state.repaint = state.new_frame = false;
         }
         if (ok && !run.done()) wait_for_events(next_tick, window, session, state);
     }
