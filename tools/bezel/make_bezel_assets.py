@@ -196,6 +196,11 @@ BUTTON_R = 13.0
 ARROW_RADIUS = 35.0
 
 
+def inside(zone, rows):
+    """Marks parts that must stay within a mouse zone; make_bezel checks them."""
+    return [row + (zone,) for row in rows]
+
+
 def screw(cx, cy, angle):
     return [
         (disc(cx + 0.6, cy + 0.8, 10.5), (8, 8, 9)),
@@ -247,15 +252,16 @@ def parts():
         (rounded(px0, py0, px1, py1, POD_R), vertical((70, 73, 78), (20, 21, 23), py0, py1)),
         (rounded(px0 + 1.2, py0 + 1.2, px1 - 1.2, py1 - 1.2, POD_R - 1.2), vertical((30, 32, 35), (18, 19, 21), py0, py1)),
         # Turn arrows about the knob.
-        (turn_arrow(kx, ky, ARROW_RADIUS, -10.0, -42.0), ARROW),
-        (turn_arrow(kx, ky, ARROW_RADIUS, 10.0, 42.0), ARROW),
+        (turn_arrow(kx, ky, ARROW_RADIUS, -10.0, -42.0), ARROW, "ccw"),
+        (turn_arrow(kx, ky, ARROW_RADIUS, 10.0, 42.0), ARROW, "cw"),
         # Lettering.
         (text(240, 32, "KORVANTA", 9.5, 2.2), LABEL),
         (text(240, 505, "ORBIS", 15, 5.0), LABEL),
     ]
     for i, (sx, sy) in enumerate(SCREWS):
         rows += screw(sx, sy, 20 + 35 * i)
-    rows += button(*LEFT_C) + button(*RIGHT_C) + knob(kx, ky)
+    rows += inside("left", button(*LEFT_C)) + inside("right", button(*RIGHT_C))
+    rows += knob(kx, ky)[:1] + inside("knob", knob(kx, ky)[1:])  # the shadow may spill over
     return rows
 
 
@@ -288,11 +294,15 @@ def make_mask():
 
 def make_bezel(mask):
     img = Image.new("RGB", (W, H), PANEL)
-    for shape, paint in parts():
+    for shape, paint, *zone in parts():
         cover = coverage(shape)
         box = cover.getbbox()
         if box is None:
             continue
+        if zone:
+            x0, x1, y0, y1 = ZONES[zone[0]]
+            if box[0] < x0 or box[2] - 1 > x1 or box[1] < y0 or box[3] - 1 > y1:
+                sys.exit("a part of the %s control spills out of its zone: %s" % (zone[0], box))
         img.paste(paint_image(paint, box), box, cover.crop(box))
     # The opening: black wherever the display shows through the mask.
     px = img.load()
