@@ -6,16 +6,19 @@
 #include <algorithm>
 #include <chrono>
 #include <cstddef>
+#include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <ostream>
 
 #include "host/bezel_input.h"
 #include "host/host_run.h"
+#include "host/tick_schedule.h"
 
 namespace orbis {
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using Clock = TickSchedule::Clock;
 
 constexpr const char* kWindowTitle = "Korvanta ORBIS Simulator";
 constexpr auto kTickPeriod = std::chrono::milliseconds(20);
@@ -64,6 +67,16 @@ class SdlVideo {
   private:
     bool ok_;
 };
+
+// SDL falls back to an invisible video driver when there is no display; a window nobody can
+// see is a failure, unless that driver was asked for by name (SDL_VIDEODRIVER).
+bool on_a_display() {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (driver == nullptr) return false;
+    const bool invisible =
+        std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0;
+    return !invisible || std::getenv("SDL_VIDEODRIVER") != nullptr;
+}
 
 // Window coordinates back to picture coordinates (rounding down, also left of the window).
 int unscale(int v, int scale) {
@@ -188,27 +201,20 @@ void handle_event(const SDL_Event& ev, const Window& window, SimSession& session
     }
 }
 
-// Runs the ticks that are due (at most kMaxCatchUpTicks) and moves the schedule on.
-bool run_due_ticks(HostRun& run, Clock::time_point& next_tick, LoopState& state,
-                   std::string& error) {
-    const Clock::time_point now = Clock::now();
-    for (int n = 0; n < kMaxCatchUpTicks && now >= next_tick && !run.done(); ++n) {
+// Runs the ticks that are due now.
+bool run_due_ticks(HostRun& run, TickSchedule& schedule, LoopState& state, std::string& error) {
+    for (int n = schedule.take_due(Clock::now()); n > 0 && !run.done(); --n) {
         if (!run.tick(error)) return false;
-        next_tick += kTickPeriod;
         state.new_frame = true;
     }
-    if (now >= next_tick) next_tick = now + kTickPeriod;
     return true;
 }
 
 // Sleeps until the next tick is due or an event arrives, then handles the queued events.
-void wait_for_events(Clock::time_point next_tick, const Window& window, SimSession& session,
+void wait_for_events(const TickSchedule& schedule, const Window& window, SimSession& session,
                      LoopState& state) {
-    const auto left = next_tick - Clock::now();
-    const auto ms = std::chrono::ceil<std::chrono::milliseconds>(left).count();
-    const int timeout = static_cast<int>(ms < 1 ? 1 : ms);
     SDL_Event ev;
-    if (SDL_WaitEventTimeout(&ev, timeout) == 0) return;
+    if (SDL_WaitEventTimeout(&ev, schedule.wait_ms(Clock::now())) == 0) return;
     handle_event(ev, window, session, state);
     while (SDL_PollEvent(&ev) != 0)
         handle_event(ev, window, session, state);
@@ -234,6 +240,11 @@ int run_window(const HostOptions& options, const Script& script, std::ostream& o
         err << "orbis-sim: cannot start the video system: " << SDL_GetError() << "\n";
         return kExitFailure;
     }
+    if (!on_a_display()) {
+        err << "orbis-sim: no display to open the window on (is DISPLAY set?); "
+               "use --headless to run without one\n";
+        return kExitFailure;
+    }
     if (!window.open(options.scale, error)) {
         err << "orbis-sim: " << error << "\n";
         return kExitFailure;
@@ -243,15 +254,15 @@ int run_window(const HostOptions& options, const Script& script, std::ostream& o
     HostRun run(options, script, session);
     LoopState state;
     bool ok = run.start(error);
-    Clock::time_point next_tick = Clock::now() + kTickPeriod;
+    TickSchedule schedule(Clock::now(), kTickPeriod, kMaxCatchUpTicks);
     while (ok && !state.quit && !run.done()) {
         if (signals.received()) break;
-        ok = run_due_ticks(run, next_tick, state, error);
+        ok = run_due_ticks(run, schedule, state, error);
         if (state.repaint || state.new_frame) {
             window.present(session.presenter().window_picture(), state.repaint);
             state.repaint = state.new_frame = false;
         }
-        if (ok && !run.done()) wait_for_events(next_tick, window, session, state);
+        if (ok && !run.done()) wait_for_events(schedule, window, session, state);
     }
     if (!ok) {
         err << "orbis-sim: " << error << "\n";
