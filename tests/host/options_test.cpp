@@ -69,6 +69,7 @@ TEST(Options, BadArgumentsExitTwoWithOneLineAndWriteNothing) {
         {"--headless", "--screenshot", shot, "--stats", "--bogus"},
         {"--headless", "--display", disp, "--scale", "9"},
         {"--headless", "--screenshot", shot, "--script", dir.file("missing.txt")},
+        {"--headless", "--screenshot", shot, "--script", dir.file("")},
     };
     for (const auto& args : cases) {
         std::ostringstream out, err;
