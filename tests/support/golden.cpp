@@ -55,11 +55,16 @@ std::string golden_dir() {
 }
 
 ::testing::AssertionResult matches_golden(const std::string& name, const HostImage& actual) {
-    const std::string base = golden_dir() + "/" + name;
+    return matches_golden_in(golden_dir(), name, actual);
+}
+
+::testing::AssertionResult matches_golden_in(const std::string& dir, const std::string& name,
+                                             const HostImage& actual) {
+    const std::string base = dir + "/" + name;
     const std::string reference = base + ".png";
     std::string error;
     if (updating()) {
-        std::filesystem::create_directories(golden_dir());
+        std::filesystem::create_directories(dir);
         if (!png_write_file(reference, actual, PngChannels::kRgba, error))
             return ::testing::AssertionFailure() << error;
         std::filesystem::remove(base + ".actual.png");

@@ -19,4 +19,8 @@ namespace orbis::test {
 // The directory of the references.
 std::string golden_dir();
 
+// The same against <dir>/<name>.png.
+::testing::AssertionResult matches_golden_in(const std::string& dir, const std::string& name,
+                                             const HostImage& actual);
+
 }  // namespace orbis::test
