@@ -1,6 +1,10 @@
-#include <cstdio>
+#include <iostream>
+#include <string>
+#include <vector>
 
-int main() {
-    std::fputs("orbis-sim: host not built yet\n", stderr);
-    return 1;
+#include "host/host_run.h"
+
+int main(int argc, char** argv) {
+    const std::vector<std::string> args(argv + 1, argv + argc);
+    return orbis::run_orbis_sim(args, std::cout, std::cerr);
 }

@@ -1,0 +1,97 @@
+#include "host/host_run.h"
+
+#include <nlohmann/json.hpp>
+#include <ostream>
+
+#include "host/window_host.h"
+
+namespace orbis {
+
+HostRun::HostRun(const HostOptions& options, const Script& script, SimSession& session)
+    : options_(options), session_(session), player_(script), limit_(options.ticks) {
+    if (options.headless && !limit_) limit_ = kHeadlessDefaultTicks;
+}
+
+bool HostRun::start(std::string& error) {
+    session_.start();
+    return player_.apply_due(session_, 0, error);
+}
+
+bool HostRun::tick(std::string& error) {
+    session_.tick();
+    return player_.apply_due(session_, session_.ticks(), error);
+}
+
+int HostRun::finish(std::ostream& out, std::ostream& err) {
+    if (player_.remaining() > 0) {
+        err << "orbis-sim: warning: " << player_.remaining() << " script action(s) from tick "
+            << player_.next_tick() << " on were not run (the run ended at tick " << session_.ticks()
+            << ")\n";
+    }
+    std::string error;
+    if (!options_.screenshot.empty() &&
+        !write_window_picture(session_, options_.screenshot, error)) {
+        err << "orbis-sim: " << error << "\n";
+        return kExitFailure;
+    }
+    if (!options_.display.empty() && !write_display_surface(session_, options_.display, error)) {
+        err << "orbis-sim: " << error << "\n";
+        return kExitFailure;
+    }
+    if (options_.stats) out << stats_json(session_) << "\n" << std::flush;
+    return kExitOk;
+}
+
+std::string stats_json(SimSession& session) {
+    const Cadence& c = session.instrument().cadence;
+    const ComposeTimes& t = session.presenter().compose_times();
+    nlohmann::ordered_json j;
+    j["ticks"] = c.ticks();
+    j["passes"] = c.passes();
+    j["frames"] = c.frames();
+    j["compose_us_median"] = t.median_us();
+    j["compose_us_max"] = t.max_us();
+    return j.dump();
+}
+
+int run_headless(const HostOptions& options, const Script& script, std::ostream& out,
+                 std::ostream& err) {
+    BezelAssets assets;
+    std::string error;
+    if (!load_bezel_assets(assets, error)) {
+        err << "orbis-sim: " << error << "\n";
+        return kExitFailure;
+    }
+    SimSession session(assets);
+    HostRun run(options, script, session);
+    bool ok = run.start(error);
+    while (ok && !run.done())
+        ok = run.tick(error);
+    if (!ok) {
+        err << "orbis-sim: " << error << "\n";
+        return kExitFailure;
+    }
+    return run.finish(out, err);
+}
+
+int run_orbis_sim(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    HostOptions options;
+    std::string error;
+    if (!parse_options(args, options, error)) {
+        err << "orbis-sim: " << error << " (see --help)\n";
+        return kExitUsage;
+    }
+    if (options.help) {
+        out << usage_text();
+        return kExitOk;
+    }
+    Script script;
+    if (!options.script.empty() && !load_script(options.script, script, error)) {
+        err << "orbis-sim: " << error << "\n";
+        return kExitUsage;
+    }
+    if (options.headless) return run_headless(options, script, out, err);
+    return run_window(options, script, out, err);
+}
+
+}  // namespace orbis

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <cstdint>
+#include <iosfwd>
+#include <optional>
+#include <string>
+
+#include "host/options.h"
+#include "host/script.h"
+#include "host/session.h"
+
+namespace orbis {
+
+// Exit statuses of orbis-sim.
+inline constexpr int kExitOk = 0;
+inline constexpr int kExitFailure = 1;  // something failed while running (a file, the window)
+inline constexpr int kExitUsage = 2;    // bad options or script: nothing was run
+
+// What every host does around its ticks: start-up, the script's actions at their ticks, the
+// tick limit, and the outputs at the end. The hosts only decide when to call tick().
+class HostRun {
+  public:
+    HostRun(const HostOptions& options, const Script& script, SimSession& session);
+
+    // Start-up and first frame, then the actions of tick 0.
+    bool start(std::string& error);
+    // One 20 ms tick, then the actions due after it.
+    bool tick(std::string& error);
+    // The tick limit has been reached.
+    bool done() const { return limit_ && session_.ticks() >= *limit_; }
+
+    // The end-of-run outputs (pictures, statistics); returns the exit status.
+    int finish(std::ostream& out, std::ostream& err);
+
+  private:
+    const HostOptions& options_;
+    SimSession& session_;
+    ScriptPlayer player_;
+    std::optional<std::uint64_t> limit_;
+};
+
+// The statistics line of --stats.
+std::string stats_json(SimSession& session);
+
+// orbis-sim --headless: the cadence as fast as it goes, no display, no sleeping.
+int run_headless(const HostOptions& options, const Script& script, std::ostream& out,
+                 std::ostream& err);
+
+// The whole program: options, script, then the headless or the window host.
+int run_orbis_sim(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+
+}  // namespace orbis

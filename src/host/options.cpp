@@ -1,0 +1,133 @@
+#include "host/options.h"
+
+#include <charconv>
+
+#include "host/script.h"
+
+namespace orbis {
+namespace {
+
+constexpr std::uint64_t kMaxTicks = 1000000000000ull;  // far beyond any run, still exact
+
+bool parse_count(const std::string& text, std::uint64_t max, std::uint64_t& out) {
+    if (text.empty() || text[0] == '+' || text[0] == '-') return false;
+    const char* end = text.data() + text.size();
+    const auto r = std::from_chars(text.data(), end, out);
+    return r.ec == std::errc() && r.ptr == end && out <= max;
+}
+
+enum class Kind { kFlag, kCount, kPath, kScale };
+
+struct OptionDef {
+    const char* name;
+    Kind kind;
+};
+
+constexpr OptionDef kOptions[] = {
+    {"--headless", Kind::kFlag}, {"--help", Kind::kFlag},   {"--stats", Kind::kFlag},
+    {"--ticks", Kind::kCount},   {"--script", Kind::kPath}, {"--screenshot", Kind::kPath},
+    {"--display", Kind::kPath},  {"--scale", Kind::kScale},
+};
+
+const OptionDef* find_option(const std::string& name) {
+    for (const OptionDef& o : kOptions)
+        if (name == o.name) return &o;
+    return nullptr;
+}
+
+bool apply_flag(const std::string& name, HostOptions& out) {
+    if (name == "--headless") out.headless = true;
+    if (name == "--help") out.help = true;
+    if (name == "--stats") out.stats = true;
+    return true;
+}
+
+bool apply_value(const std::string& name, const std::string& value, HostOptions& out,
+                 std::string& error) {
+    if (name == "--ticks") {
+        std::uint64_t n = 0;
+        if (!parse_count(value, kMaxTicks, n)) {
+            error = "--ticks: '" + value + "' is not a tick count (0 or more)";
+            return false;
+        }
+        out.ticks = n;
+    } else if (name == "--scale") {
+        std::uint64_t n = 0;
+        if (!parse_count(value, kMaxScale, n) || n < 1) {
+            error = "--scale: '" + value + "' is not a scale from 1 to 4";
+            return false;
+        }
+        out.scale = static_cast<int>(n);
+    } else {
+        if (value.empty()) {
+            error = name + ": empty file name";
+            return false;
+        }
+        if (name == "--script") out.script = value;
+        if (name == "--screenshot") out.screenshot = value;
+        if (name == "--display") out.display = value;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool parse_options(const std::vector<std::string>& args, HostOptions& out, std::string& error) {
+    out = HostOptions{};
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        std::string name = args[i];
+        std::optional<std::string> value;
+        if (const std::size_t eq = name.find('='); name.rfind("--", 0) == 0 && eq != name.npos) {
+            value = name.substr(eq + 1);
+            name.resize(eq);
+        }
+        const OptionDef* def = find_option(name);
+        if (def == nullptr) {
+            error =
+                (name.rfind("-", 0) == 0 ? "unknown option " : "unexpected argument ") + args[i];
+            return false;
+        }
+        if (def->kind == Kind::kFlag) {
+            if (value) {
+                error = name + " takes no value";
+                return false;
+            }
+            apply_flag(name, out);
+            continue;
+        }
+        if (!value) {
+            if (i + 1 >= args.size()) {
+                error = name + " needs a value";
+                return false;
+            }
+            value = args[++i];
+        }
+        if (!apply_value(name, *value, out, error)) return false;
+    }
+    return true;
+}
+
+std::string usage_text() {
+    std::string text =
+        "Usage: orbis-sim [options]\n"
+        "Runs the ORBIS instrument simulator in a window, or headless.\n"
+        "\n"
+        "  --headless         run without a window, as fast as possible\n"
+        "  --ticks N          run N ticks of 20 ms, then quit (headless default 500;\n"
+        "                     the window runs until closed when absent)\n"
+        "  --script FILE      apply the actions of FILE at their ticks\n"
+        "  --screenshot FILE  at the end, write the 480 x 625 window picture (PNG, RGB)\n"
+        "  --display FILE     at the end, write the 320 x 240 display surface before\n"
+        "                     masking (PNG, RGBA)\n"
+        "  --stats            at the end, print one JSON line of run statistics\n"
+        "  --scale N          enlarge the window N times (1 to 4)\n"
+        "  --help             print this text\n"
+        "\n"
+        "Script: one action a line, '<tick> <action> [arguments]', ticks in non-decreasing\n"
+        "order, '#' starts a comment. Actions:\n";
+    for (const ScriptActionDef& d : script_actions())
+        text += std::string("  ") + d.name + " " + d.syntax + "\n";
+    return text;
+}
+
+}  // namespace orbis

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace orbis {
+
+// The command line of orbis-sim; the same options serve the window and the headless host.
+struct HostOptions {
+    bool headless = false;
+    bool help = false;
+    std::optional<std::uint64_t> ticks;  // absent: headless runs 500, the window until closed
+    std::string script;                  // empty: none
+    std::string screenshot;              // empty: none
+    std::string display;                 // empty: none
+    bool stats = false;
+    int scale = 1;
+};
+
+inline constexpr std::uint64_t kHeadlessDefaultTicks = 500;
+inline constexpr int kMaxScale = 4;
+
+// Parses argv[1..]; on failure returns false with a one-line message naming the problem.
+bool parse_options(const std::vector<std::string>& args, HostOptions& out, std::string& error);
+
+// The usage text printed by --help.
+std::string usage_text();
+
+}  // namespace orbis

@@ -1,0 +1,126 @@
+#include "host/png_io.h"
+
+#include <png.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+
+namespace orbis {
+namespace {
+
+// Decoded pictures larger than this are refused rather than allocated.
+constexpr png_uint_32 kMaxSide = 8192;
+
+std::string message_of(const png_image& image) {
+    return image.message[0] != '\0' ? std::string(image.message) : std::string("unknown error");
+}
+
+}  // namespace
+
+bool png_decode(const unsigned char* data, std::size_t size, HostImage& out, std::string& error) {
+    if (data == nullptr || size == 0) {
+        error = "no PNG data";
+        return false;
+    }
+    png_image image;
+    std::memset(&image, 0, sizeof image);
+    image.version = PNG_IMAGE_VERSION;
+    if (png_image_begin_read_from_memory(&image, data, size) == 0) {
+        error = "not a PNG: " + message_of(image);
+        return false;
+    }
+    if (image.width == 0 || image.height == 0 || image.width > kMaxSide ||
+        image.height > kMaxSide) {
+        png_image_free(&image);
+        error = "PNG size out of range";
+        return false;
+    }
+    image.format = PNG_FORMAT_RGBA;
+    std::vector<unsigned char> rgba(PNG_IMAGE_SIZE(image));
+    if (png_image_finish_read(&image, nullptr, rgba.data(), 0, nullptr) == 0) {
+        error = "bad PNG data: " + message_of(image);
+        return false;
+    }
+    out = HostImage(static_cast<int>(image.width), static_cast<int>(image.height));
+    for (std::size_t i = 0; i < out.px.size(); ++i) {
+        const unsigned char* p = &rgba[i * 4];
+        out.px[i] = argb(p[3], p[0], p[1], p[2]);
+    }
+    return true;
+}
+
+bool png_read_file(const std::string& path, HostImage& out, std::string& error) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        error = "cannot open " + path;
+        return false;
+    }
+    const std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)),
+                                           std::istreambuf_iterator<char>());
+    if (!png_decode(bytes.data(), bytes.size(), out, error)) {
+        error = path + ": " + error;
+        return false;
+    }
+    return true;
+}
+
+bool png_encode(const HostImage& image, PngChannels channels, std::vector<unsigned char>& out,
+                std::string& error) {
+    if (image.width <= 0 || image.height <= 0 ||
+        image.px.size() != static_cast<std::size_t>(image.width) * image.height) {
+        error = "empty picture";
+        return false;
+    }
+    const bool alpha = channels == PngChannels::kRgba;
+    const std::size_t bpp = alpha ? 4 : 3;
+    std::vector<unsigned char> bytes(image.px.size() * bpp);
+    for (std::size_t i = 0; i < image.px.size(); ++i) {
+        const Pixel c = image.px[i];
+        unsigned char* p = &bytes[i * bpp];
+        p[0] = static_cast<unsigned char>(red_of(c));
+        p[1] = static_cast<unsigned char>(green_of(c));
+        p[2] = static_cast<unsigned char>(blue_of(c));
+        if (alpha) p[3] = static_cast<unsigned char>(alpha_of(c));
+    }
+    png_image desc;
+    std::memset(&desc, 0, sizeof desc);
+    desc.version = PNG_IMAGE_VERSION;
+    desc.width = static_cast<png_uint_32>(image.width);
+    desc.height = static_cast<png_uint_32>(image.height);
+    desc.format = alpha ? PNG_FORMAT_RGBA : PNG_FORMAT_RGB;
+    png_alloc_size_t size = 0;
+    if (png_image_write_get_memory_size(desc, size, 0, bytes.data(), 0, nullptr) == 0) {
+        error = "PNG encoding failed: " + message_of(desc);
+        return false;
+    }
+    out.resize(size);
+    if (png_image_write_to_memory(&desc, out.data(), &size, 0, bytes.data(), 0, nullptr) == 0) {
+        error = "PNG encoding failed: " + message_of(desc);
+        return false;
+    }
+    out.resize(size);
+    return true;
+}
+
+bool png_write_file(const std::string& path, const HostImage& image, PngChannels channels,
+                    std::string& error) {
+    std::vector<unsigned char> bytes;
+    if (!png_encode(image, channels, bytes, error)) return false;
+    std::FILE* f = std::fopen(path.c_str(), "wb");
+    if (f == nullptr) {
+        error = "cannot write " + path + ": " + std::strerror(errno);
+        return false;
+    }
+    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
+    const bool closed = std::fclose(f) == 0;
+    if (!written || !closed) {
+        error = "cannot write " + path;
+        return false;
+    }
+    return true;
+}
+
+}  // namespace orbis

@@ -1,0 +1,124 @@
+#include "host/presenter.h"
+
+#include <algorithm>
+
+#include "core/embedded.h"
+#include "host/bezel_input.h"
+#include "host/png_io.h"
+
+namespace orbis {
+namespace {
+
+bool load_asset(const char* name, int width, int height, HostImage& out, std::string& error) {
+    const EmbeddedFile file = embedded_file(name);
+    if (file.data == nullptr) {
+        error = std::string("built-in picture ") + name + " is missing";
+        return false;
+    }
+    if (!png_decode(file.data, file.size, out, error)) {
+        error = std::string(name) + ": " + error;
+        return false;
+    }
+    if (out.width != width || out.height != height) {
+        error = std::string(name) + " is " + std::to_string(out.width) + " x " +
+                std::to_string(out.height) + ", expected " + std::to_string(width) + " x " +
+                std::to_string(height);
+        return false;
+    }
+    return true;
+}
+
+// A 1-pixel outline covering columns x..x+w-1 and rows y..y+h-1.
+void draw_outline(HostImage& img, const OutlineRect& r, Pixel colour) {
+    for (int x = r.x; x < r.x + r.w; ++x) {
+        img.at(x, r.y) = colour;
+        img.at(x, r.y + r.h - 1) = colour;
+    }
+    for (int y = r.y; y < r.y + r.h; ++y) {
+        img.at(r.x, y) = colour;
+        img.at(r.x + r.w - 1, y) = colour;
+    }
+}
+
+}  // namespace
+
+bool load_bezel_assets(BezelAssets& out, std::string& error) {
+    return load_asset("bezel.png", kWindowWidth, kWindowHeight, out.bezel, error) &&
+           load_asset("mask.png", kDisplayWidth, kDisplayHeight, out.mask, error);
+}
+
+void ComposeTimes::add(std::chrono::nanoseconds t) {
+    const std::int64_t ns = std::max<std::int64_t>(0, t.count());
+    const std::int64_t us = std::min<std::int64_t>(ns / 1000, kBuckets - 1);
+    ++buckets_[static_cast<std::size_t>(us)];
+    ++count_;
+    max_ns_ = std::max(max_ns_, ns);
+}
+
+// The lower median, to the microsecond.
+double ComposeTimes::median_us() const {
+    if (count_ == 0) return 0.0;
+    const std::uint64_t rank = (count_ - 1) / 2;
+    std::uint64_t seen = 0;
+    for (int us = 0; us < kBuckets; ++us) {
+        seen += buckets_[static_cast<std::size_t>(us)];
+        if (seen > rank) return static_cast<double>(us);
+    }
+    return static_cast<double>(kBuckets - 1);
+}
+
+Presenter::Presenter(const BezelAssets& assets)
+    : assets_(assets),
+      window_(kWindowWidth, kWindowHeight),
+      times_(std::make_unique<ComposeTimes>()) {}
+
+Pixel* Presenter::begin_frame() {
+    // Every frame starts from a fresh (zeroed) surface, as the composition expects.
+    surface_.px.fill(0);
+    started_ = std::chrono::steady_clock::now();
+    return surface_.data();
+}
+
+void Presenter::end_frame() {
+    times_->add(std::chrono::steady_clock::now() - started_);
+    window_stale_ = true;
+}
+
+const HostImage& Presenter::window_picture() {
+    if (!window_drawn_) {
+        present(assets_, surface_, window_);
+        window_drawn_ = true;
+    } else if (window_stale_) {
+        present_display(assets_, surface_, window_);
+    }
+    window_stale_ = false;
+    return window_;
+}
+
+// The off-screen image starts black and ORs the bezel over everything, so outside the display
+// rectangle it is the bezel, and inside it the masked display OR the bezel. The outlines lie
+// outside the display rectangle.
+void Presenter::present(const BezelAssets& assets, const DisplaySurface& display,
+                        HostImage& window) {
+    if (window.width != kWindowWidth || window.height != kWindowHeight)
+        window = HostImage(kWindowWidth, kWindowHeight);
+    std::copy(assets.bezel.px.begin(), assets.bezel.px.end(), window.px.begin());
+    for (const OutlineRect& r : kZoneOutlines)
+        draw_outline(window, r, kOutlineColour);
+    present_display(assets, display, window);
+}
+
+void Presenter::present_display(const BezelAssets& assets, const DisplaySurface& display,
+                                HostImage& window) {
+    for (int row = kFirstShownRow; row < kFirstShownRow + kShownRows; ++row) {
+        const Pixel* src = display.data() + row * kDisplayWidth;
+        const Pixel* mask = assets.mask.px.data() + row * kDisplayWidth;
+        const int y = kDisplayOriginY + row - kFirstShownRow;
+        const Pixel* bezel = &assets.bezel.px[static_cast<std::size_t>(y) * kWindowWidth];
+        Pixel* dst = &window.at(0, y);
+        for (int x = 0; x < kDisplayWidth; ++x)
+            dst[kDisplayOriginX + x] = (src[x] & mask[x]) | bezel[kDisplayOriginX + x];
+    }
+}
+
+}  // namespace orbis

@@ -1,0 +1,23 @@
+#include "host/session.h"
+
+#include <algorithm>
+
+#include "host/png_io.h"
+
+namespace orbis {
+
+SimSession::SimSession(const BezelAssets& assets)
+    : in_(std::make_unique<Instrument>(sim_)), presenter_(assets) {}
+
+bool write_window_picture(SimSession& session, const std::string& path, std::string& error) {
+    return png_write_file(path, session.presenter().window_picture(), PngChannels::kRgb, error);
+}
+
+bool write_display_surface(SimSession& session, const std::string& path, std::string& error) {
+    HostImage image(kDisplayWidth, kDisplayHeight);
+    const DisplaySurface& s = session.presenter().display();
+    std::copy(s.px.begin(), s.px.end(), image.px.begin());
+    return png_write_file(path, image, PngChannels::kRgba, error);
+}
+
+}  // namespace orbis

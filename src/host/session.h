@@ -1,0 +1,45 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "core/instrument.h"
+#include "host/presenter.h"
+#include "hw/sim_hardware.h"
+
+namespace orbis {
+
+// One simulated instrument as a host runs it: the simulated hardware, the instrument and the
+// presenter its frames go to. Hosts differ only in when they call tick().
+class SimSession {
+  public:
+    explicit SimSession(const BezelAssets& assets);
+
+    // The start-up initialisers and the first frame.
+    void start() { in_->cadence.start_up(presenter_); }
+    // One 20 ms tick (and the 1 s work after every 50th).
+    void tick() { in_->cadence.run_tick(presenter_); }
+
+    std::uint64_t ticks() const { return in_->cadence.ticks(); }
+    SimHardware& hardware() { return sim_; }
+    Instrument& instrument() { return *in_; }
+    const Instrument& instrument() const { return *in_; }
+    Presenter& presenter() { return presenter_; }
+
+  private:
+    SimHardware sim_;
+    std::unique_ptr<Instrument> in_;
+    Presenter presenter_;
+};
+
+}  // namespace orbis
+
+namespace orbis {
+
+// The PNG outputs of a run: the window picture (RGB) and the display surface before masking
+// (RGBA), both of the last presented frame.
+bool write_window_picture(SimSession& session, const std::string& path, std::string& error);
+bool write_display_surface(SimSession& session, const std::string& path, std::string& error);
+
+}  // namespace orbis

@@ -1,0 +1,30 @@
+#!/usr/bin/env bash
+# Opens the simulator window on a virtual X server: a run limited by --ticks ends by itself
+# with the same outputs as the headless host, and SIGTERM and SIGINT end a run cleanly.
+# Skipped (status 77) where no virtual X server is installed.
+set -euo pipefail
+bin="$1"
+if ! command -v xvfb-run >/dev/null 2>&1 || ! command -v Xvfb >/dev/null 2>&1; then
+  echo "xvfb-run not installed: skipped"
+  exit 77
+fi
+dir="$(mktemp -d)"
+trap 'rm -rf "$dir"' EXIT
+# The X11 libraries keep allocations until exit; that is not ours to report.
+export ASAN_OPTIONS="${ASAN_OPTIONS:-}:detect_leaks=0"
+fail() { echo "FAIL: $*"; exit 1; }
+xrun() { xvfb-run -a -s "-screen 0 640x700x24" "$@"; }
+
+xrun "$bin" --ticks 25 --stats --screenshot "$dir/window.png" --display "$dir/window_d.png" \
+  >"$dir/stats.json" || fail "window run with --ticks exited with $?"
+grep -q '"ticks":25,"passes":251,"frames":26' "$dir/stats.json" || fail "stats: $(cat "$dir/stats.json")"
+"$bin" --headless --ticks 25 --screenshot "$dir/headless.png" --display "$dir/headless_d.png"
+cmp -s "$dir/window.png" "$dir/headless.png" || fail "window and headless screenshots differ"
+cmp -s "$dir/window_d.png" "$dir/headless_d.png" || fail "window and headless displays differ"
+
+for sig in TERM INT; do
+  xrun bash -c '"$1" --stats >"$2" & pid=$!; sleep 1.5; kill -'"$sig"' $pid; wait $pid' \
+    _ "$bin" "$dir/$sig.json" || fail "SIG$sig: exit status $?"
+  grep -q '"ticks":' "$dir/$sig.json" || fail "SIG$sig: no statistics at the end"
+done
+echo "window smoke test passed"
