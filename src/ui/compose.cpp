@@ -38,6 +38,14 @@ constexpr StatusTab kStatusTabs[] = {
 
 }  // namespace
 
+int Composer::blink_phase() const {
+    return in_.input.blink_on();
+}
+
+int Composer::unit_function_cache() const {
+    return in_.dispatch.unit_function_cache();
+}
+
 void Composer::flatten() {
     gfx_composite_layer(in_.layers.back(), in_.layers.front(), in_.layers.back());
     gfx_clear(in_.layers.front());
@@ -70,7 +78,7 @@ bool Composer::draw_display_test() {
 }
 
 void Composer::draw_status_tab() {
-    if (blink_phase_ != 1) return;
+    if (blink_phase() != 1) return;
     const int image = status_tab();
     if (image < 0 || !in_.sprites.loaded(image)) return;
     const Sprite& tab = in_.sprites.sprite(image);
@@ -87,7 +95,8 @@ void Composer::compose_frame(Pixel* surface) {
         gfx_clear(l0);
         --first_frames_;
     }
-    unit_function_cache_ = in_.settings.unit_function();
+    in_.dispatch.dispatch_event();
+    in_.dispatch.set_unit_function_cache(in_.settings.unit_function());
     style_ = in_.settings.settings_get_byte(CFG_UI_STYLE);
     gfx_clear(l1);
     gfx_clear(l0);
