@@ -79,32 +79,32 @@ class Hardware {
     // --- Air data ---
     // Indicated airspeed, knots.
     virtual float hw_ias() const = 0;
-    virtual bool hw_ias_valid() const = 0;
+    virtual bool hw_ias_valid() const = 0;  // the airspeed is usable
     // True airspeed for the TAS field and the reports, knots.
     virtual float hw_tas() const = 0;
-    virtual bool hw_tas_valid() const = 0;
+    virtual bool hw_tas_valid() const = 0;  // the TAS is usable
     // True airspeed for GPS steering, knots.
     virtual float hw_tasst() const = 0;
-    virtual bool hw_tasst_valid() const = 0;
+    virtual bool hw_tasst_valid() const = 0;  // the steering TAS is usable
     // Baro-corrected altitude, whole feet.
     virtual int hw_altitude() const = 0;
-    virtual bool hw_altitude_valid() const = 0;
+    virtual bool hw_altitude_valid() const = 0;  // both altitudes are usable
     // Pressure altitude on the 29.92 inHg datum, feet, a whole number.
     virtual float hw_pressure_altitude() const = 0;
     // Density altitude, feet.
     virtual float hw_density_altitude() const = 0;
-    virtual bool hw_dalt_valid() const = 0;
+    virtual bool hw_dalt_valid() const = 0;  // the density altitude is usable
     // Vertical speed, feet per minute, climb positive.
     virtual float hw_vertical_speed() const = 0;
-    virtual bool hw_vs_valid() const = 0;
-    // Outside air temperature, degrees Celsius; fitted: a probe is installed.
+    virtual bool hw_vs_valid() const = 0;  // the vertical speed is usable
+    // Outside air temperature, degrees Celsius.
     virtual float hw_oat() const = 0;
-    virtual bool hw_oat_valid() const = 0;
-    virtual bool hw_oat_fitted() const = 0;
+    virtual bool hw_oat_valid() const = 0;   // the temperature is usable
+    virtual bool hw_oat_fitted() const = 0;  // a probe is installed
     // Angle of attack, degrees.
     virtual float hw_aoa() const = 0;
-    virtual bool hw_aoa_valid() const = 0;
-    virtual bool hw_aoa_calibrated() const = 0;
+    virtual bool hw_aoa_valid() const = 0;       // the angle of attack is usable
+    virtual bool hw_aoa_calibrated() const = 0;  // its calibration was done
     // The two wind inputs are usable.
     virtual bool hw_wind_valid_1() const = 0;
     virtual bool hw_wind_valid_2() const = 0;
@@ -179,15 +179,15 @@ class Hardware {
     virtual void hw_gyro_cal_note(int a, int b) = 0;
     // Whole seconds of sensor warm-up left (0 once the clock reaches 20000).
     virtual int hw_warmup_remaining() const = 0;
-    virtual bool hw_align_complete_1() const = 0;
-    virtual bool hw_align_complete_2() const = 0;
-    virtual void hw_align_timeout() = 0;
-    virtual bool hw_orientation_hints() const = 0;
+    virtual bool hw_align_complete_1() const = 0;   // first alignment stage done
+    virtual bool hw_align_complete_2() const = 0;   // second alignment stage done
+    virtual void hw_align_timeout() = 0;            // the alignment took too long
+    virtual bool hw_orientation_hints() const = 0;  // the sensor suggests an orientation
     // The sensor's option word of the given index.
     virtual int hw_sensor_word(int index) const = 0;
     // Ground-test request and its pending flag.
     virtual void hw_gtm_request() = 0;
-    virtual bool hw_gtm_pending() const = 0;
+    virtual bool hw_gtm_pending() const = 0;  // a ground test is still running
 
     // --- Vibration levels ---
     // Clears both levels, both peaks and the monitor byte.
@@ -202,9 +202,9 @@ class Hardware {
     // --- Battery ---
     // 2 show the charge percent, 1 show "TEST", other show "FAIL".
     virtual int hw_battery_state() const = 0;
-    virtual float hw_battery_percent() const = 0;
-    virtual bool hw_external_power() const = 0;
-    virtual bool hw_battery_warning() const = 0;
+    virtual float hw_battery_percent() const = 0;  // charge, percent
+    virtual bool hw_external_power() const = 0;    // draw the external-power symbol
+    virtual bool hw_battery_warning() const = 0;   // draw the battery warning
 
     // --- Pitot-zero measurement ---
     // Phase 2 (waiting), 10 steps to go.
@@ -220,13 +220,13 @@ class Hardware {
     // Squawk code as a number whose decimal digits are the octal digits.
     virtual int hw_xpdr_squawk() const = 0;
     virtual void hw_xpdr_set_squawk(int squawk) = 0;
-    virtual int hw_xpdr_vfr_code() const = 0;
+    virtual int hw_xpdr_vfr_code() const = 0;  // the default (VFR) code
     // Operating mode 0 standby, 1 on, 2 altitude.
     virtual std::uint8_t hw_xpdr_mode() const = 0;
     virtual void hw_xpdr_set_mode(std::uint8_t mode) = 0;
     // Starts the ident countdown at 18 when it is 0.
     virtual void hw_xpdr_ident() = 0;
-    virtual bool hw_xpdr_ident_active() const = 0;
+    virtual bool hw_xpdr_ident_active() const = 0;  // the ident countdown is running
     // Once a second: the ident countdown - 1 while non-zero.
     virtual void hw_xpdr_tick() = 0;
     // Status bits; bits 0 and 3 suppress the ident and mode controls.
@@ -267,13 +267,13 @@ class Hardware {
     virtual void hw_xpdr_set_lat_offset(int v) = 0;
     virtual int hw_xpdr_nose_offset() const = 0;  // low five bits of the same byte, 0..31
     virtual void hw_xpdr_set_nose_offset(int v) = 0;
-    virtual int hw_xpdr_default_squawk() const = 0;
+    virtual int hw_xpdr_default_squawk() const = 0;  // default squawk, number form
     virtual void hw_xpdr_set_default_squawk(int v) = 0;
     // Loads the working block from the store and the callsign into the flight-id working copy.
     virtual void hw_xpdr_load_config() = 0;
     // Writes the working block to the store.
     virtual void hw_xpdr_store_config() = 0;
-    // A one-byte pending flag.
+    // A one-byte pending flag: clear and read.
     virtual void hw_xpdr_pending_clear() = 0;
     virtual bool hw_xpdr_pending() const = 0;
     // Sets the one-byte changed flag.
@@ -284,13 +284,13 @@ class Hardware {
     // --- Identity and versions ---
     // Version block and part number (15 characters, no terminator) of processor 0 or 1.
     virtual void hw_component_info(int index, std::uint8_t* block, char* part_number) const = 0;
-    virtual const char* hw_part_number_a() const = 0;
+    virtual const char* hw_part_number_a() const = 0;  // part number texts
     virtual const char* hw_part_number_b() const = 0;
     // Version blocks; a is also the remote magnetometer's.
     virtual void hw_version_block_a(std::uint8_t* block) const = 0;
     virtual void hw_version_block_b(std::uint8_t* block) const = 0;
-    virtual std::uint32_t hw_board_id() const = 0;
-    virtual std::uint32_t hw_fill_word() const = 0;
+    virtual std::uint32_t hw_board_id() const = 0;   // board identifier
+    virtual std::uint32_t hw_fill_word() const = 0;  // memory fill pattern
     // Firmware checksum over an address range.
     virtual std::uint32_t hw_checksum(std::uint32_t start, std::uint32_t end,
                                       std::uint32_t initial) const = 0;

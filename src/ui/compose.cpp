@@ -21,6 +21,8 @@ Pixel display_test_colour(std::uint32_t value) {
     }
 }
 
+constexpr int kDisplayTestRowsWithBrightness = 215;
+
 struct StatusTab {
     int image;
     bool (*applies)(const Instrument&);
@@ -72,8 +74,10 @@ int Composer::status_tab() const {
 bool Composer::draw_display_test() {
     const std::uint32_t value = in_.hw.hw_display_test();
     if (value == 0) return false;
-    gfx_fill_rect(in_.layers.back(), 0, 0, kDisplayWidth, kDisplayHeight,
-                  display_test_colour(value));
+    // The bottom rows stay free for the brightness adjuster while it is open.
+    const int rows = in_.brightness.mode() ? kDisplayTestRowsWithBrightness : kDisplayHeight;
+    gfx_fill_rect(in_.layers.back(), 0, 0, kDisplayWidth, rows, display_test_colour(value));
+    in_.brightness.brightness_draw();
     return true;
 }
 

@@ -105,5 +105,16 @@ TEST(Brightness, InactivityTimeOutClosesIt) {
     EXPECT_FALSE(m.b().mode());
 }
 
+TEST(Brightness, DisplayTestLeavesTheBottomRowsToIt) {
+    for (const bool open : {false, true}) {
+        ControlHarness h;
+        if (open) h.hold_right();
+        h.sim.set_display_test(2);
+        h.pass(10);
+        EXPECT_EQ(h.sink.surface.data()[214 * kDisplayWidth], 0xFFFF0000u);
+        EXPECT_EQ(h.sink.surface.data()[215 * kDisplayWidth] == 0xFFFF0000u, !open);
+    }
+}
+
 }  // namespace
 }  // namespace orbis::test
