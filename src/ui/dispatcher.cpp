@@ -167,23 +167,21 @@ void Dispatcher::dispatch_event() {
     if (e != EV_NONE && !on_transponder_page()) stage_page(e);
 }
 
-bool Dispatcher::stage_transponder_pending(int& e) {
+void Dispatcher::stage_transponder_pending(int& e) {
     if (e != EV_KNOB_UP || !ui_idle() || !on_transponder_page() || !in_.hw.hw_xpdr_pending())
-        return false;
+        return;
     in_.hw.hw_xpdr_pending_clear();
     e = EV_NONE;
-    return true;
 }
 
 // Both button latches held in demo mode restart the demo flight, once per event.
-bool Dispatcher::stage_demo_restart(int& e) {
-    if (!in_.flight.demo_active()) return false;
-    if (in_.hw.hw_left_pressed() != 1 || in_.hw.hw_right_pressed() != 1) return false;
+void Dispatcher::stage_demo_restart(int& e) {
+    if (!in_.flight.demo_active()) return;
+    if (in_.hw.hw_left_pressed() != 1 || in_.hw.hw_right_pressed() != 1) return;
     // (The data-field default layouts are reloaded and the demo flight restarted here.)
     in_.settings.settings_set(CFG_DEMO_MODE, in_.settings.settings_get(CFG_DEMO_MODE));
     // (The setup menu's working copy is reloaded here.)
     e = EV_NONE;
-    return true;
 }
 
 StepTableId Dispatcher::choose_table() const {
@@ -233,24 +231,22 @@ void Dispatcher::stage_sequence_step() {
     ++seq_pos_;
 }
 
-bool Dispatcher::stage_brightness_open(int& e) {
-    if (e != EV_RIGHT_HOLD || !ui_idle()) return false;
+void Dispatcher::stage_brightness_open(int& e) {
+    if (e != EV_RIGHT_HOLD || !ui_idle()) return;
     in_.brightness.brightness_enter();
     e = EV_NONE;
-    return true;
 }
 
-bool Dispatcher::stage_brightness_keys(int& e) {
-    if (!in_.brightness.mode()) return false;
+void Dispatcher::stage_brightness_keys(int& e) {
+    if (!in_.brightness.mode()) return;
     if (e == EV_KNOB_UP || e == EV_LEFT_UP) {
         in_.brightness.brightness_exit();
     } else if (e == EV_RIGHT_UP) {
         in_.brightness.set_automatic(!in_.brightness.automatic());
     } else {
-        return false;
+        return;
     }
     e = EV_NONE;
-    return true;
 }
 
 // The left button's cancel and back role; the event goes on to the modes.

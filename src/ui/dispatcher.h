@@ -97,11 +97,11 @@ class Dispatcher {
     static const StepRow* step_table(StepTableId id);
 
   private:
-    bool stage_transponder_pending(int& e);
-    bool stage_demo_restart(int& e);
+    void stage_transponder_pending(int& e);
+    void stage_demo_restart(int& e);
     void stage_sequence_step();
-    bool stage_brightness_open(int& e);
-    bool stage_brightness_keys(int& e);
+    void stage_brightness_open(int& e);
+    void stage_brightness_keys(int& e);
     void stage_left_release();
     void stage_left_release_busy();
     void stage_unit_function(int& e);
