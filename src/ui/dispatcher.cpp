@@ -255,7 +255,9 @@ void Dispatcher::stage_left_release() {
     if (ui_idle()) {
         // (The data-field editor begins here when the page shows data fields, on unit function
         // 4 after the traffic page's selection.)
-        if (!on_transponder_page()) menu_install_ = 0;
+        const int u = unit_function_cache_;
+        const bool field_page = u == UF_AI || u == UF_DG || u == UF_MFD || u == UF_CDI;
+        if (field_page && !on_transponder_page()) menu_install_ = 0;
         if (ui_idle() && on_transponder_page() && hw.hw_xpdr_fitted() && hw.hw_xpdr_mode() != 0 &&
             (hw.hw_xpdr_status() & kXpdrStatusNoControl) == 0)
             hw.hw_xpdr_ident();
