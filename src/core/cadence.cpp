@@ -14,14 +14,21 @@ struct Routine {
 // Start-up initialisers, in their order. Rows owned by subsystems not built yet are absent.
 constexpr Routine kStartUp[] = {
     {1, [](Instrument& in) { in.settings.settings_power_on_defaults(); }},
+    {2, [](Instrument& in) { in.input.input_reset(); }},
+    {13, [](Instrument& in) { in.address_editor.load(); }},
     {15, [](Instrument& in) { in.smooth.smooth_setup(SMOOTH_SLIP_BALL, 75); }},
+    {21, [](Instrument& in) { in.brightness.brightness_init(); }},
+    {22, [](Instrument& in) { in.air.air_data_init(); }},
+    {26, [](Instrument& in) { in.hw.hw_xpdr_defaults(); }},
     {27, [](Instrument& in) { in.smooth.smooth_setup(SMOOTH_VDI, 25); }},
     {28, [](Instrument& in) { in.smooth.smooth_setup(SMOOTH_CDI_BAR, 25); }},
 };
 
 // Once-a-second routines, in their order.
 constexpr Routine kOneSecond[] = {
-    {2, [](Instrument& in) { in.compose.toggle_blink_phase(); }},
+    {2, [](Instrument& in) { in.input.blink_toggle(); }},
+    {3, [](Instrument& in) { in.inactivity.inactivity_tick(); }},
+    {6, [](Instrument& in) { in.hw.hw_xpdr_tick(); }},
 };
 
 }  // namespace
@@ -39,6 +46,8 @@ void Cadence::start_up(FrameSink& sink) {
 bool Cadence::frame_pass(FrameSink& sink) {
     ++passes_;
     in_.smooth.smooth_run();
+    in_.input.input_decode();
+    in_.dispatch.dispatch_event();
     if (--repaint_countdown_ != 0) return false;
     Pixel* surface = sink.begin_frame();
     in_.compose.compose_frame(surface);

@@ -2,6 +2,19 @@
 
 namespace orbis {
 
-Instrument::Instrument(Hardware& hardware) : hw(hardware), compose(*this), cadence(*this) {}
+Instrument::Instrument(Hardware& hardware)
+    : hw(hardware),
+      compose(*this),
+      cadence(*this),
+      flight(*this),
+      air(*this),
+      address_editor(*this),
+      input(*this),
+      dispatch(*this),
+      brightness(*this),
+      inactivity(*this) {
+    hw.hw_attach_settings(settings);
+    dispatch.register_mode(MODE_BRIGHTNESS, brightness);
+}
 
 }  // namespace orbis

@@ -3,9 +3,16 @@
 #include "core/cadence.h"
 #include "gfx/layers.h"
 #include "gfx/sprites.h"
+#include "hw/address_editor.h"
 #include "hw/hardware.h"
+#include "sensors/air_data.h"
+#include "sensors/flight_data.h"
 #include "settings/settings.h"
+#include "ui/brightness.h"
 #include "ui/compose.h"
+#include "ui/dispatcher.h"
+#include "ui/inactivity.h"
+#include "ui/input_decoder.h"
 #include "ui/smoothing.h"
 
 namespace orbis {
@@ -28,6 +35,13 @@ class Instrument {
     Smoothing smooth;
     Composer compose;
     Cadence cadence;
+    FlightData flight;
+    AirData air;
+    AddressEditor address_editor;
+    InputDecoder input;
+    Dispatcher dispatch;
+    Brightness brightness;
+    Inactivity inactivity;
 };
 
 }  // namespace orbis

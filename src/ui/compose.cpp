@@ -21,6 +21,8 @@ Pixel display_test_colour(std::uint32_t value) {
     }
 }
 
+constexpr int kDisplayTestRowsWithBrightness = 215;
+
 struct StatusTab {
     int image;
     bool (*applies)(const Instrument&);
@@ -37,6 +39,14 @@ constexpr StatusTab kStatusTabs[] = {
 };
 
 }  // namespace
+
+int Composer::blink_phase() const {
+    return in_.input.blink_on();
+}
+
+int Composer::unit_function_cache() const {
+    return in_.dispatch.unit_function_cache();
+}
 
 void Composer::flatten() {
     gfx_composite_layer(in_.layers.back(), in_.layers.front(), in_.layers.back());
@@ -64,13 +74,15 @@ int Composer::status_tab() const {
 bool Composer::draw_display_test() {
     const std::uint32_t value = in_.hw.hw_display_test();
     if (value == 0) return false;
-    gfx_fill_rect(in_.layers.back(), 0, 0, kDisplayWidth, kDisplayHeight,
-                  display_test_colour(value));
+    // The bottom rows stay free for the brightness adjuster while it is open.
+    const int rows = in_.brightness.mode() ? kDisplayTestRowsWithBrightness : kDisplayHeight;
+    gfx_fill_rect(in_.layers.back(), 0, 0, kDisplayWidth, rows, display_test_colour(value));
+    in_.brightness.brightness_draw();
     return true;
 }
 
 void Composer::draw_status_tab() {
-    if (blink_phase_ != 1) return;
+    if (blink_phase() != 1) return;
     const int image = status_tab();
     if (image < 0 || !in_.sprites.loaded(image)) return;
     const Sprite& tab = in_.sprites.sprite(image);
@@ -87,7 +99,8 @@ void Composer::compose_frame(Pixel* surface) {
         gfx_clear(l0);
         --first_frames_;
     }
-    unit_function_cache_ = in_.settings.unit_function();
+    in_.dispatch.dispatch_event();
+    in_.dispatch.set_unit_function_cache(in_.settings.unit_function());
     style_ = in_.settings.settings_get_byte(CFG_UI_STYLE);
     gfx_clear(l1);
     gfx_clear(l0);

@@ -19,9 +19,9 @@ class Composer {
     void compose_frame(Pixel* surface);
 
     int first_frames() const { return first_frames_; }
-    int blink_phase() const { return blink_phase_; }
-    void toggle_blink_phase() { blink_phase_ ^= 1; }
-    int unit_function_cache() const { return unit_function_cache_; }
+    // The one-second blink phase and the unit function cache are the dispatcher's.
+    int blink_phase() const;
+    int unit_function_cache() const;
     int style() const { return style_; }
 
     // The status tab image that applies now, or -1 for none.
@@ -40,8 +40,6 @@ class Composer {
 
     Instrument& in_;
     int first_frames_ = 2;
-    int blink_phase_ = 0;
-    int unit_function_cache_ = 0;
     int style_ = 0;
 };
 

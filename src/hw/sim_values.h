@@ -1,0 +1,13 @@
+#pragma once
+
+#include <string_view>
+
+namespace orbis {
+
+class SimHardware;
+
+// Sets a value of the simulated layer by the name of its operation without "hw_" (roll, ias,
+// ahrs_valid, ...); flags take 0 or 1. False for an unknown name.
+bool sim_set_value(SimHardware& sim, std::string_view name, double value);
+
+}  // namespace orbis

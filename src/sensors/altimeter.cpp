@@ -1,0 +1,64 @@
+#include "sensors/altimeter.h"
+
+#include <bit>
+#include <cmath>
+#include <cstdint>
+
+namespace orbis {
+
+float altimeter_correction(float x_inhg) {
+    const long double x = x_inhg;
+    const long double poly = -0.274L * x * x * x + 37.084L * x * x - 2408.095L * x + 46192.316L;
+    return static_cast<float>(-poly);
+}
+
+float demo_correction(float x_inhg) {
+    const float a = (x_inhg - 28.0f) * 100.0f;
+    return -(-3e-7f * a * a * a + 0.0014f * a * a - 9.7612f * a + 1833.92f);
+}
+
+int round_half_away(float x) {
+    return static_cast<int>(std::lround(x));
+}
+
+float AltimeterSetting::display(bool hpa) const {
+    if (hpa) return std::trunc(setting_hpa);
+    return setting_inhg100 / 100.0f;
+}
+
+void AltimeterSetting::step(int n, bool hpa) {
+    if (hpa) {
+        setting_hpa += static_cast<float>(n);
+        if (setting_hpa >= 1050.0f) setting_hpa = 1050.0f;
+        if (setting_hpa <= 946.0f) setting_hpa = 946.0f;
+        setting_inhg100 = static_cast<float>(setting_hpa / kHpaPerInhg * 100.0);
+        return;
+    }
+    setting_inhg100 += static_cast<float>(n);
+    if (setting_inhg100 >= 3100.0f)
+        setting_inhg100 = 3100.0f;
+    else if (setting_inhg100 <= 2810.0f)
+        setting_inhg100 = 2810.0f;
+    setting_hpa = static_cast<float>(setting_inhg100 / 100.0 * kHpaPerInhg);
+}
+
+void AltimeterSetting::standard() {
+    setting_inhg100 = 2992.0f;
+    setting_hpa = std::bit_cast<float>(std::uint32_t{0x447D4D4E});  // 1013.2079
+}
+
+void AltimeterSetting::remember() {
+    stored_inhg100 = static_cast<int>(setting_inhg100);
+    stored_hpa = static_cast<int>(setting_hpa);
+}
+
+void AltimeterSetting::recall() {
+    const int previous_inhg100 = static_cast<int>(setting_inhg100);
+    const int previous_hpa = static_cast<int>(setting_hpa);
+    setting_inhg100 = static_cast<float>(stored_inhg100);
+    setting_hpa = static_cast<float>(stored_hpa);
+    stored_inhg100 = previous_inhg100;
+    stored_hpa = previous_hpa;
+}
+
+}  // namespace orbis

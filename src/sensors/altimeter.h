@@ -1,0 +1,32 @@
+#pragma once
+
+namespace orbis {
+
+// Correction in feet that the altimeter setting x (inHg) adds to the base altitude. Evaluated in
+// extended precision and returned as the float the sensor side stores.
+float altimeter_correction(float x_inhg);
+// The demo flight's coarser correction for a setting of x inHg, evaluated in single precision.
+float demo_correction(float x_inhg);
+// Nearest integer, halves away from zero.
+int round_half_away(float x);
+
+// The altimeter setting as the sensor side holds it: both units are kept, the selected one is the
+// master when stepping and the other follows at full precision.
+struct AltimeterSetting {
+    static constexpr double kHpaPerInhg = 33.8639;
+
+    float setting_inhg100 = 2992.0f;
+    float setting_hpa = 1013.0f;
+    int stored_inhg100 = 0;
+    int stored_hpa = 0;
+
+    // The setting in the selected unit: whole hPa, or inHg.
+    float display(bool hpa) const;
+    // n knob detents of 1 hPa or 0.01 inHg, held at the selected unit's limits.
+    void step(int n, bool hpa);
+    void standard();
+    void remember();
+    void recall();
+};
+
+}  // namespace orbis

@@ -1,0 +1,369 @@
+#include "ui/dispatcher.h"
+
+#include "core/instrument.h"
+
+namespace orbis {
+namespace {
+
+// The steps, each with the hooks of its editor.
+constexpr StepRow kBaro{HOOK_BARO_BEGIN, HOOK_BARO_END, HOOK_BARO_CHANGED, HOOK_BARO_OFFERED};
+constexpr StepRow kDgAdjAi{HOOK_DG_ADJ_AI_BEGIN, HOOK_DG_ADJ_AI_END, HOOK_DG_ADJ_CHANGED,
+                           HOOK_DG_ADJ_OFFERED};
+constexpr StepRow kDgAdjDg{HOOK_DG_ADJ_DG_BEGIN, HOOK_DG_ADJ_DG_END, HOOK_DG_ADJ_CHANGED,
+                           HOOK_DG_ADJ_OFFERED};
+constexpr StepRow kHdgBug{HOOK_HDG_BUG_BEGIN, HOOK_HDG_BUG_END, HOOK_HDG_BUG_CHANGED,
+                          HOOK_HDG_BUG_OFFERED};
+constexpr StepRow kObs{HOOK_OBS_BEGIN, HOOK_OBS_END, HOOK_OBS_CHANGED, HOOK_OBS_OFFERED};
+constexpr StepRow kSrcSel{HOOK_SRC_SEL_BEGIN, HOOK_SRC_SEL_END, HOOK_SRC_SEL_CHANGED,
+                          HOOK_SRC_SEL_OFFERED};
+constexpr StepRow kSetAlt{HOOK_SET_ALT_BEGIN, HOOK_SET_ALT_END, HOOK_SET_ALT_CHANGED,
+                          HOOK_SET_ALT_OFFERED};
+constexpr StepRow kSetVs{HOOK_SET_VS_BEGIN, HOOK_SET_VS_END, HOOK_SET_VS_CHANGED,
+                         HOOK_SET_VS_OFFERED};
+constexpr StepRow kAutopilot{HOOK_AUTOPILOT_BEGIN, HOOK_AUTOPILOT_END, HOOK_AUTOPILOT_CHANGED,
+                             HOOK_AUTOPILOT_OFFERED};
+constexpr StepRow kXpdr{HOOK_XPDR_BEGIN, HOOK_NONE, HOOK_NONE, HOOK_XPDR_OFFERED};
+constexpr StepRow kTrafficSelect{HOOK_TRAFFIC_SELECT_BEGIN, HOOK_TRAFFIC_SELECT_END, HOOK_NONE,
+                                 HOOK_TRAFFIC_SELECT_OFFERED};
+constexpr StepRow kBaroTurn{HOOK_BARO_BEGIN, HOOK_BARO_END, HOOK_BARO_CHANGED, HOOK_ALWAYS};
+constexpr StepRow kHdgBugTurn{HOOK_HDG_BUG_BEGIN, HOOK_HDG_BUG_END, HOOK_HDG_BUG_CHANGED,
+                              HOOK_ALWAYS};
+constexpr StepRow kEnd{};
+
+constexpr StepRow kAttitude[] = {kBaro,   kDgAdjAi, kHdgBug,    kObs,  kSrcSel,
+                                 kSetAlt, kSetVs,   kAutopilot, kXpdr, kEnd};
+constexpr StepRow kAttitudeExtMag[] = {kBaro,  kHdgBug,    kObs,     kSrcSel, kSetAlt,
+                                       kSetVs, kAutopilot, kDgAdjAi, kXpdr,   kEnd};
+constexpr StepRow kHeading[] = {kDgAdjDg, kHdgBug, kBaro,      kObs,  kSrcSel,
+                                kSetAlt,  kSetVs,  kAutopilot, kXpdr, kEnd};
+constexpr StepRow kHeadingExtMag[] = {kHdgBug, kBaro,      kObs,     kSrcSel, kSetAlt,
+                                      kSetVs,  kAutopilot, kDgAdjDg, kXpdr,   kEnd};
+constexpr StepRow kCourseDeviation[] = {kObs, kSrcSel, kBaro, kSetAlt, kXpdr, kEnd};
+constexpr StepRow kMultiFunction[] = {kTrafficSelect, kHdgBug, kSrcSel, kAutopilot, kDgAdjDg, kEnd};
+constexpr StepRow kTransponderPage[] = {kXpdr, kEnd};
+constexpr StepRow kAttitudeTurn[] = {kBaroTurn, kEnd};
+constexpr StepRow kHeadingTurn[] = {kHdgBugTurn, kEnd};
+constexpr StepRow kCourseDeviationTurn[] = {kObs, kEnd};
+
+constexpr const StepRow* kStepTables[STEPS_COUNT] = {
+    nullptr,        kAttitude,        kAttitudeExtMag,     kHeading,
+    kHeadingExtMag, kCourseDeviation, kMultiFunction,      kTransponderPage,
+    kAttitudeTurn,  kHeadingTurn,     kCourseDeviationTurn};
+
+constexpr ModeId kModalChain[] = {
+    MODE_SET_BARO,   MODE_DG_ADJ_AI,    MODE_DG_ADJ_DG, MODE_HDG_BUG, MODE_OBS,
+    MODE_SRC_SEL,    MODE_AUTOPILOT,    MODE_SET_ALT,   MODE_SET_VS,  MODE_SETUP_MENU,
+    MODE_BRIGHTNESS, MODE_XPDR_CONTROL, MODE_TRAFFIC};
+
+constexpr ModeId kExitOrder[] = {
+    MODE_SET_BARO,     MODE_DG_ADJ_AI, MODE_DG_ADJ_DG,  MODE_HDG_BUG,      MODE_AUTOPILOT,
+    MODE_SET_ALT,      MODE_SET_VS,    MODE_SETUP_MENU, MODE_FIELD_EDITOR, MODE_BRIGHTNESS,
+    MODE_XPDR_CONTROL, MODE_TRAFFIC,   MODE_SRC_SEL,    MODE_OBS};
+
+// The transponder page's data-field set per unit function; -1: none.
+constexpr int kTransponderSet[] = {3, 3, -1, -1, 1, 2};
+
+// Unit function change on a long knob hold. Each column lists the choices in order; the first
+// whose condition holds wins.
+enum ChangeCondition { WHEN_ALWAYS, WHEN_MFD, WHEN_CDI };
+struct ChangeChoice {
+    ChangeCondition when;
+    UnitFunction to;
+};
+struct UnitFunctionChange {
+    UnitFunction from;
+    ChangeChoice unlocked[3];
+    ChangeChoice locked[3];
+};
+constexpr UnitFunctionChange kUnitFunctionChanges[] = {
+    {UF_AI, {{WHEN_ALWAYS, UF_DG}}, {{WHEN_ALWAYS, UF_AI}}},
+    {UF_DG,
+     {{WHEN_MFD, UF_MFD}, {WHEN_CDI, UF_CDI}, {WHEN_ALWAYS, UF_AI}},
+     {{WHEN_MFD, UF_MFD}, {WHEN_ALWAYS, UF_DG}}},
+    {UF_MFD, {{WHEN_CDI, UF_CDI}, {WHEN_ALWAYS, UF_AI}}, {{WHEN_ALWAYS, UF_DG}}},
+    {UF_CDI, {{WHEN_ALWAYS, UF_AI}}, {{WHEN_ALWAYS, UF_DG}}},
+};
+
+constexpr int kSerial3Tether = 1;
+constexpr int kSerial3EfisTether = 3;
+constexpr int kSerial1SecondDisplay = 5;
+constexpr int kXpdrStatusNoControl = 0x09;  // bits 0 and 3
+constexpr int kGyroCalBusy = 2;
+
+}  // namespace
+
+Dispatcher::Dispatcher(Instrument& in) : in_(in) {
+    hooks_[HOOK_ALWAYS] = {nullptr, [](void*) { return true; }};
+}
+
+const StepRow* Dispatcher::step_table(StepTableId id) {
+    return kStepTables[id];
+}
+
+void Dispatcher::decoder_reset(int unit_function) {
+    unit_function_cache_ = unit_function;
+    menu_install_ = 0;
+    menu_started_ = 1;
+}
+
+bool Dispatcher::ui_idle() const {
+    for (const ModalHandler* m : modes_) {
+        if (m != nullptr && m->mode_active()) return false;
+    }
+    return true;
+}
+
+bool Dispatcher::on_transponder_page() const {
+    const int u = unit_function_cache_;
+    if (u < 0 || u > UF_CDI || kTransponderSet[u] < 0) return false;
+    return in_.settings.settings_get_byte(CFG_FIELD_SET) == kTransponderSet[u];
+}
+
+void Dispatcher::clear_sequence() {
+    seq_table_ = STEPS_NONE;
+    seq_pos_ = 0;
+    seq_end_ = HOOK_NONE;
+    seq_changed_ = HOOK_NONE;
+}
+
+void Dispatcher::seq_reset() {
+    clear_sequence();
+}
+
+void Dispatcher::exit_all_modes() {
+    for (ModeId id : kExitOrder) {
+        if (modes_[id] != nullptr) modes_[id]->mode_end();
+    }
+}
+
+// An editor that has not registered its offered hook is not there to be offered.
+bool Dispatcher::offered(HookId id) const {
+    return hooks_[id].present() && hooks_[id]();
+}
+
+bool Dispatcher::call_hook(HookId id) const {
+    return hooks_[id].present() && hooks_[id]();
+}
+
+void Dispatcher::dispatch_event() {
+    int e = in_.input.take_event();
+    if (e == EV_NONE) return;
+    in_.inactivity.inactivity_reset();
+    // (The start-up screens take every event here while they show, a release ending them.)
+    // (An active alert takes a knob release as its acknowledgement here.)
+    stage_transponder_pending(e);
+    stage_demo_restart(e);
+    if (e == EV_KNOB_UP) stage_sequence_step();
+    stage_brightness_open(e);
+    stage_brightness_keys(e);
+    if (e == EV_LEFT_UP) stage_left_release();
+    stage_unit_function(e);
+    e = stage_modal_chain(e);
+    if (e != EV_NONE) e = page_handler(PAGE_DATA_FIELDS, e);
+    if (unit_function_cache_ == UF_MFD) {
+        if (e == EV_NONE) return;
+        e = page_handler(PAGE_TRAFFIC, e);
+    }
+    if (e != EV_NONE && !on_transponder_page()) stage_page(e);
+}
+
+void Dispatcher::stage_transponder_pending(int& e) {
+    if (e != EV_KNOB_UP || !ui_idle() || !on_transponder_page() || !in_.hw.hw_xpdr_pending())
+        return;
+    in_.hw.hw_xpdr_pending_clear();
+    e = EV_NONE;
+}
+
+// Both button latches held in demo mode restart the demo flight, once per event.
+void Dispatcher::stage_demo_restart(int& e) {
+    if (!in_.flight.demo_active()) return;
+    if (in_.hw.hw_left_pressed() != 1 || in_.hw.hw_right_pressed() != 1) return;
+    // (The data-field default layouts are reloaded and the demo flight restarted here.)
+    in_.settings.settings_set(CFG_DEMO_MODE, in_.settings.settings_get(CFG_DEMO_MODE));
+    // (The setup menu's working copy is reloaded here.)
+    e = EV_NONE;
+}
+
+StepTableId Dispatcher::choose_table() const {
+    const int u = unit_function_cache_;
+    const bool xpdr_page = on_transponder_page();
+    const bool ext = external_mag_in_use();
+    StepTableId t = STEPS_NONE;
+    if (u == UF_AI && !xpdr_page) t = ext ? STEPS_ATTITUDE_EXT_MAG : STEPS_ATTITUDE;
+    if (u == UF_DG && !xpdr_page) t = ext ? STEPS_HEADING_EXT_MAG : STEPS_HEADING;
+    if (u == UF_MFD && !xpdr_page) t = STEPS_MULTI_FUNCTION;
+    if (u == UF_CDI) t = STEPS_COURSE_DEVIATION;
+    if (xpdr_page && in_.hw.hw_xpdr_fitted()) t = STEPS_TRANSPONDER_PAGE;
+    return t;
+}
+
+// (A magnetometer reported over the bridge link counts as well, once the link reports one.)
+bool Dispatcher::external_mag_in_use() const {
+    return in_.settings.settings_get(CFG_SERIAL_4) == 1;
+}
+
+// One knob click: close the open editor and, unless its value changed, open the next offered.
+void Dispatcher::stage_sequence_step() {
+    if (seq_table_ == STEPS_NONE && ui_idle()) {
+        // (The navigation-source and autopilot state is refreshed here.)
+        seq_pos_ = 0;
+        seq_table_ = choose_table();
+    }
+    if (seq_table_ == STEPS_NONE) return;
+    const StepRow* table = step_table(seq_table_);
+    while (table[seq_pos_].begin != HOOK_NONE && !offered(table[seq_pos_].offered))
+        ++seq_pos_;
+    if (seq_end_ != HOOK_NONE) {
+        const bool changed = call_hook(seq_changed_);
+        call_hook(seq_end_);
+        // (When a DG ADJ variant recorded a change, the heading snapshot is taken here.)
+        if (changed) clear_sequence();
+    }
+    if (seq_table_ == STEPS_NONE) return;
+    const StepRow& row = table[seq_pos_];
+    if (row.begin == HOOK_NONE) {
+        clear_sequence();
+        return;
+    }
+    call_hook(row.begin);
+    seq_end_ = row.end;
+    seq_changed_ = row.changed;
+    ++seq_pos_;
+}
+
+void Dispatcher::stage_brightness_open(int& e) {
+    if (e != EV_RIGHT_HOLD || !ui_idle()) return;
+    in_.brightness.brightness_enter();
+    e = EV_NONE;
+}
+
+void Dispatcher::stage_brightness_keys(int& e) {
+    if (!in_.brightness.mode()) return;
+    if (e == EV_KNOB_UP || e == EV_LEFT_UP) {
+        in_.brightness.brightness_exit();
+    } else if (e == EV_RIGHT_UP) {
+        in_.brightness.set_automatic(!in_.brightness.automatic());
+    } else {
+        return;
+    }
+    e = EV_NONE;
+}
+
+// The left button's cancel and back role; the event goes on to the modes.
+void Dispatcher::stage_left_release() {
+    Hardware& hw = in_.hw;
+    if (ui_idle()) {
+        // (The data-field editor begins here when the page shows data fields, on unit function
+        // 4 after the traffic page's selection.)
+        const int u = unit_function_cache_;
+        const bool field_page = u == UF_AI || u == UF_DG || u == UF_MFD || u == UF_CDI;
+        if (field_page && !on_transponder_page()) menu_install_ = 0;
+        if (ui_idle() && on_transponder_page() && hw.hw_xpdr_fitted() && hw.hw_xpdr_mode() != 0 &&
+            (hw.hw_xpdr_status() & kXpdrStatusNoControl) == 0)
+            hw.hw_xpdr_ident();
+        return;
+    }
+    stage_left_release_busy();
+}
+
+void Dispatcher::stage_left_release_busy() {
+    ModalHandler* traffic = modes_[MODE_TRAFFIC];
+    if (traffic != nullptr && traffic->mode_active()) {
+        traffic->mode_end();
+        seq_reset();
+        exit_all_modes();
+        return;
+    }
+    // (The data-field editor's hand-over to the SETUP menu and the SETUP menu's switch to the
+    // INSTALL menu come here.)
+    if (in_.hw.hw_gyro_cal_state() == kGyroCalBusy) return;
+    // (The compass calibration, its dialogs, the transponder code entry and configuration dialog,
+    // the INSTALL menu's conflict and the autopilot menu take their turn here.)
+    exit_all_modes();
+    seq_reset();
+}
+
+void Dispatcher::stage_unit_function(int& e) {
+    if (e != EV_KNOB_HOLD || !ui_idle()) return;
+    unit_function_change();
+    exit_all_modes();
+    e = EV_NONE;
+}
+
+void Dispatcher::unit_function_change() {
+    const Settings& s = in_.settings;
+    const int serial3 = s.settings_get(CFG_SERIAL_3);
+    const bool bridge = serial3 == kSerial3Tether || serial3 == kSerial3EfisTether;
+    const bool mfd = bridge && s.settings_get(CFG_MFD_PAGES) != 0;
+    const bool cdi =
+        s.settings_get(CFG_SERIAL_1) == kSerial1SecondDisplay && s.settings_get(CFG_CDI_PAGES) != 0;
+    const bool locked = s.settings_get(CFG_FUNCTION_LOCK) != 0;
+    int u = unit_function_cache_;
+    for (const UnitFunctionChange& row : kUnitFunctionChanges) {
+        if (row.from != u) continue;
+        for (const ChangeChoice& c : locked ? row.locked : row.unlocked) {
+            if (c.when == WHEN_ALWAYS || (c.when == WHEN_MFD && mfd) ||
+                (c.when == WHEN_CDI && cdi)) {
+                u = c.to;
+                break;
+            }
+        }
+        break;
+    }
+    unit_function_cache_ = u;
+    // (The data-field set of the new unit function is made current here.)
+    in_.settings.settings_set(CFG_UNIT_FUNCTION, u);
+}
+
+int Dispatcher::stage_modal_chain(int e) {
+    for (ModeId id : kModalChain) {
+        ModalHandler* m = modes_[id];
+        if (m != nullptr && m->mode_active()) return m->mode_event(e);
+    }
+    // (With none open, the heading page in compass-rose style 3 shows the event to DG ADJ here.)
+    return e;
+}
+
+int Dispatcher::page_handler(PageHandlerId id, int e) {
+    const PageHandler& h = pages_[id];
+    return h.call != nullptr ? h.call(h.self, e) : e;
+}
+
+void Dispatcher::start_turn_table(StepTableId table) {
+    const StepRow& first = step_table(table)[0];
+    seq_table_ = table;
+    seq_end_ = first.end;
+    seq_changed_ = first.changed;
+    seq_pos_ = 1;
+}
+
+// What is left reaches the page itself; the event is consumed afterwards in every case.
+void Dispatcher::stage_page(int& e) {
+    const bool turn = is_knob_turn(e);
+    switch (unit_function_cache_) {
+        case UF_AI:
+            page_handler(PAGE_ATTITUDE_KNOB, e);
+            if (turn && offered(HOOK_BARO_OFFERED)) start_turn_table(STEPS_ATTITUDE_TURN);
+            break;
+        case UF_DG:
+            // (Not while the heading page shows its compass-rose style 3.)
+            if (turn) {
+                call_hook(HOOK_HDG_BUG_BEGIN);
+                start_turn_table(STEPS_HEADING_TURN);
+            }
+            if (modes_[MODE_HDG_BUG] != nullptr) modes_[MODE_HDG_BUG]->mode_event(e);
+            break;
+        case UF_CDI:
+            if (turn) {
+                call_hook(HOOK_OBS_BEGIN);
+                start_turn_table(STEPS_COURSE_DEVIATION_TURN);
+            }
+            if (modes_[MODE_OBS] != nullptr) modes_[MODE_OBS]->mode_event(e);
+            break;
+        default:
+            break;
+    }
+    e = EV_NONE;
+}
+
+}  // namespace orbis

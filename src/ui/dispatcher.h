@@ -1,0 +1,134 @@
+#pragma once
+
+#include <array>
+#include <type_traits>
+
+#include "ui/editor_ids.h"
+#include "ui/events.h"
+
+namespace orbis {
+
+class Instrument;
+
+// A registered editor hook: a member function of the object that registered it. Hooks without
+// a result report false.
+struct Hook {
+    void* self = nullptr;
+    bool (*call)(void*) = nullptr;
+
+    bool present() const { return call != nullptr; }
+    bool operator()() const { return call(self); }
+
+    template <auto Method, class T>
+    static Hook bind(T& obj) {
+        return {&obj, [](void* p) -> bool {
+                    T& o = *static_cast<T*>(p);
+                    if constexpr (std::is_void_v<decltype((o.*Method)())>) {
+                        (o.*Method)();
+                        return false;
+                    } else {
+                        return (o.*Method)();
+                    }
+                }};
+    }
+};
+
+// A registered page handler: takes an event, returns what it leaves of it (0 when used).
+struct PageHandler {
+    void* self = nullptr;
+    int (*call)(void*, int) = nullptr;
+
+    template <auto Method, class T>
+    static PageHandler bind(T& obj) {
+        return {&obj, [](void* p, int e) { return (static_cast<T*>(p)->*Method)(e); }};
+    }
+};
+
+// What the dispatcher needs of a mode that can be open: whether it is, its event handler (the
+// event passed on, 0 when used; called with 0 as well) and its end (ignored when not open).
+class ModalHandler {
+  public:
+    virtual bool mode_active() const = 0;
+    virtual int mode_event(int e) = 0;
+    virtual void mode_end() = 0;
+
+  protected:
+    ~ModalHandler() = default;
+};
+
+// One step of an editor sequence; a row without begin ends its table.
+struct StepRow {
+    HookId begin = HOOK_NONE;
+    HookId end = HOOK_NONE;
+    HookId changed = HOOK_NONE;
+    HookId offered = HOOK_NONE;
+};
+
+// The only consumer of control events: runs each event through the fixed stages, walks the
+// editor sequences of the unit function and changes the unit function on a long knob hold.
+class Dispatcher {
+  public:
+    explicit Dispatcher(Instrument& in);
+
+    void register_hook(HookId id, Hook hook) { hooks_[id] = hook; }
+    void register_mode(ModeId id, ModalHandler& mode) { modes_[id] = &mode; }
+    void register_page_handler(PageHandlerId id, PageHandler h) { pages_[id] = h; }
+
+    // Once per frame pass after the decoder, and once more from the frame composition.
+    void dispatch_event();
+    // No mode, menu or editor is open.
+    bool ui_idle() const;
+    // The data-field set in use is the transponder page of the unit function.
+    bool on_transponder_page() const;
+    void seq_reset();
+    // Ends every mode (each ignores the call when it is not open).
+    void exit_all_modes();
+
+    // The decoder reset's share: flags cleared, the start-up flag set, the unit function cached.
+    void decoder_reset(int unit_function);
+
+    int unit_function_cache() const { return unit_function_cache_; }
+    void set_unit_function_cache(int u) { unit_function_cache_ = u; }
+    int menu_install() const { return menu_install_; }
+    int menu_started() const { return menu_started_; }
+    StepTableId seq_table() const { return seq_table_; }
+    int seq_pos() const { return seq_pos_; }
+
+    static const StepRow* step_table(StepTableId id);
+
+  private:
+    void stage_transponder_pending(int& e);
+    void stage_demo_restart(int& e);
+    void stage_sequence_step();
+    void stage_brightness_open(int& e);
+    void stage_brightness_keys(int& e);
+    void stage_left_release();
+    void stage_left_release_busy();
+    void stage_unit_function(int& e);
+    int stage_modal_chain(int e);
+    int page_handler(PageHandlerId id, int e);
+    void stage_page(int& e);
+    void start_turn_table(StepTableId table);
+
+    StepTableId choose_table() const;
+    void unit_function_change();
+    bool external_mag_in_use() const;
+    bool offered(HookId id) const;
+    bool call_hook(HookId id) const;
+    void clear_sequence();
+
+    Instrument& in_;
+    std::array<Hook, HOOK_COUNT> hooks_{};
+    std::array<ModalHandler*, MODE_COUNT> modes_{};
+    std::array<PageHandler, PAGE_HANDLER_COUNT> pages_{};
+
+    StepTableId seq_table_ = STEPS_NONE;
+    int seq_pos_ = 0;
+    HookId seq_end_ = HOOK_NONE;
+    HookId seq_changed_ = HOOK_NONE;
+    int menu_install_ = 0;
+    int menu_started_ = 0;
+    int unit_function_cache_ = 0;
+};
+
+}  // namespace orbis
