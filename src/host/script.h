@@ -18,6 +18,7 @@ struct ScriptAction {
     const ScriptActionDef* def = nullptr;
     std::vector<std::int64_t> numbers;  // numeric arguments, as the action's parser stored them
     std::string text;                   // a file name or other word argument
+    double value = 0.0;                 // a real-valued argument
 };
 
 // A script action: its name, its arguments for the usage text, a parser that checks the

@@ -1,10 +1,13 @@
 // The actions scripts know. A new action is one row of kActions with its parser and its
 // apply function; the parser checks everything, so that a bad script fails before it runs.
+#include <cerrno>
+#include <cstdlib>
 #include <limits>
 
 #include "host/bezel_input.h"
 #include "host/script.h"
 #include "host/session.h"
+#include "hw/sim_values.h"
 #include "settings/settings.h"
 
 namespace orbis {
@@ -152,6 +155,34 @@ bool apply_setting(SimSession& s, const ScriptAction& a, std::string&) {
     return true;
 }
 
+// --- Simulated hardware values, named as their operations without "hw_" ---
+
+bool parse_hw(const Args& args, ScriptAction& out, std::string& error) {
+    if (!want_count(args, 2, 2, error)) return false;
+    if (!sim_value_known(args[0])) {
+        error = "'" + args[0] + "' is not a simulated hardware value";
+        return false;
+    }
+    const char* begin = args[1].c_str();
+    char* end = nullptr;
+    errno = 0;
+    const double v = std::strtod(begin, &end);
+    if (end == begin || *end != '\0' || errno != 0 ||
+        !(v >= -kSimValueLimit && v <= kSimValueLimit)) {
+        error = "VALUE '" + args[1] + "' is not a number within +-1e9";
+        return false;
+    }
+    out.text = args[0];
+    out.value = v;
+    return true;
+}
+
+bool apply_hw(SimSession& s, const ScriptAction& a, std::string& error) {
+    if (sim_set_value(s.hardware(), a.text, a.value)) return true;
+    error = "cannot set '" + a.text + "'";
+    return false;
+}
+
 constexpr ScriptActionDef kActions[] = {
     {"down", "X Y", parse_point, apply_down},
     {"up", "X Y", parse_point, apply_up},
@@ -162,6 +193,7 @@ constexpr ScriptActionDef kActions[] = {
     {"screenshot", "FILE", parse_file, apply_screenshot},
     {"display", "FILE", parse_file, apply_display},
     {"setting", "ID VALUE", parse_setting, apply_setting},
+    {"hw", "NAME VALUE", parse_hw, apply_hw},
 };
 
 }  // namespace

@@ -42,10 +42,18 @@ constexpr Setter kSetters[] = {
 }  // namespace
 
 bool sim_set_value(SimHardware& sim, std::string_view name, double value) {
+    if (!(value >= -kSimValueLimit && value <= kSimValueLimit)) return false;
     for (const Setter& s : kSetters) {
         if (s.name != name) continue;
         s.set(sim, value);
         return true;
+    }
+    return false;
+}
+
+bool sim_value_known(std::string_view name) {
+    for (const Setter& s : kSetters) {
+        if (s.name == name) return true;
     }
     return false;
 }

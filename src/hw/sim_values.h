@@ -10,4 +10,10 @@ class SimHardware;
 // ahrs_valid, ...); flags take 0 or 1. False for an unknown name.
 bool sim_set_value(SimHardware& sim, std::string_view name, double value);
 
+// True when sim_set_value knows the name.
+bool sim_value_known(std::string_view name);
+
+// Values are limited to this magnitude, so that every conversion to an int is defined.
+inline constexpr double kSimValueLimit = 1.0e9;
+
 }  // namespace orbis

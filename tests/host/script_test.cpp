@@ -49,6 +49,13 @@ const BadScript kBadScripts[] = {
     {"1 setting 12 0x100000000\n", 1, "VALUE '0x100000000'"},
     {"1 setting 12 ten\n", 1, "VALUE 'ten'"},
     {"0 cw\n\n  # fine so far\n7 press knob\n7 bogus 1 2\n", 5, "unknown action"},
+    {"1 hw wobble 3\n", 1, "'wobble' is not a simulated hardware value"},
+    {"1 hw hw_roll 3\n", 1, "'hw_roll'"},
+    {"1 hw roll\n", 1, "wrong number"},
+    {"1 hw roll ten\n", 1, "VALUE 'ten'"},
+    {"1 hw roll 5x\n", 1, "VALUE '5x'"},
+    {"1 hw ias 1e300\n", 1, "VALUE '1e300'"},
+    {"1 hw ias nan\n", 1, "VALUE 'nan'"},
 };
 
 TEST(Script, MalformedLinesNameFileAndLine) {
@@ -131,6 +138,16 @@ TEST(Script, ActionsApplyAfterTheirTickHasCompleted) {
     EXPECT_EQ(r.latches().knob_pressed, 0);
     EXPECT_EQ(r.latches().left_pressed, 1);
     EXPECT_EQ(r.player->remaining(), 0u);
+}
+
+TEST(Script, HwSetsSimulatedValues) {
+    ScriptRun r("0 hw roll -10\n0 hw ias 120.5\n1 hw ahrs_valid 0\n");
+    SimHardware& sim = r.session.hardware();
+    EXPECT_EQ(sim.hw_roll(), -10.0f);
+    EXPECT_EQ(sim.hw_ias(), 120.5f);
+    EXPECT_TRUE(sim.hw_ahrs_valid());
+    r.ticks(1);
+    EXPECT_FALSE(sim.hw_ahrs_valid());
 }
 
 TEST(Script, SettingWritesTheWord) {
