@@ -14,6 +14,9 @@ struct Routine {
 // Start-up initialisers, in their order. Rows owned by subsystems not built yet are absent.
 constexpr Routine kStartUp[] = {
     {1, [](Instrument& in) { in.settings.settings_power_on_defaults(); }},
+    {3, [](Instrument& in) { in.sprites.assets_load(); }},
+    {4, [](Instrument& in) { in.screens.screen_show(SCREEN_SPLASH); }},
+    {9, [](Instrument& in) { in.prompt.clear(); }},
     {15, [](Instrument& in) { in.smooth.smooth_setup(SMOOTH_SLIP_BALL, 75); }},
     {27, [](Instrument& in) { in.smooth.smooth_setup(SMOOTH_VDI, 25); }},
     {28, [](Instrument& in) { in.smooth.smooth_setup(SMOOTH_CDI_BAR, 25); }},
@@ -22,6 +25,7 @@ constexpr Routine kStartUp[] = {
 // Once-a-second routines, in their order.
 constexpr Routine kOneSecond[] = {
     {2, [](Instrument& in) { in.compose.toggle_blink_phase(); }},
+    {4, [](Instrument& in) { in.screens.screen_tick(); }},
 };
 
 }  // namespace

@@ -1,11 +1,14 @@
 #pragma once
 
 #include "core/cadence.h"
+#include "gfx/fonts.h"
 #include "gfx/layers.h"
 #include "gfx/sprites.h"
 #include "hw/hardware.h"
+#include "screens/screens.h"
 #include "settings/settings.h"
 #include "ui/compose.h"
+#include "ui/prompt_box.h"
 #include "ui/smoothing.h"
 
 namespace orbis {
@@ -25,6 +28,9 @@ class Instrument {
     Settings settings;
     Layers layers;
     Sprites sprites;
+    Fonts fonts;
+    PromptBox prompt;
+    Screens screens;
     Smoothing smooth;
     Composer compose;
     Cadence cadence;

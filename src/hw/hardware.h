@@ -42,6 +42,11 @@ class Hardware {
     virtual bool hw_ext_mag_present() const = 0;
     // The autopilot adapter on serial port 2 answers.
     virtual bool hw_autopilot_connected() const = 0;
+
+    // --- Stored data (used by the system screens' notices) ---
+    // Status word of the stored-data checks: bit 2 configuration, bit 3 overlay, bit 4
+    // provisioning value, bit 6 and bit 7 factory calibration; a set bit is a failed check.
+    virtual std::uint32_t hw_stored_data_status() const = 0;
 };
 
 }  // namespace orbis

@@ -29,6 +29,10 @@ class SimHardware : public Hardware {
     bool hw_ext_mag_present() const override { return ext_mag_present_; }
     bool hw_autopilot_connected() const override { return autopilot_connected_; }
 
+    // Stored data: no check fails unless a test says so.
+    std::uint32_t hw_stored_data_status() const override { return stored_data_status_; }
+    void set_stored_data_status(std::uint32_t v) { stored_data_status_ = v; }
+
     // Host side.
     ControlLatches& latches() { return latches_; }
     const ControlLatches& latches() const { return latches_; }
@@ -48,6 +52,7 @@ class SimHardware : public Hardware {
     bool ahrs_healthy_ = true;
     bool ext_mag_present_ = false;
     bool autopilot_connected_ = true;
+    std::uint32_t stored_data_status_ = 0;
 };
 
 }  // namespace orbis
