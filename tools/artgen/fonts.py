@@ -27,11 +27,14 @@ class Glyph:
         self.width = len(cov[0]) if cov else 0
 
 
-def quantise(img):
-    """'L' image -> rows of 4-bit coverage."""
+def quantise(img, lift=1.0):
+    """'L' image -> rows of 4-bit coverage. lift < 1 strengthens partly covered pixels, which
+    keeps one-pixel segments of the display fonts bright."""
     w, h = img.size
     px = img.load()
-    return [[(px[x, y] * 15 + 127) // 255 for x in range(w)] for y in range(h)]
+    if lift == 1.0:
+        return [[(px[x, y] * 15 + 127) // 255 for x in range(w)] for y in range(h)]
+    return [[round(15 * (px[x, y] / 255) ** lift) for x in range(w)] for y in range(h)]
 
 
 # ---------------------------------------------------------------- segment-display fonts
@@ -81,7 +84,7 @@ class SegFont:
         l = left - off * self.kx
         box = (l, top, l + adv * self.kx, top + self.height * self.ky)
         out = im.resize((adv, self.height), Image.BOX, box=box)
-        return Glyph(quantise(out))
+        return Glyph(quantise(out, lift=0.7))
 
 
 # ---------------------------------------------------------------- Liberation Sans fonts

@@ -120,14 +120,10 @@ def battery():
     return c
 
 
-def readout_panel(w, h, pointer=False, edge=EDGE):
+def readout_panel(w, h, edge=EDGE):
     c = Canvas(w, h)
-    if pointer:
-        pts = [(7, 0.5), (w - 0.5, 0.5), (w - 0.5, h - 0.5), (7, h - 0.5), (0.5, h / 2)]
-        c.polygon(pts, fill=PANEL_BOT, outline=edge, width=1.2)
-    else:
-        c.gradient_rect(0, 0, w, h, PANEL_TOP, PANEL_BOT, radius=5)
-        c.rect(0, 0, w, h, outline=edge, width=1.2, radius=5)
+    c.gradient_rect(0, 0, w, h, PANEL_TOP, PANEL_BOT, radius=5)
+    c.rect(0, 0, w, h, outline=edge, width=1.2, radius=5)
     return c
 
 
@@ -482,7 +478,7 @@ def catalogue():
     add(18, 14, 6, white_marker())
     add(19, 39, 18, battery(), interlace=True)
     add(20, 73, 33, readout_panel(73, 33))
-    add(21, 73, 33, readout_panel(73, 33, pointer=True))
+    add(21, 73, 33, readout_panel(73, 33, edge=(150, 160, 172, 255)))
     add(22, 55, 60, readout_panel(55, 60, edge=CYAN))
     add(23, 16, 16, chevron(False))
     add(24, 8, 12, trend_arrow())
