@@ -36,6 +36,22 @@ constexpr CheckWord kStoredDataChecks[] = {
 constexpr std::uint32_t kProvisioningBit = 1u << 4;
 constexpr std::uint32_t kFactoryCalBit = 1u << 6;
 
+// Notices that do not depend on the stored-data checks.
+struct FixedNotice {
+    int screen;
+    const char* lines[3];
+};
+constexpr FixedNotice kFixedNotices[] = {
+    {SCREEN_UPGRADE,
+     {"NOTE: Upgrade detected.", "Confirm all settings correct.", "Press any key to continue."}},
+    {SCREEN_DOWNGRADE,
+     {"WARNING: Downgrade detected.", "Confirm all settings correct.",
+      "Press any key to continue."}},
+    {SCREEN_WAIT, {" ", "Saving defaults", " "}},
+    {SCREEN_SERVICE,
+     {"ERROR: Problem with", "calibration or bootloader", "Factory service required."}},
+};
+
 const char* word_if(std::uint32_t status, std::uint32_t bit, const char* word) {
     return (status & bit) != 0 ? word : "";
 }
@@ -121,45 +137,38 @@ void Screens::draw_power_text(Pixel* layer) const {
 }
 
 void Screens::set_notice() {
-    PromptBox& p = in_.prompt;
+    for (const FixedNotice& n : kFixedNotices) {
+        if (n.screen == screen_) {
+            in_.prompt.set_message(n.lines[0], n.lines[1], n.lines[2], kYellow);
+            return;
+        }
+    }
+    if (screen_ == SCREEN_STORED_DATA) set_stored_data_notice();
+    if (screen_ == SCREEN_VALUE_CHECK) set_value_check_notice();
+}
+
+void Screens::set_stored_data_notice() {
     const std::uint32_t status = in_.hw.hw_stored_data_status();
     char line[40];
-    switch (screen_) {
-        case SCREEN_STORED_DATA: {
-            std::snprintf(line, sizeof line, "WARNING:%s%s%s",
-                          word_if(status, kStoredDataChecks[0].bit, kStoredDataChecks[0].word),
-                          word_if(status, kStoredDataChecks[1].bit, kStoredDataChecks[1].word),
-                          word_if(status, kStoredDataChecks[2].bit, kStoredDataChecks[2].word));
-            p.set_message(line, "reset to defaults. Reconfig", "required. Press any key.", kYellow);
-            break;
-        }
-        case SCREEN_VALUE_CHECK:
-            if ((status & kProvisioningBit) != 0) {
-                std::snprintf(line, sizeof line, "ERROR:%s%s value", " PROV", "");
-                p.set_message(line, "check failure. Service required.", "", kYellow);
-            } else if ((status & kFactoryCalBit) != 0) {
-                std::snprintf(line, sizeof line, "ERROR:%s%s", " F-CAL", "");
-                p.set_message(line, "value check failure.", "Verify user calibration data.",
-                              kYellow);
-            }
-            break;
-        case SCREEN_UPGRADE:
-            p.set_message("NOTE: Upgrade detected.", "Confirm all settings correct.",
-                          "Press any key to continue.", kYellow);
-            break;
-        case SCREEN_DOWNGRADE:
-            p.set_message("WARNING: Downgrade detected.", "Confirm all settings correct.",
-                          "Press any key to continue.", kYellow);
-            break;
-        case SCREEN_WAIT:
-            p.set_message(" ", "Saving defaults", " ", kYellow);
-            break;
-        case SCREEN_SERVICE:
-            p.set_message("ERROR: Problem with", "calibration or bootloader",
-                          "Factory service required.", kYellow);
-            break;
-        default:
-            break;
+    std::snprintf(line, sizeof line, "WARNING:%s%s%s",
+                  word_if(status, kStoredDataChecks[0].bit, kStoredDataChecks[0].word),
+                  word_if(status, kStoredDataChecks[1].bit, kStoredDataChecks[1].word),
+                  word_if(status, kStoredDataChecks[2].bit, kStoredDataChecks[2].word));
+    in_.prompt.set_message(line, "reset to defaults. Reconfig", "required. Press any key.",
+                           kYellow);
+}
+
+// The provisioning failure is named first; with neither check failed there is no notice.
+void Screens::set_value_check_notice() {
+    const std::uint32_t status = in_.hw.hw_stored_data_status();
+    char line[40];
+    if ((status & kProvisioningBit) != 0) {
+        std::snprintf(line, sizeof line, "ERROR:%s%s value", " PROV", "");
+        in_.prompt.set_message(line, "check failure. Service required.", "", kYellow);
+    } else if ((status & kFactoryCalBit) != 0) {
+        std::snprintf(line, sizeof line, "ERROR:%s%s", " F-CAL", "");
+        in_.prompt.set_message(line, "value check failure.", "Verify user calibration data.",
+                               kYellow);
     }
 }
 

@@ -44,6 +44,8 @@ class Screens {
     void draw_wait_text(Pixel* layer) const;
     void draw_power_text(Pixel* layer) const;
     void set_notice();
+    void set_stored_data_notice();
+    void set_value_check_notice();
     void draw_demo_label(Pixel* layer) const;
     bool bridge_on_serial_3() const;
 
