@@ -203,10 +203,10 @@ def deviation_scale_v():
 def reticle():
     c = Canvas(150, 150)
     c.ellipse(1, 1, 149, 149, outline=(200, 204, 210, 255), width=1.5)
-    for dx in (-60, -30, 30, 60):
+    for dx in (-56, -28, 28, 56):
         c.ellipse(75 + dx - 4, 71, 75 + dx + 4, 79, outline=WHITE, width=1.5)
     for a in range(0, 360, 30):
-        r0, r1 = (66, 74) if a % 90 else (60, 74)
+        r0, r1 = (67, 74) if a % 90 else (64, 74)
         s, co = math.sin(math.radians(a)), math.cos(math.radians(a))
         c.line([(75 + r0 * s, 75 - r0 * co), (75 + r1 * s, 75 - r1 * co)], WHITE, 1.5)
     return c
