@@ -130,7 +130,7 @@ def font_glyphs(n):
     """(height, strip width, charset, list of glyphs) of font n."""
     if n == 0:
         cs = "0123456789:.-ABCDEFGHIJKLMNOPQRSTUVWXYZ%nm+"
-        f = SegFont(13, 6, 9, 2)
+        f = SegFont(13, 7, 10, 1)
         gl = []
         for ch in cs:
             if ch.isdigit():
