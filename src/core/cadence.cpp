@@ -15,6 +15,9 @@ struct Routine {
 constexpr Routine kStartUp[] = {
     {1, [](Instrument& in) { in.settings.settings_power_on_defaults(); }},
     {2, [](Instrument& in) { in.input.input_reset(); }},
+    {3, [](Instrument& in) { in.sprites.assets_load(); }},
+    {4, [](Instrument& in) { in.screens.screen_show(SCREEN_SPLASH); }},
+    {9, [](Instrument& in) { in.prompt.clear(); }},
     {13, [](Instrument& in) { in.address_editor.load(); }},
     {15, [](Instrument& in) { in.smooth.smooth_setup(SMOOTH_SLIP_BALL, 75); }},
     {21, [](Instrument& in) { in.brightness.brightness_init(); }},
@@ -28,6 +31,7 @@ constexpr Routine kStartUp[] = {
 constexpr Routine kOneSecond[] = {
     {2, [](Instrument& in) { in.input.blink_toggle(); }},
     {3, [](Instrument& in) { in.inactivity.inactivity_tick(); }},
+    {4, [](Instrument& in) { in.screens.screen_tick(); }},
     {6, [](Instrument& in) { in.hw.hw_xpdr_tick(); }},
 };
 

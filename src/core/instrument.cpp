@@ -4,6 +4,9 @@ namespace orbis {
 
 Instrument::Instrument(Hardware& hardware)
     : hw(hardware),
+      fonts(*this),
+      prompt(*this),
+      screens(*this),
       compose(*this),
       cadence(*this),
       flight(*this),

@@ -1,18 +1,21 @@
 #pragma once
 
 #include "core/cadence.h"
+#include "gfx/fonts.h"
 #include "gfx/layers.h"
 #include "gfx/sprites.h"
 #include "hw/address_editor.h"
 #include "hw/hardware.h"
 #include "sensors/air_data.h"
 #include "sensors/flight_data.h"
+#include "screens/screens.h"
 #include "settings/settings.h"
 #include "ui/brightness.h"
 #include "ui/compose.h"
 #include "ui/dispatcher.h"
 #include "ui/inactivity.h"
 #include "ui/input_decoder.h"
+#include "ui/prompt_box.h"
 #include "ui/smoothing.h"
 
 namespace orbis {
@@ -32,6 +35,9 @@ class Instrument {
     Settings settings;
     Layers layers;
     Sprites sprites;
+    Fonts fonts;
+    PromptBox prompt;
+    Screens screens;
     Smoothing smooth;
     Composer compose;
     Cadence cadence;

@@ -306,6 +306,11 @@ class Hardware {
     virtual bool hw_autopilot_connected() const = 0;
     // The navigation record was reset.
     virtual void hw_nav_reset() = 0;
+
+    // --- Stored data (used by the system screens' notices) ---
+    // Status word of the stored-data checks: bit 2 configuration, bit 3 overlay, bit 4
+    // provisioning value, bit 6 and bit 7 factory calibration; a set bit is a failed check.
+    virtual std::uint32_t hw_stored_data_status() const = 0;
 };
 
 }  // namespace orbis

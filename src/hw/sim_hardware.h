@@ -321,6 +321,10 @@ class SimHardware : public Hardware {
     }
     void hw_nav_reset() override {}
 
+    // Stored data: no check fails unless a test says so.
+    std::uint32_t hw_stored_data_status() const override { return stored_data_status_; }
+    void set_stored_data_status(std::uint32_t v) { stored_data_status_ = v; }
+
     // Host side.
     ControlLatches& latches() {
         return latches_;
@@ -448,6 +452,7 @@ class SimHardware : public Hardware {
     std::array<std::uint8_t, kXpdrConfigSize> xpdr_store_{};
 
     std::vector<std::unique_ptr<std::uint64_t[]>> allocations_;
+    std::uint32_t stored_data_status_ = 0;
 };
 
 }  // namespace orbis

@@ -71,6 +71,14 @@ int Composer::status_tab() const {
     return -1;
 }
 
+// The system screen instead of any page. The inactivity restart and the demo generator's frame
+// step join here once those subsystems exist.
+void Composer::draw_start_up_screen(Pixel* surface) {
+    in_.screens.screen_draw(in_.layers.back());
+    in_.prompt.draw(in_.layers.front());
+    output(surface);
+}
+
 bool Composer::draw_display_test() {
     const std::uint32_t value = in_.hw.hw_display_test();
     if (value == 0) return false;
@@ -105,6 +113,10 @@ void Composer::compose_frame(Pixel* surface) {
     gfx_clear(l1);
     gfx_clear(l0);
 
+    if (in_.screens.screen_active()) {
+        draw_start_up_screen(surface);
+        return;
+    }
     if (draw_display_test()) {
         output(surface);
         return;

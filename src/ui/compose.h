@@ -35,6 +35,7 @@ class Composer {
     void bottom_bar();
 
   private:
+    void draw_start_up_screen(Pixel* surface);
     bool draw_display_test();
     void draw_status_tab();
 

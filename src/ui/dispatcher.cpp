@@ -149,7 +149,7 @@ void Dispatcher::dispatch_event() {
     int e = in_.input.take_event();
     if (e == EV_NONE) return;
     in_.inactivity.inactivity_reset();
-    // (The start-up screens take every event here while they show, a release ending them.)
+    if (stage_system_screen(e)) return;
     // (An active alert takes a knob release as its acknowledgement here.)
     stage_transponder_pending(e);
     stage_demo_restart(e);
@@ -165,6 +165,13 @@ void Dispatcher::dispatch_event() {
         e = page_handler(PAGE_TRAFFIC, e);
     }
     if (e != EV_NONE && !on_transponder_page()) stage_page(e);
+}
+
+// While a system screen shows it takes every event; any release ends it.
+bool Dispatcher::stage_system_screen(int e) {
+    if (!in_.screens.screen_active()) return false;
+    if (e == EV_KNOB_UP || e == EV_LEFT_UP || e == EV_RIGHT_UP) in_.screens.screen_end();
+    return true;
 }
 
 void Dispatcher::stage_transponder_pending(int& e) {

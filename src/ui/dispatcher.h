@@ -97,6 +97,7 @@ class Dispatcher {
     static const StepRow* step_table(StepTableId id);
 
   private:
+    bool stage_system_screen(int e);
     void stage_transponder_pending(int& e);
     void stage_demo_restart(int& e);
     void stage_sequence_step();

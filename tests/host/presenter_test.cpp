@@ -144,9 +144,12 @@ TEST(Presenter, PatternThroughTheRealBezel) {
     EXPECT_TRUE(matches_golden("window_pattern", w));
 }
 
+// Unit function 2 draws nothing, so once the splash is dismissed the display is black.
 TEST(Presenter, FiftyTicksShowTheBezelOutlinesAndABlackDisplay) {
     SimSession session(real_assets());
     session.start();
+    session.instrument().screens.screen_end();
+    session.instrument().settings.settings_set(CFG_UNIT_FUNCTION, 2);
     for (int i = 0; i < 50; ++i)
         session.tick();
     const HostImage& w = session.presenter().window_picture();

@@ -9,7 +9,10 @@
 namespace orbis::test {
 
 // Drives the controls as the host does: latches written between frame passes.
+// The splash is dismissed first, so that events reach the pages.
 struct ControlHarness : InstrumentFixture {
+    ControlHarness() { in->screens.screen_end(); }
+
     void pass(int n = 1) {
         for (int i = 0; i < n; ++i)
             in->cadence.frame_pass(sink);

@@ -354,3 +354,37 @@ TEST(Dispatcher, InactivityClosesEveryModeThirtySecondsAfterTheLastEvent) {
 
 }  // namespace
 }  // namespace orbis::test
+
+namespace orbis::test {
+namespace {
+
+// The splash takes every event while it shows; only a release ends it.
+TEST(Dispatcher, SystemScreenEndsOnAnyReleaseAndSwallowsEverything) {
+    struct Case {
+        const char* control;
+        int ControlLatches::*latch;
+    };
+    const Case cases[] = {{"knob", &ControlLatches::knob_pressed},
+                          {"left", &ControlLatches::left_pressed},
+                          {"right", &ControlLatches::right_pressed}};
+    for (const Case& c : cases) {
+        InstrumentFixture f;
+        ASSERT_TRUE(f.in->screens.screen_active());
+        f.sim.latches().knob_steps = 3;  // a turn is swallowed too
+        f.in->cadence.frame_pass(f.sink);
+        EXPECT_TRUE(f.in->screens.screen_active()) << c.control;
+        f.sim.latches().*c.latch = 1;
+        for (int i = 0; i < 50; ++i)
+            f.in->cadence.frame_pass(f.sink);  // held, but short of a long hold
+        EXPECT_TRUE(f.in->screens.screen_active()) << c.control;
+        EXPECT_TRUE(f.in->dispatch.ui_idle()) << c.control;
+        f.sim.latches().*c.latch = 0;
+        f.in->cadence.frame_pass(f.sink);
+        f.in->cadence.frame_pass(f.sink);
+        EXPECT_FALSE(f.in->screens.screen_active()) << c.control;
+        EXPECT_EQ(f.in->settings.settings_get(CFG_UNIT_FUNCTION), 0) << c.control;
+    }
+}
+
+}  // namespace
+}  // namespace orbis::test

@@ -159,6 +159,7 @@ TEST(InputDecoder, ControlHeldAtStartUpGivesNoPushButItsRelease) {
     in->dispatch.register_mode(MODE_SET_BARO, probe);
     CaptureSink sink;
     in->cadence.start_up(sink);
+    in->screens.screen_end();
     for (int i = 0; i < 20; ++i)
         in->cadence.frame_pass(sink);
     sim.latches().knob_pressed = 0;

@@ -1,0 +1,145 @@
+#include "gfx/fonts.h"
+
+#include <cstring>
+
+#include "core/embedded.h"
+#include "core/instrument.h"
+#include "gfx/colour.h"
+#include "gfx/primitives.h"
+
+namespace orbis {
+namespace {
+
+struct FontAsset {
+    const char* file;
+    int height;
+    int strip_width;
+    const char* charset;
+};
+
+constexpr FontAsset kFontAssets[] = {
+#define ORBIS_FONT_ASSET(index, name, file, height, width, chars) {file, height, width, chars},
+    ORBIS_FONTS(ORBIS_FONT_ASSET)
+#undef ORBIS_FONT_ASSET
+};
+
+struct SizeRow {
+    int size;
+    int ui_font_1;
+    int other;
+};
+
+constexpr SizeRow kSizes[] = {
+#define ORBIS_FONT_SIZE_ROW(size, ui1, other) {size, ui1, other},
+    ORBIS_FONT_SIZES(ORBIS_FONT_SIZE_ROW)
+#undef ORBIS_FONT_SIZE_ROW
+};
+
+int read_u16(const unsigned char* p) {
+    return p[0] | (p[1] << 8);
+}
+
+// The asset layout: u16 height, u16 strip width, u16 glyph count, the characters with a zero
+// byte (padded to even length), count + 1 u16 start columns, then the strip. A file that does
+// not match its table row leaves the font empty, so every character is "missing".
+void unpack(const FontAsset& a, FontDescriptor& d, std::array<int, Fonts::kMaxGlyphs + 1>& st) {
+    const EmbeddedFile f = embedded_file(a.file);
+    if (f.data == nullptr || f.size < 6) return;
+    const int count = read_u16(f.data + 4);
+    const int name_len = (count + 2) & ~1;
+    const std::size_t strip_at = 6 + static_cast<std::size_t>(name_len) + 2 * (count + 1);
+    const std::size_t strip_len = static_cast<std::size_t>(a.strip_width) * a.height / 2;
+    if (read_u16(f.data) != a.height || read_u16(f.data + 2) != a.strip_width ||
+        count != static_cast<int>(std::strlen(a.charset)) || count > Fonts::kMaxGlyphs ||
+        f.size < strip_at + strip_len ||
+        std::memcmp(f.data + 6, a.charset, static_cast<std::size_t>(count)) != 0)
+        return;
+    for (int k = 0; k <= count; ++k)
+        st[k] = read_u16(f.data + 6 + name_len + 2 * k);
+    d.glyphs = f.data + strip_at;
+    d.strip_width = a.strip_width;
+    d.height = a.height;
+    d.charset = a.charset;
+    d.starts = st.data();
+}
+
+}  // namespace
+
+Fonts::Fonts(Instrument& in) : in_(in) {
+    for (int f = 0; f < FONT_COUNT; ++f)
+        unpack(kFontAssets[f], fonts_[f], starts_[f]);
+}
+
+int Fonts::glyph_index(int font, char ch) const {
+    const char* cs = fonts_[font].charset;
+    for (int k = 0; cs[k] != '\0'; ++k) {
+        if (cs[k] == ch) return k;
+    }
+    return -1;
+}
+
+int Fonts::font_draw_char(Pixel* s, int w, int h, int font, int x, int y, Pixel colour,
+                          char ch) const {
+    const int k = glyph_index(font, ch);
+    if (k < 0) return kMissingAdvance;
+    const FontDescriptor& d = fonts_[font];
+    const int g = d.starts[k];
+    const int e = d.starts[k + 1];
+    for (int r = 0; r < d.height; ++r) {
+        const int row = r * d.strip_width;
+        for (int c = g; c < e; ++c) {
+            const std::uint8_t byte = d.glyphs[(row + c) / 2];
+            const int v = (c & 1) != 0 ? (byte & 0x0F) : (byte >> 4);
+            if (v == 0) continue;
+            const int px = x + (c - g);
+            const int py = y + d.height - r;
+            const float weight = static_cast<float>(16 * v) / 255.0f;
+            gfx_put_pixel(s, w, h, px, py,
+                          gfx_blend(gfx_get_pixel(s, w, h, px, py), colour, weight));
+        }
+    }
+    return e - g;
+}
+
+void Fonts::font_draw_text(Pixel* s, int w, int h, int font, int x, int y, Pixel colour,
+                           const char* text) const {
+    for (const char* p = text; *p != '\0'; ++p)
+        x += font_draw_char(s, w, h, font, x, y, colour, *p);
+}
+
+void Fonts::font_draw_text_centred(Pixel* s, int w, int h, int font, int x, int y, Pixel colour,
+                                   const char* text) const {
+    font_draw_text(s, w, h, font, x - font_text_width(font, text) / 2, y - fonts_[font].height / 2,
+                   colour, text);
+}
+
+void Fonts::font_draw_text_right(Pixel* s, int w, int h, int font, int x, int y, Pixel colour,
+                                 const char* text) const {
+    font_draw_text(s, w, h, font, x - font_text_width(font, text), y, colour, text);
+}
+
+int Fonts::font_char_width(int font, char ch) const {
+    const int k = glyph_index(font, ch);
+    if (k < 0) return kMissingAdvance;
+    return fonts_[font].starts[k + 1] - fonts_[font].starts[k];
+}
+
+int Fonts::font_text_width(int font, const char* text) const {
+    int width = 0;
+    for (const char* p = text; *p != '\0'; ++p)
+        width += font_char_width(font, *p);
+    return width;
+}
+
+int Fonts::font_for_size(int size, int ui_font) {
+    for (const SizeRow& row : kSizes) {
+        if (row.size == size) return ui_font == 1 ? row.ui_font_1 : row.other;
+    }
+    return 0;
+}
+
+int Fonts::font_for_size(int size) const {
+    return font_for_size(size, in_.settings.settings_get(CFG_UI_FONT));
+}
+
+}  // namespace orbis

@@ -1,0 +1,66 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "gfx/font_table.h"
+#include "gfx/surface.h"
+
+namespace orbis {
+
+class Instrument;
+
+enum FontId : int {
+#define ORBIS_FONT_ENUM(index, name, file, height, width, chars) name = index,
+    ORBIS_FONTS(ORBIS_FONT_ENUM)
+#undef ORBIS_FONT_ENUM
+        FONT_COUNT
+};
+
+// One font: a strip of 4-bit coverage glyphs (two pixels a byte, left pixel high, data row 0
+// at the bottom), the characters in strip order, and where each glyph starts; glyph k spans
+// starts[k] up to starts[k + 1].
+struct FontDescriptor {
+    const std::uint8_t* glyphs = nullptr;
+    int strip_width = 0;
+    int height = 0;
+    int reserved = 0;
+    const char* charset = "";
+    const int* starts = nullptr;
+};
+
+// The built-in fonts and the text operations. The glyph data stay in the binary; only the start
+// tables are unpacked, once, when the instrument is built.
+class Fonts {
+  public:
+    static constexpr int kMissingAdvance = 7;
+    static constexpr int kMaxGlyphs = 94;
+
+    explicit Fonts(Instrument& in);
+
+    const FontDescriptor& font(int f) const { return fonts_[f]; }
+
+    // Draws one character with its left edge at x and its top row at y + 1; returns the advance.
+    int font_draw_char(Pixel* s, int w, int h, int font, int x, int y, Pixel colour, char ch) const;
+    void font_draw_text(Pixel* s, int w, int h, int font, int x, int y, Pixel colour,
+                        const char* text) const;
+    void font_draw_text_centred(Pixel* s, int w, int h, int font, int x, int y, Pixel colour,
+                                const char* text) const;
+    void font_draw_text_right(Pixel* s, int w, int h, int font, int x, int y, Pixel colour,
+                              const char* text) const;
+    int font_text_width(int font, const char* text) const;
+    int font_char_width(int font, char ch) const;
+
+    // The font for a nominal size under the current UI FONT setting.
+    int font_for_size(int size) const;
+    static int font_for_size(int size, int ui_font);
+
+  private:
+    int glyph_index(int font, char ch) const;
+
+    Instrument& in_;
+    std::array<FontDescriptor, FONT_COUNT> fonts_{};
+    std::array<std::array<int, kMaxGlyphs + 1>, FONT_COUNT> starts_{};
+};
+
+}  // namespace orbis
