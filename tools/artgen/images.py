@@ -85,11 +85,15 @@ AOA = [(4, 26, 7, GREEN), (6, 27, 8, GREEN), (7, 28, 9, GREEN), (8, 29, 10, GREE
 
 
 def aoa_segment(w, h, colour):
+    """One band of the angle-of-attack ladder: the bands tile their rows with a one-pixel gap,
+    rising slightly toward the outer end."""
     c = Canvas(w, h)
-    dark = tuple(int(v * 0.6) for v in colour[:3]) + (255,)
-    # A slanted bar, wider toward the top of the stack.
-    pts = [(1, h - 1), (w - 1, h - 1 - h * 0.25), (w - 1, 1), (1, 1 + h * 0.25)]
+    dark = tuple(int(v * 0.55) for v in colour[:3]) + (255,)
+    light = tuple(min(255, int(v * 1.15) + 30) for v in colour[:3]) + (255,)
+    s = h * 0.15
+    pts = [(0.5, s + 0.5), (w - 0.5, 0.5), (w - 0.5, h - 1.5 - s), (0.5, h - 1.5)]
     c.polygon(pts, fill=colour, outline=dark, width=1.0)
+    c.line([(1.5, s + 1.6), (w - 1.5, 1.6)], light, 0.8)
     return c
 
 
