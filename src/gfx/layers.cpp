@@ -1,26 +1,57 @@
 #include "gfx/layers.h"
 
 #include <algorithm>
-#include <array>
-
-#include "gfx/colour.h"
 
 namespace orbis {
 namespace {
 
-// t for each alpha value, (alpha / 255) in double rounded to float.
-constexpr std::array<float, 256> make_alpha_weights() {
-    std::array<float, 256> w{};
-    for (int a = 0; a < 256; ++a)
-        w[a] = static_cast<float>(static_cast<double>(a) / 255.0);
-    return w;
-}
-constexpr std::array<float, 256> kAlphaWeight = make_alpha_weights();
-
+// gfx_blend(bg, img, alpha / 255), written branch-free so that the pixel loop vectorises; every
+// lane does the scalar operations in the scalar order, so results are bit-identical.
+//
+// t = alpha / 255 in single precision rounds the same as the double quotient rounded to float
+// for every alpha (the quotient's binary expansion never comes near a float midpoint), and
+// unlike a table lookup it vectorises. With t in [0, 1] each channel's sum lies in [0, 256), so
+// the truncation alone gives what gfx_blend's limits would.
 inline Pixel composite_pixel(Pixel bg, Pixel img) {
-    const unsigned a = alpha_of(img);
-    if (a == 0) return bg;  // blend with t = 0 is exactly bg
-    return gfx_blend(bg, img, kAlphaWeight[a]);
+    const float t = static_cast<float>(static_cast<int>(alpha_of(img))) / 255.0f;
+    const float s = 1.0f - t;
+    Pixel out = 0;
+    for (int shift = 0; shift < 32; shift += 8) {
+        const float cb = static_cast<float>(static_cast<int>((bg >> shift) & 0xFFu));
+        const float ci = static_cast<float>(static_cast<int>((img >> shift) & 0xFFu));
+        out |= static_cast<Pixel>(static_cast<int>(s * cb + t * ci)) << shift;
+    }
+    return out;
+}
+
+// Pixels per block of the composite. Each block is read into a local buffer before it is stored,
+// so dst may be bg (compositing in place) without defeating vectorisation.
+constexpr int kBlock = 32;
+
+// True when no pixel of the block has any opacity: the block leaves bg unchanged.
+inline bool block_transparent(const Pixel* img) {
+    Pixel any = 0;
+    for (int k = 0; k < kBlock; ++k)
+        any |= img[k];
+    return (any >> 24) == 0;
+}
+
+// Wider vectors where the processor has them; the lanes compute the same either way.
+__attribute__((target_clones("avx2", "default"))) void composite_span(Pixel* dst, const Pixel* img,
+                                                                      const Pixel* bg, int n) {
+    int i = 0;
+    for (; i + kBlock <= n; i += kBlock) {
+        if (block_transparent(img + i)) {
+            if (dst != bg) std::copy_n(bg + i, kBlock, dst + i);
+            continue;
+        }
+        Pixel out[kBlock];
+        for (int k = 0; k < kBlock; ++k)
+            out[k] = composite_pixel(bg[i + k], img[i + k]);
+        std::copy_n(out, kBlock, dst + i);
+    }
+    for (; i < n; ++i)
+        dst[i] = composite_pixel(bg[i], img[i]);
 }
 
 }  // namespace
@@ -46,9 +77,7 @@ void gfx_composite(Pixel* dst, const Pixel* image, const Pixel* bg, int stride, 
                    int x, int y, int w, int h) {
     for (int j = 0; j < h; ++j) {
         const int row = (y + j) * stride + x;
-        const Pixel* src = image + j * w;
-        for (int i = 0; i < w; ++i)
-            dst[row + i] = composite_pixel(bg[row + i], src[i]);
+        composite_span(dst + row, image + j * w, bg + row, w);
     }
 }
 

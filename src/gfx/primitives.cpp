@@ -1,0 +1,385 @@
+#include "gfx/primitives.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <utility>
+
+#include "gfx/colour.h"
+
+namespace orbis {
+namespace {
+
+// Float-to-int truncation toward zero that saturates at [lo, hi] (NaN gives lo). Callers pick
+// bounds that lie off the surface, so a coordinate far away (or not a number) lands on a pixel
+// that is clipped just as the exact one would be, without an out-of-range conversion.
+int trunc_within(float v, int lo, int hi) {
+    if (!(v >= static_cast<float>(lo))) return lo;
+    if (v > static_cast<float>(hi)) return hi;
+    return static_cast<int>(v);
+}
+
+void blend_pixel(Pixel* s, int w, int h, int x, int y, Pixel colour, float t) {
+    if (x < 0 || x >= w || y < 0 || y >= h) return;
+    Pixel& p = s[y * w + x];
+    p = gfx_blend(p, colour, t);
+}
+
+// ---- Anti-aliased line ------------------------------------------------------------------------
+
+// How far before the surface a line may start; a start further out (only reachable through the
+// trimming of absurd coordinates) is moved along the line to here, which keeps the column loop
+// short and every index representable.
+constexpr int kLineFar = 1 << 16;
+
+// A line in major/minor terms: i runs along the major axis, k across it.
+struct AaLine {
+    Pixel* s;
+    int w;  // surface size, never exchanged
+    int h;
+    bool steep;
+    Pixel colour;
+    int v_limit;  // minor-axis size
+
+    void blend(int i, int k, float t) const {
+        if (steep) {
+            blend_pixel(s, w, h, k, i, colour, t);
+        } else {
+            blend_pixel(s, w, h, i, k, colour, t);
+        }
+    }
+    void put(int i, int k) const {
+        if (steep) {
+            gfx_put_pixel(s, w, h, k, i, colour);
+        } else {
+            gfx_put_pixel(s, w, h, i, k, colour);
+        }
+    }
+    // k = trunc(v); rows beyond the margins are all clipped, so v saturates there.
+    int minor_index(float v) const { return trunc_within(v, -2, v_limit + 1); }
+
+    // A first or end column: k - 1, k and k + 1 blended by weight·f, weight and weight·(1 - f).
+    void edge_column(int i, float v, float weight) const {
+        const int k = minor_index(v);
+        const float f = static_cast<float>(k + 1) - v;
+        blend(i, k - 1, weight * f);
+        blend(i, k, weight);
+        blend(i, k + 1, weight * (1.0f - f));
+    }
+    void inner_column(int i, float v) const {
+        const int k = minor_index(v);
+        const float f = static_cast<float>(k + 1) - v;
+        blend(i, k - 1, 0.5f + 0.4f * f);
+        put(i, k);
+        blend(i, k + 1, 0.5f + 0.4f * (1.0f - f));
+    }
+};
+
+// End points in major/minor terms after ordering; the end's minor coordinate is never needed.
+struct LineEnds {
+    float u0;
+    float v0;
+    float u1;
+};
+
+// Moves the ends along the line toward the surface so that far-off parts cost nothing.
+void trim_line(LineEnds& e, float g, float u_limit, float v_limit) {
+    const bool sloped = std::fabs(g) > 0.01f;
+    if (e.u0 < 0.0f) {
+        e.v0 += g * (-1.0f - e.u0);
+        e.u0 = -1.0f;
+    }
+    if (sloped && e.v0 < 0.0f) {
+        e.u0 += (-1.0f - e.v0) / g;
+        e.v0 = -1.0f;
+    }
+    if (e.u1 > u_limit) e.u1 = u_limit + 1.0f;
+    if (sloped && e.v0 > v_limit) {
+        e.u0 += (v_limit + 1.0f - e.v0) / g;
+        e.v0 = v_limit + 1.0f;
+    }
+    if (e.u1 < 0.0f) e.u1 = -1.0f;
+}
+
+// ---- Arc -----------------------------------------------------------------------------------
+
+constexpr float kTwoPi = 6.2831855f;
+// Bound on the step count so that the conversion is defined for any radius and sweep.
+constexpr float kArcMaxSteps = 1073741824.0f;  // 2^30
+
+void arc_point(Pixel* s, int w, int h, float x, float y, Pixel colour, int mode) {
+    const int X = trunc_within(x, -2, w + 1);
+    const int Y = trunc_within(y, -2, h + 1);
+    const float below = static_cast<float>(Y + 1) - y;
+    if (mode == 1) blend_pixel(s, w, h, X, Y - 1, colour, 0.7f * below);
+    gfx_put_pixel(s, w, h, X, Y, colour);
+    if (mode == 2) blend_pixel(s, w, h, X, Y + 1, colour, 0.7f * (1.0f - below));
+}
+
+// ---- Segment clipping ------------------------------------------------------------------------
+
+// One Liang-Barsky edge: p the direction component, q the distance inside.
+bool clip_edge(float p, float q, float& t0, float& t1) {
+    if (p == 0.0f) return !(q < 0.0f);
+    const float r = q / p;
+    if (p < 0.0f) {
+        if (r > t1) return false;
+        t0 = std::max(t0, r);
+    } else {
+        if (r < t0) return false;
+        t1 = std::min(t1, r);
+    }
+    return true;
+}
+
+// ---- Strips --------------------------------------------------------------------------------
+
+unsigned strip_value(const std::uint8_t* strip, int strip_w, int row, int col) {
+    const int p = row * strip_w + col;
+    const unsigned byte = strip[p / 2];
+    return (p % 2 == 0) ? byte >> 4 : byte & 0x0Fu;
+}
+
+}  // namespace
+
+void gfx_put_pixel(Pixel* s, int w, int h, int x, int y, Pixel colour) {
+    if (x < 0 || x >= w || y < 0 || y >= h) return;
+    s[y * w + x] = colour;
+}
+
+void gfx_put_pixel_unchecked(Pixel* s, int w, int /*h*/, int x, int y, Pixel colour) {
+    s[y * w + x] = colour;
+}
+
+Pixel gfx_get_pixel(const Pixel* s, int w, int h, int x, int y) {
+    if (x < 0 || x >= w || y < 0 || y >= h) return 0;
+    return s[y * w + x];
+}
+
+void gfx_hline(Pixel* s, int stride, int /*h*/, int x0, int x1, int y, Pixel colour) {
+    // The bounds are the display's, whatever surface is passed.
+    x0 = std::clamp(x0, 0, kDisplayWidth - 1);
+    x1 = std::clamp(x1, 0, kDisplayWidth - 1);
+    y = std::clamp(y, 0, kDisplayHeight - 1);
+    if (x1 < x0) return;
+    std::fill_n(s + y * stride + x0, x1 - x0 + 1, colour);
+}
+
+void gfx_line_aa(Pixel* s, int w, int h, float x0, float y0, float x1, float y1, Pixel colour) {
+    const bool steep = std::fabs(x1 - x0) < std::fabs(y1 - y0);
+    if (steep) {
+        std::swap(x0, y0);
+        std::swap(x1, y1);
+    }
+    if (x0 > x1) {
+        std::swap(x0, x1);
+        std::swap(y0, y1);
+    }
+    const int u_limit = steep ? h : w;
+    const AaLine line{s, w, h, steep, colour, steep ? w : h};
+
+    float du = x1 - x0;
+    if (du == 0.0f) du = 0.000001f;
+    float g = (y1 - y0) / du;
+    if (g == 0.0f) g = 0.000001f;
+    if (std::isnan(g)) return;
+
+    LineEnds e{x0, y0, x1};
+    trim_line(e, g, static_cast<float>(u_limit), static_cast<float>(line.v_limit));
+    if (!(e.u0 < static_cast<float>(u_limit))) return;  // every column lies past the surface
+    if (e.u0 < -static_cast<float>(kLineFar)) {
+        e.v0 += g * (-static_cast<float>(kLineFar) - e.u0);
+        e.u0 = -static_cast<float>(kLineFar);
+    }
+
+    const int i0 = static_cast<int>(e.u0);
+    const float lead = e.u0 - static_cast<float>(i0);
+    const float vs = e.v0 - g * lead;
+    line.edge_column(i0, vs, 1.0f - lead);
+
+    float v = vs + g;
+    int i = i0 + 1;
+    for (; static_cast<float>(i) <= e.u1; ++i) {
+        line.inner_column(i, v);
+        v += g;
+    }
+    line.edge_column(i, v, e.u1 - std::trunc(e.u1));
+}
+
+void gfx_fill_box(Pixel* s, int w, int h, int x0, int y0, int x1, int y1, Pixel colour) {
+    const int xa = std::max(std::min(x0, x1), 0);
+    const int xb = std::min(std::max(x0, x1), w);
+    const int ya = std::max(std::min(y0, y1), 0);
+    const int yb = std::min(std::max(y0, y1), h);
+    if (xb <= xa) return;
+    for (int y = ya; y < yb; ++y)
+        std::fill_n(s + y * w + xa, xb - xa, colour);
+}
+
+void gfx_fill_disc(Pixel* s, int w, int h, int cx, int cy, int r, Pixel colour) {
+    // 64-bit so that no radius or centre overflows; the loops only visit the surface.
+    const std::int64_t r2 = std::int64_t{r} * r;
+    const std::int64_t j_lo = std::max<std::int64_t>(-std::int64_t{r}, -std::int64_t{cy});
+    const std::int64_t j_hi = std::min<std::int64_t>(r, std::int64_t{h} - 1 - cy);
+    const std::int64_t i_lo = std::max<std::int64_t>(-std::int64_t{r}, -std::int64_t{cx});
+    const std::int64_t i_hi = std::min<std::int64_t>(r, std::int64_t{w} - 1 - cx);
+    for (std::int64_t j = j_lo; j <= j_hi; ++j) {
+        for (std::int64_t i = i_lo; i <= i_hi; ++i) {
+            if (i * i + j * j <= r2) s[(cy + j) * w + (cx + i)] = colour;
+        }
+    }
+}
+
+int gfx_arc(Pixel* s, int w, int h, float cx, float cy, float r, float angle, float sweep, int dir,
+            Pixel colour, float* out_x, float* out_y, int mode) {
+    const float a = (angle - 90.0f) * kTwoPi / 360.0f;
+    const float sw = sweep * kTwoPi / 360.0f;
+    const float start = dir == 1 ? a : a - sw;
+    const float end = dir == 1 ? a + sw : a;
+    const float far_end = dir == 1 ? a + sw : a - sw;
+    if (out_x != nullptr) *out_x = cx + r * std::cos(far_end);
+    if (out_y != nullptr) *out_y = cy + r * std::sin(far_end);
+
+    const float steps = r * std::fabs(sw) * 2.0f;
+    if (std::isnan(steps)) return 0;
+    const int n = static_cast<int>(std::lround(std::clamp(steps, -kArcMaxSteps, kArcMaxSteps)));
+    if (n == 0) return 0;
+    for (int i = 0; i <= n; ++i) {
+        const float t = start + static_cast<float>(i) * (end - start) / static_cast<float>(n);
+        arc_point(s, w, h, cx + r * std::cos(t), cy + r * std::sin(t), colour, mode);
+    }
+    return n;
+}
+
+int gfx_clip_segment(float* x0, float* y0, float* x1, float* y1, float xmin, float xmax, float ymax,
+                     float ymin) {
+    const float dx = *x1 - *x0;
+    const float dy = *y1 - *y0;
+    const float edges[4][2] = {
+        {-dx, *x0 - xmin},
+        {dx, xmax - *x0},
+        {-dy, *y0 - ymin},
+        {dy, ymax - *y0},
+    };
+    float t0 = 0.0f;
+    float t1 = 1.0f;
+    for (const auto& edge : edges) {
+        if (!clip_edge(edge[0], edge[1], t0, t1)) return 0;
+    }
+    const float ox = *x0;
+    const float oy = *y0;
+    *x0 = ox + t0 * dx;
+    *y0 = oy + t0 * dy;
+    *x1 = ox + t1 * dx;
+    *y1 = oy + t1 * dy;
+    return 1;
+}
+
+int gfx_box_visible(float x, float y, int xmin, int xmax, int ymin, int ymax, int size) {
+    // Saturation keeps far-off boxes invisible without overflowing the sums below.
+    constexpr int kFar = 1 << 30;
+    const int half = size / 2;
+    const int left = trunc_within(x - static_cast<float>(half), -kFar, kFar);
+    const int top = trunc_within(y - static_cast<float>(half), -kFar, kFar);
+    return (left + size >= xmin && left <= xmax && top <= ymax && top + size >= ymin) ? 1 : 0;
+}
+
+void gfx_rotate_matrix(Matrix* m, float angle_radians) {
+    const float c = static_cast<float>(std::cos(static_cast<double>(angle_radians)));
+    const float s = static_cast<float>(std::sin(static_cast<double>(angle_radians)));
+    const Matrix o = *m;
+    m->m00 = c * o.m00 - s * o.m01;
+    m->m01 = s * o.m00 + c * o.m01;
+    m->m10 = c * o.m10 - s * o.m11;
+    m->m11 = s * o.m10 + c * o.m11;
+}
+
+Pixel gfx_sample_bilinear(const Pixel* image, int w, int h, float x, float y) {
+    // Beyond the margins all four reads are outside (0), as they would be unsaturated.
+    const int X = trunc_within(x, -2, w + 1);
+    const int Y = trunc_within(y, -2, h + 1);
+    const Pixel p00 = gfx_get_pixel(image, w, h, X, Y);
+    const Pixel p01 = gfx_get_pixel(image, w, h, X, Y + 1);
+    const Pixel p10 = gfx_get_pixel(image, w, h, X + 1, Y);
+    const Pixel p11 = gfx_get_pixel(image, w, h, X + 1, Y + 1);
+    const float fy = y - static_cast<float>(Y);
+    const float fx = x - static_cast<float>(X);
+    const Pixel left = gfx_blend(p00, p01, fy);
+    const Pixel right = gfx_blend(p10, p11, fy);
+    return gfx_blend(left, right, fx);
+}
+
+void gfx_draw_rotated(Pixel* dst, int dw, int dh, const Pixel* image, int iw, int ih, float ox,
+                      float oy, const Matrix& m, float opacity, Pixel tint) {
+    const float q = m.inv_scale * m.inv_scale;
+    const float reach = static_cast<float>(static_cast<int>(std::max(iw, ih) * 1.415));
+    // Saturating at the destination's edges is the same as clipping the square to it.
+    const int j_begin = trunc_within(ox - reach, 0, dw);
+    const int j_end = trunc_within(ox + reach, 0, dw);
+    const int i_begin = trunc_within(oy - reach, 0, dh);
+    const int i_end = trunc_within(oy + reach, 0, dh);
+    const float fw = static_cast<float>(iw);
+    const float fh = static_cast<float>(ih);
+    for (int i = i_begin; i < i_end; ++i) {
+        const float dy = static_cast<float>(i) - oy;
+        for (int j = j_begin; j < j_end; ++j) {
+            const float dx = static_cast<float>(j) - ox;
+            const float sx = q * (m.m11 * dx - m.m01 * dy);
+            const float sy = q * (m.m00 * dy - m.m10 * dx);
+            if (sx < 0.0f || sy < 0.0f || sx > fw || sy > fh) continue;
+            Pixel colour = gfx_sample_bilinear(image, iw, ih, sx, sy);
+            if (tint != 0) {
+                colour = gfx_scale_colour(tint, static_cast<float>(alpha_of(colour)) / 255.0f);
+            }
+            Pixel& d = dst[i * dw + j];
+            d = opacity > 0.0f ? gfx_blend(d, colour, opacity) : colour;
+        }
+    }
+}
+
+void gfx_draw_rotated_at(Pixel* dst, int dw, int dh, const Pixel* image, int iw, int ih, float ox,
+                         float oy, const Matrix& m, float opacity) {
+    gfx_draw_rotated(dst, dw, dh, image, iw, ih, ox, oy, m, opacity, 0);
+}
+
+void gfx_draw_rotated_centred(Pixel* dst, int dw, int dh, const Pixel* image, int iw, int ih,
+                              float cx, float cy, const Matrix& m, float opacity) {
+    gfx_draw_rotated_centred_tinted(dst, dw, dh, image, iw, ih, cx, cy, m, opacity, 0);
+}
+
+void gfx_draw_rotated_centred_tinted(Pixel* dst, int dw, int dh, const Pixel* image, int iw, int ih,
+                                     float cx, float cy, const Matrix& m, float opacity,
+                                     Pixel tint) {
+    const float hw = static_cast<float>(iw / 2);
+    const float hh = static_cast<float>(ih / 2);
+    const float ox = cx - (hh * m.m01 + hw * m.m00);
+    const float oy = cy - (hw * m.m10 + hh * m.m11);
+    gfx_draw_rotated(dst, dw, dh, image, iw, ih, ox, oy, m, opacity, tint);
+}
+
+void gfx_strip4_grey(Pixel* s, int w, int h, const std::uint8_t* strip, int strip_w, int rows,
+                     int x, int y) {
+    for (int k = 0; k < rows; ++k) {
+        const int row = y + rows - 1 - k;  // data row 0 is the bottom row
+        for (int c = 0; c < strip_w; ++c) {
+            const unsigned v = strip_value(strip, strip_w, k, c);
+            const Pixel grey = 0xFF000000u + v * 0x101010u;
+            const float coverage = static_cast<float>(16u * v) / 255.0f;
+            gfx_put_pixel(s, w, h, x + c, row, gfx_blend(0, grey, coverage));
+        }
+    }
+}
+
+void gfx_strip4_tinted(Pixel* s, int w, int h, const std::uint8_t* strip, int strip_w, int rows,
+                       int x, int y, Pixel colour) {
+    for (int k = 0; k < rows; ++k) {
+        const int row = y + rows - k;  // one row lower than the grey strip
+        for (int c = 0; c < strip_w; ++c) {
+            const unsigned v = strip_value(strip, strip_w, k, c);
+            gfx_put_pixel(s, w, h, x + c, row,
+                          gfx_scale_colour(colour, static_cast<float>(v) / 15.0f));
+        }
+    }
+}
+
+}  // namespace orbis

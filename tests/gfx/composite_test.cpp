@@ -1,0 +1,109 @@
+// The composite's blend is written for vectorisation; these tests hold it to the plain
+// per-channel arithmetic bit for bit.
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <memory>
+#include <random>
+#include <vector>
+
+#include "gfx/colour.h"
+#include "gfx/layers.h"
+
+namespace orbis {
+namespace {
+
+// One pixel composited the straightforward way: the weight in double rounded to float, then
+// each channel blended, truncated and limited.
+Pixel reference_composite(Pixel bg, Pixel img) {
+    const float t = static_cast<float>(static_cast<double>(alpha_of(img)) / 255.0);
+    const float s = 1.0f - t;
+    Pixel out = 0;
+    for (int shift : {24, 16, 8, 0}) {
+        const float v = s * static_cast<float>((bg >> shift) & 0xFFu) +
+                        t * static_cast<float>((img >> shift) & 0xFFu);
+        const unsigned c = v <= 0.0f ? 0u : v >= 255.0f ? 255u : static_cast<unsigned>(v);
+        out |= c << shift;
+    }
+    return out;
+}
+
+TEST(CompositeIdentity, EveryAlphaWithEveryPairOfChannelValues) {
+    // For each alpha, an image of 256 columns (every image channel value) by 86 rows: red, green
+    // and blue of the background take the rows' values from three thirds of 0 to 255, so that
+    // every (background, image) pair of channel values meets the alpha in some channel.
+    constexpr int kCols = 256, kRows = 86;
+    std::vector<Pixel> bg(kCols * kRows), img(kCols * kRows), out(kCols * kRows);
+    for (unsigned a = 0; a < 256; ++a) {
+        for (unsigned b = 0; b < kRows; ++b) {
+            for (unsigned i = 0; i < kCols; ++i) {
+                const std::size_t k = b * kCols + i;
+                bg[k] = argb(255u - b, b, b + kRows, (b + 2 * kRows) & 0xFFu);
+                img[k] = argb(a, i, i ^ 0x5Au, 255u - i);
+            }
+        }
+        gfx_composite(out.data(), img.data(), bg.data(), kCols, kRows, 0, 0, kCols, kRows);
+        std::size_t first_wrong = out.size();
+        for (std::size_t k = 0; k < out.size() && first_wrong == out.size(); ++k) {
+            if (out[k] != reference_composite(bg[k], img[k])) first_wrong = k;
+        }
+        ASSERT_EQ(first_wrong, out.size())
+            << std::hex << "bg " << bg[first_wrong] << " img " << img[first_wrong];
+    }
+}
+
+TEST(CompositeIdentity, RandomLayersInPlaceAndOutOfPlace) {
+    std::mt19937 rng(20261218);
+    auto layer = std::make_unique<DisplaySurface>();
+    auto base = std::make_unique<DisplaySurface>();
+    auto out = std::make_unique<DisplaySurface>();
+    for (int round = 0; round < 4; ++round) {
+        for (int k = 0; k < kDisplayPixels; ++k) {
+            const Pixel colour = rng() & 0x00FFFFFFu;
+            // Every alpha in turn, with whole transparent and opaque stretches every few rows.
+            unsigned alpha = static_cast<unsigned>(k + round) & 0xFFu;
+            const int row = k / kDisplayWidth;
+            if (row % 7 == 3) alpha = 0;
+            if (row % 11 == 5) alpha = 255;
+            layer->px[k] = (alpha << 24) | colour;
+            base->px[k] = rng();
+        }
+        gfx_composite_layer(out->data(), layer->data(), base->data());
+        for (int k = 0; k < kDisplayPixels; ++k) {
+            const Pixel want = reference_composite(base->px[k], layer->px[k]);
+            ASSERT_EQ(out->px[k], want) << k;
+            ASSERT_EQ(want, gfx_blend(base->px[k], layer->px[k],
+                                      static_cast<float>(alpha_of(layer->px[k]) / 255.0)));
+        }
+        gfx_composite_layer(base->data(), layer->data(), base->data());  // in place
+        ASSERT_EQ(base->px, out->px);
+    }
+}
+
+TEST(CompositeIdentity, OddSizedImageAtAnOffsetTouchesOnlyItsRectangle) {
+    std::mt19937 rng(7);
+    constexpr int kW = 37, kH = 5, kX = 3, kY = 7;
+    std::vector<Pixel> image(kW * kH);
+    for (Pixel& p : image)
+        p = rng();
+    auto base = std::make_unique<DisplaySurface>();
+    for (Pixel& p : base->px)
+        p = rng();
+    const auto before = std::make_unique<DisplaySurface>(*base);
+    gfx_composite(base->data(), image.data(), base->data(), kDisplayWidth, kDisplayHeight, kX, kY,
+                  kW, kH);
+    for (int y = 0; y < kDisplayHeight; ++y) {
+        for (int x = 0; x < kDisplayWidth; ++x) {
+            const int k = y * kDisplayWidth + x;
+            const bool inside = x >= kX && x < kX + kW && y >= kY && y < kY + kH;
+            const Pixel want =
+                inside ? reference_composite(before->px[k], image[(y - kY) * kW + (x - kX)])
+                       : before->px[k];
+            ASSERT_EQ(base->px[k], want) << x << "," << y;
+        }
+    }
+}
+
+}  // namespace
+}  // namespace orbis
