@@ -306,6 +306,10 @@ class Hardware {
     virtual bool hw_autopilot_connected() const = 0;
     // The navigation record was reset.
     virtual void hw_nav_reset() = 0;
+
+    // --- Audio ---
+    // A tone request: the sound number and a command (0 stop, 1 play once, 2 start).
+    virtual void hw_sound(int sound, int command) = 0;
 };
 
 }  // namespace orbis

@@ -103,12 +103,14 @@ void Composer::compose_frame(Pixel* surface) {
 
     if (draw_display_test()) {
         output(surface);
+        in_.demo.demo_step();
         return;
     }
     // Unit functions 2 and 3 draw nothing; the page renderers of the others plug in here.
     draw_status_tab();
     output(surface);
     gfx_sync();
+    in_.demo.demo_step();
 }
 
 }  // namespace orbis

@@ -150,7 +150,7 @@ void Dispatcher::dispatch_event() {
     if (e == EV_NONE) return;
     in_.inactivity.inactivity_reset();
     // (The start-up screens take every event here while they show, a release ending them.)
-    // (An active alert takes a knob release as its acknowledgement here.)
+    stage_alert_acknowledge(e);
     stage_transponder_pending(e);
     stage_demo_restart(e);
     if (e == EV_KNOB_UP) stage_sequence_step();
@@ -167,6 +167,14 @@ void Dispatcher::dispatch_event() {
     if (e != EV_NONE && !on_transponder_page()) stage_page(e);
 }
 
+// A knob release while an alert is active acknowledges it and goes no further.
+bool Dispatcher::stage_alert_acknowledge(int& e) {
+    if (e != EV_KNOB_UP || !in_.alerts.alerts_any_active()) return false;
+    in_.alerts.alerts_acknowledge();
+    e = EV_NONE;
+    return true;
+}
+
 bool Dispatcher::stage_transponder_pending(int& e) {
     if (e != EV_KNOB_UP || !ui_idle() || !on_transponder_page() || !in_.hw.hw_xpdr_pending())
         return false;
@@ -179,7 +187,8 @@ bool Dispatcher::stage_transponder_pending(int& e) {
 bool Dispatcher::stage_demo_restart(int& e) {
     if (!in_.flight.demo_active()) return false;
     if (in_.hw.hw_left_pressed() != 1 || in_.hw.hw_right_pressed() != 1) return false;
-    // (The data-field default layouts are reloaded and the demo flight restarted here.)
+    // (The data-field default layouts are reloaded here.)
+    in_.demo.demo_init();
     in_.settings.settings_set(CFG_DEMO_MODE, in_.settings.settings_get(CFG_DEMO_MODE));
     // (The setup menu's working copy is reloaded here.)
     e = EV_NONE;

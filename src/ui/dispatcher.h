@@ -97,6 +97,7 @@ class Dispatcher {
     static const StepRow* step_table(StepTableId id);
 
   private:
+    bool stage_alert_acknowledge(int& e);
     bool stage_transponder_pending(int& e);
     bool stage_demo_restart(int& e);
     void stage_sequence_step();
