@@ -48,6 +48,8 @@ class DemoFlight {
     void demo_traffic();
 
     const DemoState& state() const { return s_; }
+    // For scripted scenarios that start the flight from a chosen state.
+    DemoState& state() { return s_; }
     float airspeed() const { return 100.0f - 4.0f * s_.pitch; }
     float turn_rate() const;
     // The reads that advance a filter by one step each time.
