@@ -199,7 +199,7 @@ bool Alerts::alerts_any_active() const {
 }
 
 void Alerts::alert_raise(int n) {
-    if (n >= 0 && n < ALERT_COUNT) active_[n] = 1;
+    if (valid(n)) active_[n] = 1;
 }
 
 void Alerts::alerts_clear_all() {

@@ -51,8 +51,9 @@ class Alerts {
 
     bool alerts_any_active() const;
     void alert_raise(int n);
-    int alert_active(int n) const { return active_[n]; }
-    int alert_sounding(int n) const { return sounding_[n]; }
+    // Alert numbers outside the table read as inactive (the link passes them through).
+    int alert_active(int n) const { return valid(n) ? active_[n] : 0; }
+    int alert_sounding(int n) const { return valid(n) ? sounding_[n] : 0; }
     void alerts_clear_all();
 
     // Level k of 1..3: 80 %, 90 %, at or beyond a limit.
@@ -65,6 +66,7 @@ class Alerts {
     AlertSources& sources() { return sources_; }
 
   private:
+    static bool valid(int n) { return n >= 0 && n < ALERT_COUNT; }
     void latch(int n, bool condition);
     void evaluate_bank(bool attitude);
     void apply_overrides();
