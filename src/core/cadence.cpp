@@ -17,11 +17,13 @@ constexpr Routine kStartUp[] = {
     {2, [](Instrument& in) { in.input.input_reset(); }},
     {3, [](Instrument& in) { in.sprites.assets_load(); }},
     {4, [](Instrument& in) { in.screens.screen_show(SCREEN_SPLASH); }},
+    {8, [](Instrument& in) { in.alerts.alerts_clear_all(); }},
     {9, [](Instrument& in) { in.prompt.clear(); }},
     {13, [](Instrument& in) { in.address_editor.load(); }},
     {15, [](Instrument& in) { in.smooth.smooth_setup(SMOOTH_SLIP_BALL, 75); }},
     {21, [](Instrument& in) { in.brightness.brightness_init(); }},
     {22, [](Instrument& in) { in.air.air_data_init(); }},
+    {25, [](Instrument& in) { in.demo.demo_init(); }},
     {26, [](Instrument& in) { in.hw.hw_xpdr_defaults(); }},
     {27, [](Instrument& in) { in.smooth.smooth_setup(SMOOTH_VDI, 25); }},
     {28, [](Instrument& in) { in.smooth.smooth_setup(SMOOTH_CDI_BAR, 25); }},
@@ -33,6 +35,8 @@ constexpr Routine kOneSecond[] = {
     {3, [](Instrument& in) { in.inactivity.inactivity_tick(); }},
     {4, [](Instrument& in) { in.screens.screen_tick(); }},
     {6, [](Instrument& in) { in.hw.hw_xpdr_tick(); }},
+    {8, [](Instrument& in) { in.fp.fp_tick(); }},
+    {9, [](Instrument& in) { in.demo.demo_traffic(); }},
 };
 
 }  // namespace

@@ -1,11 +1,14 @@
 #pragma once
 
+#include "alerts/alerts.h"
 #include "core/cadence.h"
 #include "gfx/fonts.h"
 #include "gfx/layers.h"
 #include "gfx/sprites.h"
 #include "hw/address_editor.h"
 #include "hw/hardware.h"
+#include "nav/demo_flight.h"
+#include "nav/flight_plan.h"
 #include "sensors/air_data.h"
 #include "sensors/flight_data.h"
 #include "screens/screens.h"
@@ -43,6 +46,9 @@ class Instrument {
     Cadence cadence;
     FlightData flight;
     AirData air;
+    FlightPlan fp;
+    DemoFlight demo;
+    Alerts alerts;
     AddressEditor address_editor;
     InputDecoder input;
     Dispatcher dispatch;

@@ -311,6 +311,10 @@ class Hardware {
     // Status word of the stored-data checks: bit 2 configuration, bit 3 overlay, bit 4
     // provisioning value, bit 6 and bit 7 factory calibration; a set bit is a failed check.
     virtual std::uint32_t hw_stored_data_status() const = 0;
+
+    // --- Audio ---
+    // A tone request: the sound number and a command (0 stop, 1 play once, 2 start).
+    virtual void hw_sound(int sound, int command) = 0;
 };
 
 }  // namespace orbis

@@ -266,4 +266,26 @@ void SimHardware::version_block(std::uint8_t* block) {
     block[16] = 0;
 }
 
+void SimHardware::hw_sound(int sound, int command) {
+    sound_log_[sound_total_ % kSoundLogSize] = {sound, command};
+    ++sound_total_;
+}
+
+int SimHardware::sound_request_count() const {
+    return static_cast<int>(std::min<long>(sound_total_, kSoundLogSize));
+}
+
+SoundRequest SimHardware::sound_request(int i) const {
+    const long first = sound_total_ - sound_request_count();
+    return sound_log_[(first + i) % kSoundLogSize];
+}
+
+bool SimHardware::sound_requested(int sound, int command) const {
+    for (int i = 0; i < sound_request_count(); ++i) {
+        const SoundRequest r = sound_request(i);
+        if (r.sound == sound && r.command == command) return true;
+    }
+    return false;
+}
+
 }  // namespace orbis

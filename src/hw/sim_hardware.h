@@ -103,11 +103,18 @@ struct SimValues {
     std::uint32_t display_test = 0;
 };
 
+// One tone request as the firmware made it.
+struct SoundRequest {
+    int sound;
+    int command;
+};
+
 // The simulated back end: fixed answers by default, every value settable for tests and scripts.
 class SimHardware : public Hardware {
   public:
     static constexpr std::uint32_t kWarmUpTicks = 20000;
     static constexpr int kIdentSeconds = 18;
+    static constexpr int kSoundLogSize = 64;
 
     SimHardware() = default;
     SimHardware(const SimHardware&) = delete;
@@ -320,6 +327,8 @@ class SimHardware : public Hardware {
         return 0x12345678u;
     }
     void hw_nav_reset() override {}
+    // No audio on the desk: the requests are only recorded.
+    void hw_sound(int sound, int command) override;
 
     // Stored data: no check fails unless a test says so.
     std::uint32_t hw_stored_data_status() const override { return stored_data_status_; }
@@ -396,6 +405,14 @@ class SimHardware : public Hardware {
     const AltimeterSetting& altimeter() const {
         return baro_;
     }
+    // The most recent tone requests, oldest first, at most kSoundLogSize of them.
+    int sound_request_count() const;
+    SoundRequest sound_request(int i) const;
+    // True when the request is among the recorded ones.
+    bool sound_requested(int sound, int command) const;
+    void clear_sound_requests() {
+        sound_total_ = 0;
+    }
 
   private:
     // Byte offsets in the transponder configuration block (the callsign fills bytes 0..7).
@@ -450,6 +467,9 @@ class SimHardware : public Hardware {
     std::uint8_t xpdr_changed_ = 0;
     std::array<std::uint8_t, kXpdrConfigSize> config_{};
     std::array<std::uint8_t, kXpdrConfigSize> xpdr_store_{};
+
+    std::array<SoundRequest, kSoundLogSize> sound_log_{};
+    long sound_total_ = 0;
 
     std::vector<std::unique_ptr<std::uint64_t[]>> allocations_;
     std::uint32_t stored_data_status_ = 0;

@@ -28,7 +28,7 @@ bool AirData::wind_valid() const {
 // ground vector); the air vector is the heading with cos(2 degrees) of the demo airspeed.
 void AirData::wind_update() {
     const float tas = in_.flight.demo_airspeed();
-    const float track = FlightData::kDemoTrack * kRadiansPerDegree;
+    const float track = in_.flight.demo_ground_track() * kRadiansPerDegree;
     const float ground = tas + kGroundSpeedExcess;
     const float heading = in_.hw.hw_heading() * kRadiansPerDegree;
     const float air = std::cos(2.0f * kRadiansPerDegree) * tas;

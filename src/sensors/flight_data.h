@@ -1,21 +1,10 @@
 #pragma once
 
+#include "common/geo.h"
+
 namespace orbis {
 
 class Instrument;
-
-// The demo flight generator's state that stands in for the sensors in full demo flight. The
-// generator fills it; until it runs, everything is at its start-up value.
-struct DemoValues {
-    float roll = 0.0f;
-    float pitch = 0.0f;
-    int altitude = 6000;  // before the demo altimeter correction
-    float vertical_speed = 0.0f;
-    float slip = 0.0f;
-    float g = 0.0f;
-    float g_max = -10.0f;
-    float g_min = 10.0f;
-};
 
 // A value of the flight data record with the validity that goes with it.
 struct FlightValue {
@@ -26,11 +15,11 @@ struct FlightValue {
 // The flight data record: every live flight value from its one source. In full demo flight
 // (CFG_DEMO_MODE 0x55) the demo substitute, taken as valid; otherwise the hardware query with
 // its validity query. Nothing is cached: each query reads its source at the moment of use.
+// Slip and vertical speed step a demo filter on every demo read, so those queries are not const.
 class FlightData {
   public:
     static constexpr int kDemoFull = 0x55;
     static constexpr int kDemoQuiet = 0xAA;
-    static constexpr float kDemoTrack = 347.0f;
 
     explicit FlightData(Instrument& in) : in_(in) {}
 
@@ -42,7 +31,7 @@ class FlightData {
     FlightValue roll() const;
     FlightValue pitch() const;
     FlightValue heading() const;
-    FlightValue slip() const;
+    FlightValue slip();
     FlightValue turn_rate() const;
     FlightValue g_load() const;
     FlightValue g_max() const;
@@ -57,7 +46,7 @@ class FlightData {
     FlightValue altitude() const;
     FlightValue pressure_altitude() const;
     FlightValue density_altitude() const;
-    FlightValue vertical_speed() const;
+    FlightValue vertical_speed();
     FlightValue oat() const;
     FlightValue aoa() const;
     FlightValue bus_voltage() const;
@@ -71,20 +60,37 @@ class FlightData {
     float display_bank() const;   // roll trim/10 - bank
     float report_bank() const;    // bank - roll trim/10
     float trimmed_pitch() const;  // pitch + pitch trim
-    float trimmed_slip() const;   // slip + slip trim/10
+    float trimmed_slip();         // slip + slip trim/10
 
     // Demo substitutes derived from the generator's state.
     float demo_airspeed() const;
     int demo_altitude() const;
 
-    DemoValues& demo() { return demo_; }
-    const DemoValues& demo() const { return demo_; }
+    // Demo substitutes of the navigation and report values. Each consumer decides whether demo
+    // mode 1 alone or any demo mode counts.
+    float demo_ground_speed() const;
+    float demo_ground_track() const;
+    float demo_desired_track() const;
+    float demo_bearing() const;
+    // Each read brings the waypoint 0.002 nm closer, starting again at 20 below 0.
+    float demo_distance();
+    float demo_cross_track() const;
+    const char* demo_waypoint_ident() const;
+    LatLon demo_nav_position() const;
+    LatLon demo_ownship_position() const;
+    int demo_ownship_altitude() const;
+    // Full-scale units.
+    float demo_lateral_deviation() const;
+    float demo_vertical_deviation() const;
+    // The status report's vertical speed (stepping the filter), pressure altitude and heading.
+    int demo_report_vertical_speed();
+    int demo_report_pressure_altitude() const;
+    float demo_report_heading() const;
 
   private:
     FlightValue pick(float demo_value, float raw, bool raw_valid) const;
 
     Instrument& in_;
-    DemoValues demo_{};
 };
 
 }  // namespace orbis

@@ -71,12 +71,13 @@ int Composer::status_tab() const {
     return -1;
 }
 
-// The system screen instead of any page. The inactivity restart and the demo generator's frame
-// step join here once those subsystems exist.
+// The system screen instead of any page; no mode times out while it shows.
 void Composer::draw_start_up_screen(Pixel* surface) {
     in_.screens.screen_draw(in_.layers.back());
     in_.prompt.draw(in_.layers.front());
+    in_.inactivity.inactivity_reset();
     output(surface);
+    in_.demo.demo_step();
 }
 
 bool Composer::draw_display_test() {
@@ -119,12 +120,14 @@ void Composer::compose_frame(Pixel* surface) {
     }
     if (draw_display_test()) {
         output(surface);
+        in_.demo.demo_step();
         return;
     }
     // Unit functions 2 and 3 draw nothing; the page renderers of the others plug in here.
     draw_status_tab();
     output(surface);
     gfx_sync();
+    in_.demo.demo_step();
 }
 
 }  // namespace orbis

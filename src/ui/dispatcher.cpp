@@ -150,7 +150,7 @@ void Dispatcher::dispatch_event() {
     if (e == EV_NONE) return;
     in_.inactivity.inactivity_reset();
     if (stage_system_screen(e)) return;
-    // (An active alert takes a knob release as its acknowledgement here.)
+    stage_alert_acknowledge(e);
     stage_transponder_pending(e);
     stage_demo_restart(e);
     if (e == EV_KNOB_UP) stage_sequence_step();
@@ -174,21 +174,32 @@ bool Dispatcher::stage_system_screen(int e) {
     return true;
 }
 
-void Dispatcher::stage_transponder_pending(int& e) {
+// A knob release while an alert is active acknowledges it and goes no further.
+bool Dispatcher::stage_alert_acknowledge(int& e) {
+    if (e != EV_KNOB_UP || !in_.alerts.alerts_any_active()) return false;
+    in_.alerts.alerts_acknowledge();
+    e = EV_NONE;
+    return true;
+}
+
+bool Dispatcher::stage_transponder_pending(int& e) {
     if (e != EV_KNOB_UP || !ui_idle() || !on_transponder_page() || !in_.hw.hw_xpdr_pending())
-        return;
+        return false;
     in_.hw.hw_xpdr_pending_clear();
     e = EV_NONE;
+    return true;
 }
 
 // Both button latches held in demo mode restart the demo flight, once per event.
-void Dispatcher::stage_demo_restart(int& e) {
-    if (!in_.flight.demo_active()) return;
-    if (in_.hw.hw_left_pressed() != 1 || in_.hw.hw_right_pressed() != 1) return;
-    // (The data-field default layouts are reloaded and the demo flight restarted here.)
+bool Dispatcher::stage_demo_restart(int& e) {
+    if (!in_.flight.demo_active()) return false;
+    if (in_.hw.hw_left_pressed() != 1 || in_.hw.hw_right_pressed() != 1) return false;
+    // (The data-field default layouts are reloaded here.)
+    in_.demo.demo_init();
     in_.settings.settings_set(CFG_DEMO_MODE, in_.settings.settings_get(CFG_DEMO_MODE));
     // (The setup menu's working copy is reloaded here.)
     e = EV_NONE;
+    return true;
 }
 
 StepTableId Dispatcher::choose_table() const {
@@ -238,22 +249,24 @@ void Dispatcher::stage_sequence_step() {
     ++seq_pos_;
 }
 
-void Dispatcher::stage_brightness_open(int& e) {
-    if (e != EV_RIGHT_HOLD || !ui_idle()) return;
+bool Dispatcher::stage_brightness_open(int& e) {
+    if (e != EV_RIGHT_HOLD || !ui_idle()) return false;
     in_.brightness.brightness_enter();
     e = EV_NONE;
+    return true;
 }
 
-void Dispatcher::stage_brightness_keys(int& e) {
-    if (!in_.brightness.mode()) return;
+bool Dispatcher::stage_brightness_keys(int& e) {
+    if (!in_.brightness.mode()) return false;
     if (e == EV_KNOB_UP || e == EV_LEFT_UP) {
         in_.brightness.brightness_exit();
     } else if (e == EV_RIGHT_UP) {
         in_.brightness.set_automatic(!in_.brightness.automatic());
     } else {
-        return;
+        return false;
     }
     e = EV_NONE;
+    return true;
 }
 
 // The left button's cancel and back role; the event goes on to the modes.
@@ -262,9 +275,7 @@ void Dispatcher::stage_left_release() {
     if (ui_idle()) {
         // (The data-field editor begins here when the page shows data fields, on unit function
         // 4 after the traffic page's selection.)
-        const int u = unit_function_cache_;
-        const bool field_page = u == UF_AI || u == UF_DG || u == UF_MFD || u == UF_CDI;
-        if (field_page && !on_transponder_page()) menu_install_ = 0;
+        if (!on_transponder_page()) menu_install_ = 0;
         if (ui_idle() && on_transponder_page() && hw.hw_xpdr_fitted() && hw.hw_xpdr_mode() != 0 &&
             (hw.hw_xpdr_status() & kXpdrStatusNoControl) == 0)
             hw.hw_xpdr_ident();

@@ -98,11 +98,12 @@ class Dispatcher {
 
   private:
     bool stage_system_screen(int e);
-    void stage_transponder_pending(int& e);
-    void stage_demo_restart(int& e);
+    bool stage_alert_acknowledge(int& e);
+    bool stage_transponder_pending(int& e);
+    bool stage_demo_restart(int& e);
     void stage_sequence_step();
-    void stage_brightness_open(int& e);
-    void stage_brightness_keys(int& e);
+    bool stage_brightness_open(int& e);
+    bool stage_brightness_keys(int& e);
     void stage_left_release();
     void stage_left_release_busy();
     void stage_unit_function(int& e);

@@ -90,6 +90,8 @@ TEST(AirData, RememberAndRecallSwap) {
 
 TEST(AirData, WindDirectionMovesOnePercentAndSpeedIsUnfiltered) {
     InstrumentFixture f;
+    f.in->demo.demo_init();  // undo the demo steps of the frames composed at start-up
+    f.in->air.air_data_init();
     f.sim.set_heading(347.0f);  // along the demo track: the wind comes from 167 degrees
     f.in->air.wind_update();
     const float speed = 115.0f - std::cos(2.0f * 0.017453292f) * 100.0f;
@@ -102,6 +104,8 @@ TEST(AirData, WindDirectionMovesOnePercentAndSpeedIsUnfiltered) {
 
 TEST(AirData, WindDirectionTakesTheShortWayRound) {
     InstrumentFixture f;
+    f.in->demo.demo_init();
+    f.in->air.air_data_init();
     f.sim.set_heading(257.0f);  // the raw direction is about 208 degrees
     f.in->air.wind_update();
     EXPECT_GT(f.in->air.wind_direction(), 358.0f);

@@ -17,11 +17,11 @@ TEST(FlightData, FullDemoSubstitutesValuesAndTakesThemAsValid) {
     r.demo(0x55);
     r.sim.set_ahrs_valid(false);
     r.sim.values().ias_valid = false;
-    DemoValues& d = r.fd().demo();
+    DemoState& d = r.in->demo.state();
     d.roll = -3.0f;
     d.pitch = 5.0f;
     d.g = 1.2f;
-    d.vertical_speed = 340.0f;
+    d.vs_filter = 2000.0f;  // 180 x 2000 / 200 ft/min
     EXPECT_EQ(r.fd().roll().value, -3.0f);
     EXPECT_TRUE(r.fd().roll().valid);
     EXPECT_EQ(r.fd().pitch().value, 5.0f);
@@ -30,7 +30,7 @@ TEST(FlightData, FullDemoSubstitutesValuesAndTakesThemAsValid) {
     EXPECT_EQ(r.fd().tas().value, 80.0f);
     EXPECT_EQ(r.fd().aoa().value, 5.0f);
     EXPECT_EQ(r.fd().g_load().value, 1.2f);
-    EXPECT_EQ(r.fd().vertical_speed().value, 340.0f);
+    EXPECT_EQ(r.fd().vertical_speed().value, 1800.0f);
     EXPECT_EQ(r.fd().oat().value, 23.0f);
     EXPECT_NEAR(r.fd().turn_rate().value, std::tan(3.0f * 0.017453292f) * 1092.95f / 80.0f, 1e-4f);
     // The demo correction at 29.92: a = 192, about -9.26 ft.
@@ -55,7 +55,7 @@ TEST(FlightData, QuietDemoKeepsTheRawValuesButTheAlertChecksPass) {
     EXPECT_FALSE(r.fd().roll().valid);
     EXPECT_TRUE(r.fd().alert_bank_valid());
     EXPECT_TRUE(r.fd().alert_aoa_valid());
-    EXPECT_EQ(r.fd().tasst().value, 100.0f);  // the demo's airspeed
+    EXPECT_EQ(r.fd().tasst().value, r.in->demo.airspeed());
     r.demo(0);
     EXPECT_FALSE(r.fd().alert_bank_valid());
     EXPECT_EQ(r.fd().tasst().value, 0.0f);
@@ -65,27 +65,27 @@ TEST(FlightData, ValidityQueries) {
     struct Case {
         const char* what;
         void (*spoil)(SimValues&);
-        bool (*valid)(const FlightData&);
+        bool (*valid)(FlightData&);
     };
     const Case cases[] = {
         {"aoa sensor", [](SimValues& v) { v.aoa_valid = false; },
-         [](const FlightData& f) { return f.aoa().valid; }},
+         [](FlightData& f) { return f.aoa().valid; }},
         {"aoa ahrs", [](SimValues& v) { v.ahrs_valid = false; },
-         [](const FlightData& f) { return f.aoa().valid; }},
+         [](FlightData& f) { return f.aoa().valid; }},
         {"aoa calibration", [](SimValues& v) { v.aoa_calibrated = false; },
-         [](const FlightData& f) { return f.aoa().valid; }},
+         [](FlightData& f) { return f.aoa().valid; }},
         {"bank health", [](SimValues& v) { v.ahrs_healthy = false; },
-         [](const FlightData& f) { return f.alert_bank_valid(); }},
+         [](FlightData& f) { return f.alert_bank_valid(); }},
         {"altitude", [](SimValues& v) { v.altitude_valid = false; },
-         [](const FlightData& f) { return f.pressure_altitude().valid; }},
+         [](FlightData& f) { return f.pressure_altitude().valid; }},
         {"density", [](SimValues& v) { v.dalt_valid = false; },
-         [](const FlightData& f) { return f.density_altitude().valid; }},
+         [](FlightData& f) { return f.density_altitude().valid; }},
         {"vs", [](SimValues& v) { v.vs_valid = false; },
-         [](const FlightData& f) { return f.vertical_speed().valid; }},
+         [](FlightData& f) { return f.vertical_speed().valid; }},
         {"oat", [](SimValues& v) { v.oat_valid = false; },
-         [](const FlightData& f) { return f.oat().valid; }},
+         [](FlightData& f) { return f.oat().valid; }},
         {"tas", [](SimValues& v) { v.tas_valid = false; },
-         [](const FlightData& f) { return f.tas().valid; }},
+         [](FlightData& f) { return f.tas().valid; }},
     };
     for (const Case& c : cases) {
         Record r;
