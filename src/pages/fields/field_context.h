@@ -1,0 +1,37 @@
+#pragma once
+
+#include "gfx/surface.h"
+
+namespace orbis {
+
+class Instrument;
+
+// The record handed to every field renderer, filled at the start of each render pass; the
+// presence flags are read by other subsystems after the pass.
+struct FieldContext {
+    Pixel* front = nullptr;
+    Pixel* back = nullptr;
+    Pixel value_colour = 0;
+    Pixel edit_colour = 0xFFFF00FF;
+    Pixel tape_colour = 0;
+    Pixel label_colour = 0;
+    Pixel slot_colour = 0;
+    int x = 0;
+    int y = 0;
+    int font = 0;
+    bool altitude_readout_present = false;
+    bool heading_display_present = true;
+    bool heading_bug_shown = false;
+    bool selected_altitude_present = false;
+    bool squawk_present = false;
+    bool baro_present = false;
+    int layout = 0;  // unit function being drawn
+    bool field_select_active = false;
+    bool field_change_active = false;
+    int selected_slot = 0;
+};
+
+// One field renderer: draws its field at the context's slot and sets its presence flags.
+using FieldRenderer = void (*)(Instrument& in, FieldContext& ctx);
+
+}  // namespace orbis
