@@ -18,7 +18,8 @@ Instrument::Instrument(Hardware& hardware)
       input(*this),
       dispatch(*this),
       brightness(*this),
-      inactivity(*this) {
+      inactivity(*this),
+      air_instruments(*this) {
     hw.hw_attach_settings(settings);
     dispatch.register_mode(MODE_BRIGHTNESS, brightness);
 }

@@ -4,6 +4,7 @@
 #include "core/cadence.h"
 #include "gfx/fonts.h"
 #include "gfx/layers.h"
+#include "pages/attitude/air_instruments.h"
 #include "gfx/sprites.h"
 #include "hw/address_editor.h"
 #include "hw/hardware.h"
@@ -54,6 +55,7 @@ class Instrument {
     Dispatcher dispatch;
     Brightness brightness;
     Inactivity inactivity;
+    AirInstruments air_instruments;
 };
 
 }  // namespace orbis
