@@ -15,6 +15,13 @@ struct Routine {
 constexpr Routine kStartUp[] = {
     {1, [](Instrument& in) { in.settings.settings_power_on_defaults(); }},
     {15, [](Instrument& in) { in.smooth.smooth_setup(SMOOTH_SLIP_BALL, 75); }},
+    {23,
+     [](Instrument& in) {
+         in.link.init();
+         in.traffic.traffic_init();
+         in.adsb.clear();
+         in.gdl90.reset();
+     }},
     {27, [](Instrument& in) { in.smooth.smooth_setup(SMOOTH_VDI, 25); }},
     {28, [](Instrument& in) { in.smooth.smooth_setup(SMOOTH_CDI_BAR, 25); }},
 };
@@ -22,6 +29,13 @@ constexpr Routine kStartUp[] = {
 // Once-a-second routines, in their order.
 constexpr Routine kOneSecond[] = {
     {2, [](Instrument& in) { in.compose.toggle_blink_phase(); }},
+    // Link housekeeping: marks the next reader pass for the traffic upkeep; decoded ADS-B
+    // entries age by one so that a silent aircraft's slot becomes free again.
+    {10,
+     [](Instrument& in) {
+         in.link.set_second_flag();
+         in.adsb.decay_freshness();
+     }},
 };
 
 }  // namespace

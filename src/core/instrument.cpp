@@ -2,6 +2,7 @@
 
 namespace orbis {
 
-Instrument::Instrument(Hardware& hardware) : hw(hardware), compose(*this), cadence(*this) {}
+Instrument::Instrument(Hardware& hardware)
+    : hw(hardware), compose(*this), cadence(*this), link(*this) {}
 
 }  // namespace orbis

@@ -4,7 +4,11 @@
 #include "gfx/layers.h"
 #include "gfx/sprites.h"
 #include "hw/hardware.h"
+#include "link/framing.h"
+#include "link/gdl90.h"
 #include "settings/settings.h"
+#include "traffic/adsb.h"
+#include "traffic/traffic_store.h"
 #include "ui/compose.h"
 #include "ui/smoothing.h"
 
@@ -28,6 +32,10 @@ class Instrument {
     Smoothing smooth;
     Composer compose;
     Cadence cadence;
+    LinkFraming link;
+    AdsbDecoder adsb;
+    TrafficStore traffic;
+    Gdl90Reader gdl90;
 };
 
 }  // namespace orbis
