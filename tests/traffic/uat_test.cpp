@@ -34,17 +34,23 @@ struct UatPayload {
         put_bits(p.data(), 8, 24, 0xA1B2C3);
         lat(47.5);
         lon(-122.25);
-        put_bits(p.data(), 79, 1, 0);      // barometric
+        put_bits(p.data(), 79, 1, 0);          // barometric
         put_bits(p.data(), 80, 12, 41 + 200);  // 5000 ft
-        put_bits(p.data(), 92, 4, 8);      // NIC
+        put_bits(p.data(), 92, 4, 8);          // NIC
         // Airborne, subsonic: 100 kt north, 100 kt east, 640 ft/min up.
         put_bits(p.data(), 96, 2, 0);
         put_bits(p.data(), 99, 11, 101);
         put_bits(p.data(), 110, 11, 101);
         put_bits(p.data(), 121, 11, 11);
     }
-    void lat(double deg) { put_bits(p.data(), 32, 23, static_cast<std::uint32_t>((deg < 0 ? deg + 180 : deg) / 360.0 * 16777216.0)); }
-    void lon(double deg) { put_bits(p.data(), 55, 24, static_cast<std::uint32_t>((deg < 0 ? deg + 360 : deg) / 360.0 * 16777216.0)); }
+    void lat(double deg) {
+        put_bits(p.data(), 32, 23,
+                 static_cast<std::uint32_t>((deg < 0 ? deg + 180 : deg) / 360.0 * 16777216.0));
+    }
+    void lon(double deg) {
+        put_bits(p.data(), 55, 24,
+                 static_cast<std::uint32_t>((deg < 0 ? deg + 360 : deg) / 360.0 * 16777216.0));
+    }
     void callsign(const char* eight, bool is_callsign) {
         const std::string cs = std::string("1") + eight;  // emitter category 1 first
         put_bits(p.data(), 17 * 8, 16, base40(cs.substr(0, 3).c_str()));
@@ -150,8 +156,8 @@ TEST(UatDecoder, CorrectsSymbolsAndRejectsWhatItCannot) {
 TEST(UatDecoder, GroundStateAndIgnoredPayloads) {
     AdsbDecoder dec;
     UatPayload u(0);
-    put_bits(u.p.data(), 96, 2, 2);           // on ground
-    put_bits(u.p.data(), 99, 11, 11);         // 10 kt
+    put_bits(u.p.data(), 96, 2, 2);                // on ground
+    put_bits(u.p.data(), 99, 11, 11);              // 10 kt
     put_bits(u.p.data(), 110, 11, 1u << 9 | 128);  // true track, 90 degrees
     const AdsbEntry* e = u.decode(dec);
     ASSERT_NE(e, nullptr);
