@@ -115,6 +115,14 @@ void LinkFraming::link_activity_tick(std::uint16_t limit) {
     if (activity_ >= limit) in_.traffic.set_traffic_status(TRAFFIC_NO_LINK);
 }
 
+bool LinkFraming::second_upkeep(const OwnshipSources& src) {
+    if (!take_second_flag()) return false;
+    in_.traffic.traffic_age(kTrafficAgeLimit);
+    link_activity_tick(kLinkLostSeconds);
+    in_.traffic.traffic_status_update(kTrafficAgeLimit, activity_, src);
+    return true;
+}
+
 bool LinkFraming::take_second_flag() {
     const bool set = second_flag_ != 0;
     second_flag_ = 0;

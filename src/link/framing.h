@@ -4,6 +4,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "traffic/traffic_store.h"
+
 namespace orbis {
 
 class Instrument;
@@ -102,6 +104,9 @@ class LinkFraming {
 
     void set_second_flag() { second_flag_ = 1; }
     bool take_second_flag();
+    // The reader's once-a-second work after draining the link, when the flag is set: traffic
+    // ageing, the link-activity tick and the traffic status. True when it ran.
+    bool second_upkeep(const OwnshipSources& src);
 
   private:
     Instrument& in_;

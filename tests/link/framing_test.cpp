@@ -201,6 +201,26 @@ TEST(LinkFraming, ActivityCounterStopsAtFiveAndMarksTheLinkLost) {
     EXPECT_FALSE(link.link_lost());
 }
 
+TEST(LinkFraming, SilentLinkIsLostAfterFiveSecondsOfUpkeep) {
+    test::InstrumentFixture fx;
+    LinkFraming& link = fx.in->link;
+    TrafficRecord own;
+    own.flags = TF_POSITION | TF_GEOMETRIC_ALTITUDE;
+    fx.in->traffic.ownship_replace(own, OwnshipSources{});
+    EXPECT_FALSE(link.second_upkeep(OwnshipSources{}));  // only once the flag is set
+    for (int s = 1; s <= 5; ++s) {
+        link.set_second_flag();
+        EXPECT_TRUE(link.second_upkeep(OwnshipSources{}));
+        EXPECT_EQ(fx.in->traffic.traffic_status(), s < 5 ? TRAFFIC_NORMAL : TRAFFIC_NO_LINK);
+    }
+    EXPECT_TRUE(link.link_lost());
+    link.link_activity_reset();
+    link.set_second_flag();
+    link.second_upkeep(OwnshipSources{});
+    EXPECT_EQ(fx.in->traffic.traffic_status(), TRAFFIC_NORMAL);
+    EXPECT_FALSE(link.link_lost());
+}
+
 TEST(LinkFraming, OnceASecondFlagIsSetByTheOneSecondTick) {
     test::InstrumentFixture fx;
     EXPECT_FALSE(fx.in->link.take_second_flag());
