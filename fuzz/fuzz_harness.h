@@ -123,7 +123,8 @@ inline void fuzz_uat(const std::uint8_t* data, std::size_t size) {
         const std::size_t take = size - pos < len ? size - pos : len;
         std::memcpy(block, data + pos, take);
         pos += take;
-        if (control & 1) (len == kUatLongBytes ? adsb->long_code() : adsb->basic_code()).encode(block);
+        if (control & 1)
+            (len == kUatLongBytes ? adsb->long_code() : adsb->basic_code()).encode(block);
         if (const AdsbEntry* e = adsb->decode_uat(block, take, 0, mean)) {
             TrafficRecord rec;
             record_from_entry(*e, true, false, rec);

@@ -564,7 +564,7 @@ void AdsbDecoder::decode_uat_mode_status(AdsbEntry& e, const std::uint8_t* p) {
         const std::uint32_t div = pos == 0 ? 1600 : (pos == 1 ? 40 : 1);
         text[i] = kBase40[(w[word] / div) % 40];
     }
-    const bool is_callsign = (ms[10] & 0x08) != 0;
+    const bool is_callsign = (ms[9] & 0x02) != 0;  // call sign identification flag
     std::memcpy(is_callsign ? e.callsign : e.flight_plan_id, text, sizeof text);
     e.valid |= is_callsign ? ADSB_CALLSIGN : ADSB_FLIGHT_PLAN_ID;
     e.emergency_code = ms[6] >> 5;

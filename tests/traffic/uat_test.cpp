@@ -56,7 +56,7 @@ struct UatPayload {
         put_bits(p.data(), 17 * 8, 16, base40(cs.substr(0, 3).c_str()));
         put_bits(p.data(), 19 * 8, 16, base40(cs.substr(3, 3).c_str()));
         put_bits(p.data(), 21 * 8, 16, base40(cs.substr(6, 3).c_str()));
-        p[27] = is_callsign ? 0x08 : 0;
+        p[26] = is_callsign ? 0x02 : 0;  // call sign identification flag
     }
     const AdsbEntry* decode(AdsbDecoder& dec) {
         auto block = p;
