@@ -39,6 +39,12 @@ inline void handle_frame(const std::uint8_t* f, std::size_t n, Gdl90Reader& read
     std::int32_t feet;
     (void)read_own_geo_altitude(f, n, feet);
     (void)message_name(f[0]);
+    for (std::size_t at = 2; f[0] == MSG_FOREFLIGHT && at + kWaypointRecordSize <= n;
+         at += kWaypointRecordSize) {
+        WaypointRecord wp;
+        if (waypoint_record_empty(f + at)) break;
+        (void)read_waypoint_record(f + at, wp);
+    }
 
     PooledRecord* rec = store.traffic_take_record();
     require(rec != nullptr);

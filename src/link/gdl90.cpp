@@ -448,6 +448,64 @@ bool read_foreflight_identification(const std::uint8_t* msg, std::size_t n,
     return true;
 }
 
+namespace {
+
+// Hemisphere codes of a waypoint record: X(code, south, west).
+#define ORBIS_WAYPOINT_HEMISPHERES(X) \
+    X(0xC, false, true)               \
+    X(0xD, false, false)              \
+    X(0xE, true, true)                \
+    X(0xF, true, false)
+
+// Packed decimal digits from nibble `first` (0 = high nibble of byte 0): degrees, minutes,
+// seconds and four decimals of seconds.
+double packed_angle(const std::uint8_t* p, int first, int degree_digits) {
+    auto digit = [p](int k) { return (k & 1) ? (p[k >> 1] & 0x0F) : (p[k >> 1] >> 4); };
+    auto number = [&](int from, int count) {
+        int v = 0;
+        for (int i = 0; i < count; ++i)
+            v = v * 10 + digit(from + i);
+        return v;
+    };
+    const int deg = number(first, degree_digits);
+    const int min = number(first + degree_digits, 2);
+    const double sec =
+        number(first + degree_digits + 2, 2) + number(first + degree_digits + 4, 4) / 10000.0;
+    return deg + min / 60.0 + sec / 3600.0;
+}
+
+}  // namespace
+
+bool read_waypoint_record(const std::uint8_t* rec, WaypointRecord& out) {
+    bool south = false, west = false, known = false;
+    switch (rec[5] >> 4) {
+#define ORBIS_WAYPOINT_HEMISPHERE_CASE(code, s, w) \
+    case code:                                     \
+        south = s;                                 \
+        west = w;                                  \
+        known = true;                              \
+        break;
+        ORBIS_WAYPOINT_HEMISPHERES(ORBIS_WAYPOINT_HEMISPHERE_CASE)
+#undef ORBIS_WAYPOINT_HEMISPHERE_CASE
+        default:
+            break;
+    }
+    if (!known) return false;
+    std::memcpy(out.ident, rec, 5);
+    out.ident[5] = 0;
+    const double lat = packed_angle(rec, 11, 2);  // byte 5 low nibble
+    const double lon = packed_angle(rec, 21, 3);  // byte 10 low nibble
+    out.latitude = south ? -lat : lat;
+    out.longitude = west ? -lon : lon;
+    return true;
+}
+
+bool waypoint_record_empty(const std::uint8_t* rec) {
+    for (std::size_t i = 0; i < kWaypointRecordSize; ++i)
+        if (rec[i]) return false;
+    return true;
+}
+
 bool Gdl90Reader::read_report(const std::uint8_t* msg, std::size_t n, TrafficRecord& out) {
     if (n < kReportLength) return false;
     const std::uint8_t id = msg[0];

@@ -171,6 +171,18 @@ struct ForeflightIdentity {
 bool read_foreflight_identification(const std::uint8_t* msg, std::size_t n,
                                     ForeflightIdentity& out);
 
+// A 16-byte waypoint record of the FOREFLIGHT flight-plan and active-leg messages.
+inline constexpr std::size_t kWaypointRecordSize = 16;
+struct WaypointRecord {
+    char ident[6] = {};     // five characters and a NUL
+    double latitude = 0.0;  // degrees, north positive
+    double longitude = 0.0;
+};
+// False for an unknown hemisphere code.
+bool read_waypoint_record(const std::uint8_t* rec, WaypointRecord& out);
+// True when all 16 bytes are zero (the end of a flight plan).
+bool waypoint_record_empty(const std::uint8_t* rec);
+
 // Fills a traffic record from a raw decoded entry (identifiers 32, 33, 35, 36).
 void record_from_entry(const AdsbEntry& e, bool uat, bool address_known, TrafficRecord& out);
 

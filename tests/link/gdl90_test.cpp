@@ -370,6 +370,30 @@ TEST(Gdl90ExtGps, ReadsFixPositionSpeedAndUpdatesTheReference) {
     EXPECT_EQ(adsb.reference().fix_quality, 1);
 }
 
+TEST(Gdl90Waypoint, PackedCoordinatesAndHemispheres) {
+    // KSEA at 47 26' 56.1234" N, 122 18' 34.5678" W.
+    std::uint8_t rec[kWaypointRecordSize] = {'K',  'S',  'E',  'A',  ' ',  0xC4, 0x72, 0x65,
+                                             0x61, 0x23, 0x41, 0x22, 0x18, 0x34, 0x56, 0x78};
+    WaypointRecord w;
+    ASSERT_TRUE(read_waypoint_record(rec, w));
+    EXPECT_STREQ(w.ident, "KSEA ");
+    EXPECT_NEAR(w.latitude, 47 + 26 / 60.0 + 56.1234 / 3600.0, 1e-9);
+    EXPECT_NEAR(w.longitude, -(122 + 18 / 60.0 + 34.5678 / 3600.0), 1e-9);
+    rec[5] = 0xE4;
+    ASSERT_TRUE(read_waypoint_record(rec, w));
+    EXPECT_LT(w.latitude, 0);
+    EXPECT_LT(w.longitude, 0);
+    rec[5] = 0xD4;
+    ASSERT_TRUE(read_waypoint_record(rec, w));
+    EXPECT_GT(w.latitude, 0);
+    EXPECT_GT(w.longitude, 0);
+    rec[5] = 0x04;
+    EXPECT_FALSE(read_waypoint_record(rec, w));
+    EXPECT_FALSE(waypoint_record_empty(rec));
+    const std::uint8_t zero[kWaypointRecordSize] = {};
+    EXPECT_TRUE(waypoint_record_empty(zero));
+}
+
 TEST(Gdl90, MessageNames) {
     EXPECT_STREQ(message_name(20), "TRAFFIC_REP");
     EXPECT_STREQ(message_name(117), "KORVANTA");
