@@ -25,10 +25,13 @@ using namespace orbis;
 constexpr int kUsageError = 2;
 constexpr int kInputError = 1;
 
+constexpr const char* kUsage =
+    "usage: orbis-link decode [FILE]\n"
+    "       orbis-link adsb [FILE] [--ref LAT,LON]\n"
+    "FILE '-' or absent reads standard input.\n";
+
 int usage() {
-    std::cerr << "usage: orbis-link decode [FILE]\n"
-                 "       orbis-link adsb [FILE] [--ref LAT,LON]\n"
-                 "FILE '-' or absent reads standard input.\n";
+    std::cerr << kUsage;
     return kUsageError;
 }
 
@@ -168,6 +171,10 @@ bool parse_ref(const std::string& text, AdsbReference& ref) {
 int main(int argc, char** argv) {
     if (argc < 2) return usage();
     const std::string command = argv[1];
+    if (command == "-h" || command == "--help") {
+        std::cout << kUsage;
+        return 0;
+    }
     std::optional<std::string> path;
     std::optional<AdsbReference> ref;
     for (int i = 2; i < argc; ++i) {
