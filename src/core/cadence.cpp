@@ -23,6 +23,13 @@ constexpr Routine kStartUp[] = {
     {15, [](Instrument& in) { in.smooth.smooth_setup(SMOOTH_SLIP_BALL, 75); }},
     {21, [](Instrument& in) { in.brightness.brightness_init(); }},
     {22, [](Instrument& in) { in.air.air_data_init(); }},
+    {23,
+     [](Instrument& in) {
+         in.link.init();
+         in.traffic.traffic_init();
+         in.adsb.clear();
+         in.gdl90.reset();
+     }},
     {25, [](Instrument& in) { in.demo.demo_init(); }},
     {26, [](Instrument& in) { in.hw.hw_xpdr_defaults(); }},
     {27, [](Instrument& in) { in.smooth.smooth_setup(SMOOTH_VDI, 25); }},
@@ -37,6 +44,13 @@ constexpr Routine kOneSecond[] = {
     {6, [](Instrument& in) { in.hw.hw_xpdr_tick(); }},
     {8, [](Instrument& in) { in.fp.fp_tick(); }},
     {9, [](Instrument& in) { in.demo.demo_traffic(); }},
+    // Link housekeeping: marks the next reader pass for the traffic upkeep; decoded ADS-B
+    // entries age by one so that a silent aircraft's slot becomes free again.
+    {10,
+     [](Instrument& in) {
+         in.link.set_second_flag();
+         in.adsb.decay_freshness();
+     }},
 };
 
 }  // namespace

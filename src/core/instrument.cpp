@@ -19,7 +19,8 @@ Instrument::Instrument(Hardware& hardware)
       dispatch(*this),
       brightness(*this),
       inactivity(*this),
-      air_instruments(*this) {
+      air_instruments(*this),
+      link(*this) {
     hw.hw_attach_settings(settings);
     dispatch.register_mode(MODE_BRIGHTNESS, brightness);
 }

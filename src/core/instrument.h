@@ -8,12 +8,16 @@
 #include "gfx/sprites.h"
 #include "hw/address_editor.h"
 #include "hw/hardware.h"
+#include "link/framing.h"
+#include "link/gdl90.h"
 #include "nav/demo_flight.h"
 #include "nav/flight_plan.h"
+#include "screens/screens.h"
 #include "sensors/air_data.h"
 #include "sensors/flight_data.h"
-#include "screens/screens.h"
 #include "settings/settings.h"
+#include "traffic/adsb.h"
+#include "traffic/traffic_store.h"
 #include "ui/brightness.h"
 #include "ui/compose.h"
 #include "ui/dispatcher.h"
@@ -56,6 +60,10 @@ class Instrument {
     Brightness brightness;
     Inactivity inactivity;
     AirInstruments air_instruments;
+    LinkFraming link;
+    AdsbDecoder adsb;
+    TrafficStore traffic;
+    Gdl90Reader gdl90;
 };
 
 }  // namespace orbis

@@ -117,10 +117,21 @@ void DemoFlight::demo_traffic() {
     deliver_traffic(demo_traffic_batch(s_.ownship_latitude, s_.ownship_longitude));
 }
 
-// TODO(traffic store): hand the batch to the store once it exists here: refresh its
-// statistics, write each target through its report path, then reset its link-activity counter.
-// Until then the batch is kept for whoever takes it.
+// The targets go through the store as received reports do: a known address is merged, a new
+// one inserted. The link then counts as live.
 void DemoFlight::deliver_traffic(const DemoTrafficBatch& batch) {
+    TrafficStore& store = in_.traffic;
+    store.compute_statistics();
+    for (const TrafficRecord& target : batch.targets) {
+        PooledRecord* rec = store.traffic_take_record();
+        static_cast<TrafficRecord&>(*rec) = target;
+        if (PooledRecord* existing = store.traffic_find(target.address)) {
+            store.traffic_update(existing, rec);
+        } else {
+            store.traffic_insert(rec);
+        }
+    }
+    in_.link.link_activity_reset();
     last_traffic_ = batch;
     ++traffic_writes_;
 }

@@ -60,7 +60,7 @@ class DemoFlight {
     // The setup menu's load-factor reset.
     void reset_g_extremes();
 
-    // The last traffic write, until the traffic store takes it (see demo_traffic).
+    // The last traffic write.
     const DemoTrafficBatch& last_traffic() const { return last_traffic_; }
     long traffic_writes() const { return traffic_writes_; }
 

@@ -26,9 +26,9 @@ constexpr TargetTemplate kTemplates[kDemoTargets] = {
 
 // Everything a demo target carries; pressure altitude, geometric altitude and true track not.
 constexpr std::uint32_t kDemoFlags =
-    TRF_MAGNETIC_TRACK | TRF_TIME | TRF_ADDRESS | TRF_POSITION | TRF_GROUND_SPEED | TRF_CALLSIGN |
-    TRF_VERTICAL_RATE | TRF_ADDRESS_TYPE | TRF_EMITTER_CATEGORY | TRF_ALERT_STATUS | TRF_AIRBORNE |
-    TRF_EXTRAPOLATED | TRF_FIX_QUALITY | TRF_SATELLITES | TRF_OWN_PRESSURE_ALTITUDE | TRF_EMERGENCY;
+    TF_MAGNETIC_TRACK | TF_TIME | TF_ADDRESS | TF_POSITION | TF_GROUND_SPEED | TF_CALLSIGN |
+    TF_VERTICAL_RATE | TF_ADDRESS_TYPE | TF_EMITTER_CATEGORY | TF_ALERT_STATUS | TF_AIRBORNE |
+    TF_EXTRAPOLATED | TF_FIX_QUALITY | TF_SATELLITES | TF_OWN_PRESSURE_ALTITUDE | TF_EMERGENCY_CODE;
 constexpr std::uint8_t kFixQuality = 4;
 constexpr std::uint8_t kSatellites = 6;
 constexpr double kPositionScale = 1e7;
@@ -37,8 +37,8 @@ std::int32_t position_units(float degrees) {
     return static_cast<std::int32_t>(static_cast<double>(degrees) * kPositionScale);
 }
 
-DemoTarget make_target(const TargetTemplate& t, float own_lat, float own_lon) {
-    DemoTarget d;
+TrafficRecord make_target(const TargetTemplate& t, float own_lat, float own_lon) {
+    TrafficRecord d;
     d.flags = kDemoFlags;
     d.latitude = position_units(own_lat + t.latitude_offset);
     d.longitude = position_units(own_lon + t.longitude_offset);
@@ -49,10 +49,10 @@ DemoTarget make_target(const TargetTemplate& t, float own_lat, float own_lon) {
     d.address_type = t.address_type;
     d.emitter_category = t.emitter_category;
     d.airborne = 1;
-    d.source = TRF_SOURCE_1090;
+    d.source = kSource1090;
     d.fix_quality = kFixQuality;
     d.satellites = kSatellites;
-    std::strncpy(d.callsign.data(), t.callsign, d.callsign.size() - 1);
+    std::strncpy(d.callsign, t.callsign, kCallsignSize - 1);
     return d;
 }
 

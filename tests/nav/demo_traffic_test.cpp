@@ -25,7 +25,7 @@ TEST(DemoTraffic, FourTargetsFromTheirTemplates) {
     const float lon = -91.578018f;
     const DemoTrafficBatch batch = demo_traffic_batch(lat, lon);
     for (int i = 0; i < kDemoTargets; ++i) {
-        const DemoTarget& t = batch.targets[i];
+        const TrafficRecord& t = batch.targets[i];
         const Expected& e = expected[i];
         EXPECT_NEAR(t.latitude, (lat + e.lat_offset) * 1e7, 1.0) << i;
         EXPECT_NEAR(t.longitude, (lon + e.lon_offset) * 1e7, 1.0) << i;
@@ -35,9 +35,9 @@ TEST(DemoTraffic, FourTargetsFromTheirTemplates) {
         EXPECT_EQ(t.address, e.address) << i;
         EXPECT_EQ(t.address_type, 0) << i;
         EXPECT_EQ(t.emitter_category, e.emitter) << i;
-        EXPECT_EQ(std::string(t.callsign.data()), e.callsign) << i;
+        EXPECT_EQ(std::string(t.callsign), e.callsign) << i;
         EXPECT_EQ(t.airborne, 1) << i;
-        EXPECT_EQ(t.source, TRF_SOURCE_1090) << i;
+        EXPECT_EQ(t.source, kSource1090) << i;
         EXPECT_EQ(t.fix_quality, 4) << i;
         EXPECT_EQ(t.satellites, 6) << i;
         EXPECT_EQ(t.time, 0u) << i;
@@ -48,14 +48,14 @@ TEST(DemoTraffic, FourTargetsFromTheirTemplates) {
 }
 
 TEST(DemoTraffic, CarriesNoPressureOrGeometricAltitudeAndNoTrueTrack) {
-    const DemoTarget t = demo_traffic_batch(0.0f, 0.0f).targets[0];
+    const TrafficRecord t = demo_traffic_batch(0.0f, 0.0f).targets[0];
     for (const std::uint32_t set :
-         {TRF_MAGNETIC_TRACK, TRF_TIME, TRF_ADDRESS, TRF_POSITION, TRF_GROUND_SPEED, TRF_CALLSIGN,
-          TRF_VERTICAL_RATE, TRF_ADDRESS_TYPE, TRF_EMITTER_CATEGORY, TRF_ALERT_STATUS, TRF_AIRBORNE,
-          TRF_EXTRAPOLATED, TRF_FIX_QUALITY, TRF_SATELLITES, TRF_OWN_PRESSURE_ALTITUDE,
-          TRF_EMERGENCY})
+         {TF_MAGNETIC_TRACK, TF_TIME, TF_ADDRESS, TF_POSITION, TF_GROUND_SPEED, TF_CALLSIGN,
+          TF_VERTICAL_RATE, TF_ADDRESS_TYPE, TF_EMITTER_CATEGORY, TF_ALERT_STATUS, TF_AIRBORNE,
+          TF_EXTRAPOLATED, TF_FIX_QUALITY, TF_SATELLITES, TF_OWN_PRESSURE_ALTITUDE,
+          TF_EMERGENCY_CODE})
         EXPECT_NE(t.flags & set, 0u) << set;
-    for (const std::uint32_t clear : {TRF_PRESSURE_ALTITUDE, TRF_GEOMETRIC_ALTITUDE, TRF_TRACK})
+    for (const std::uint32_t clear : {TF_PRESSURE_ALTITUDE, TF_GEOMETRIC_ALTITUDE, TF_TRACK})
         EXPECT_EQ(t.flags & clear, 0u) << clear;
 }
 
@@ -71,6 +71,30 @@ TEST(DemoTraffic, WrittenOnEveryFrameAndEverySecondInDemoModeOne) {
     const long quiet = f.in->demo.traffic_writes();
     f.run_ticks(Cadence::kTicksPerSecond);
     EXPECT_EQ(f.in->demo.traffic_writes(), quiet);
+}
+
+}  // namespace
+}  // namespace orbis::test
+
+namespace orbis::test {
+namespace {
+
+// The writes reach the traffic store: four targets, refreshed rather than duplicated, and a
+// live link.
+TEST(DemoTraffic, TargetsLandInTheTrafficStoreOnce) {
+    InstrumentFixture f;
+    f.run_ticks(3 * Cadence::kTicksPerSecond);
+    EXPECT_EQ(f.in->traffic.active_count(), kDemoTargets);
+    EXPECT_TRUE(f.in->traffic.invariants_hold());
+    EXPECT_EQ(f.in->link.link_activity(), 0);
+    int found = 0;
+    for (const char* callsign : {"NX211", "N16020", "N51RH", "N269VA"}) {
+        for (PooledRecord* r = f.in->traffic.traffic_first(); r != nullptr;
+             r = f.in->traffic.traffic_next(r)) {
+            if (std::string(r->callsign) == callsign) ++found;
+        }
+    }
+    EXPECT_EQ(found, kDemoTargets);
 }
 
 }  // namespace

@@ -1,0 +1,226 @@
+#include "traffic/adsb.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <string>
+
+#include "traffic/cpr.h"
+#include "traffic/mode_s.h"
+#include "traffic/traffic_geo.h"
+
+namespace orbis {
+namespace {
+
+using Msg = std::array<std::uint8_t, kModeSLongBytes>;
+
+void put_bits(std::uint8_t* p, int first, int width, std::uint32_t value) {  // first is 1-based
+    for (int i = 0; i < width; ++i) {
+        const int bit = first - 1 + i;
+        const bool on = (value >> (width - 1 - i)) & 1;
+        const auto mask = static_cast<std::uint8_t>(0x80 >> (bit & 7));
+        p[bit >> 3] = static_cast<std::uint8_t>(on ? p[bit >> 3] | mask : p[bit >> 3] & ~mask);
+    }
+}
+
+// An extended squitter of the given format, control field and address with the right parity;
+// `me` fills the ME field (ME bit k is message bit 32 + k).
+template <typename F>
+Msg squitter(std::uint32_t address, F me, std::uint32_t df = 17, std::uint32_t cf = 5) {
+    Msg m{};
+    put_bits(m.data(), 1, 5, df);
+    put_bits(m.data(), 6, 3, cf);
+    put_bits(m.data(), 9, 24, address);
+    me(m.data());
+    const std::uint32_t crc = mode_s_syndrome(m.data());
+    put_bits(m.data(), 89, 24, crc);
+    return m;
+}
+
+auto ident(const std::array<std::uint32_t, 8>& codes) {
+    return [codes](std::uint8_t* m) {
+        put_bits(m, 33, 5, 4);
+        put_bits(m, 38, 3, 1);
+        for (int i = 0; i < 8; ++i)
+            put_bits(m, 41 + 6 * i, 6, codes[static_cast<std::size_t>(i)]);
+    };
+}
+
+auto airborne(bool odd, std::uint32_t lat, std::uint32_t lon) {
+    return [=](std::uint8_t* m) {
+        put_bits(m, 33, 5, 11);
+        put_bits(m, 41, 12, 3128);  // 38000 ft
+        put_bits(m, 54, 1, odd);
+        put_bits(m, 55, 17, lat);
+        put_bits(m, 72, 17, lon);
+    };
+}
+
+const AdsbEntry* feed(AdsbDecoder& d, const Msg& m) {
+    return d.decode_1090(m.data(), m.size(), 0, MeanPosition{});
+}
+
+TEST(ModeSParity, ZeroParityFieldIsRejectedEvenWhenItChecks) {
+    // Find ME bits whose CRC is zero: Gaussian elimination over the data bits' syndromes.
+    Msg base = squitter(0x123456, ident({23, 24, 25, 49, 50, 51, 32, 32}));
+    base[11] = base[12] = base[13] = 0;
+    std::uint32_t target = mode_s_syndrome(base.data());
+    std::array<std::uint32_t, 24> basis{};
+    std::array<std::uint64_t, 24> which{};
+    for (int bit = 41; bit <= 88; ++bit) {
+        Msg one{};
+        put_bits(one.data(), bit, 1, 1);
+        std::uint32_t s = mode_s_syndrome(one.data());
+        std::uint64_t w = 1ULL << (bit - 41);
+        for (int k = 23; k >= 0 && s; --k) {
+            if (!(s >> k & 1)) continue;
+            if (!basis[static_cast<std::size_t>(k)]) {
+                basis[static_cast<std::size_t>(k)] = s;
+                which[static_cast<std::size_t>(k)] = w;
+                s = 0;
+            } else {
+                s ^= basis[static_cast<std::size_t>(k)];
+                w ^= which[static_cast<std::size_t>(k)];
+            }
+        }
+    }
+    std::uint64_t flips = 0;
+    for (int k = 23; k >= 0; --k)
+        if (target >> k & 1) {
+            ASSERT_NE(basis[static_cast<std::size_t>(k)], 0u);
+            target ^= basis[static_cast<std::size_t>(k)];
+            flips ^= which[static_cast<std::size_t>(k)];
+        }
+    for (int bit = 41; bit <= 88; ++bit)
+        if (flips >> (bit - 41) & 1)
+            base[(bit - 1) >> 3] ^= static_cast<std::uint8_t>(0x80 >> ((bit - 1) & 7));
+    ASSERT_EQ(mode_s_syndrome(base.data()), 0u);
+    AdsbDecoder d;
+    EXPECT_EQ(feed(d, base), nullptr);
+    EXPECT_EQ(d.counters().parity_failures, 1u);
+}
+
+TEST(AdsbDecoder, IdentificationCharacters) {
+    AdsbDecoder d;
+    const AdsbEntry* e = feed(d, squitter(0x123456, ident({23, 24, 25, 49, 50, 51, 32, 32})));
+    ASSERT_NE(e, nullptr);
+    EXPECT_EQ(std::string(e->callsign, 8), "WXY123  ");
+    EXPECT_EQ(e->emitter_category, 1);
+    e = feed(d, squitter(0x123456, ident({0, 1, 27, 63, 48, 57, 26, 0})));
+    EXPECT_EQ(std::string(e->callsign, 8), " A  09Z ");
+}
+
+TEST(AdsbDecoder, FormatsControlFieldsAndAddresses) {
+    const auto id = ident({1, 2, 3, 32, 32, 32, 32, 32});
+    const struct {
+        std::uint32_t df, cf, address;
+        bool entry;
+        bool decoded;
+    } cases[] = {
+        {17, 5, 0x123456, true, true},   {18, 0, 0x123456, true, true},
+        {18, 4, 0x123456, false, false}, {18, 3, 0x123456, true, false},
+        {19, 0, 0x123456, true, true},   {11, 5, 0x123456, false, false},
+        {17, 5, 0, false, false},        {17, 5, 0xFFFFFF, false, false},
+    };
+    for (const auto& c : cases) {
+        AdsbDecoder d;
+        const AdsbEntry* e = feed(d, squitter(c.address, id, c.df, c.cf));
+        EXPECT_EQ(e != nullptr, c.entry) << c.df << "/" << c.cf;
+        if (e) {
+            EXPECT_EQ(e->has(ADSB_CALLSIGN), c.decoded) << c.df << "/" << c.cf;
+        }
+    }
+    AdsbDecoder d;
+    const Msg seven{};
+    EXPECT_EQ(d.decode_1090(seven.data(), 7, 0, MeanPosition{}), nullptr);
+    EXPECT_EQ(d.counters().wrong_length, 1u);
+}
+
+TEST(AdsbDecoder, LowerPriorityIsIgnoredWhileTheEntryIsFresh) {
+    AdsbDecoder d;
+    const auto a = ident({1, 32, 32, 32, 32, 32, 32, 32});            // "A"
+    const auto b = ident({2, 32, 32, 32, 32, 32, 32, 32});            // "B"
+    EXPECT_EQ(feed(d, squitter(0xABC, a, 18, 6))->priority, 3);       // ADS-R
+    EXPECT_EQ(feed(d, squitter(0xABC, b, 17))->callsign[0], 'B');     // better priority wins
+    EXPECT_EQ(feed(d, squitter(0xABC, a, 18, 2))->callsign[0], 'B');  // TIS-B ignored
+    EXPECT_EQ(d.counters().lower_priority, 1u);
+    for (int s = 0; s < 5; ++s)
+        d.decay_freshness();
+    EXPECT_EQ(feed(d, squitter(0xABC, a, 18, 2))->callsign[0], 'A');  // no longer fresh
+}
+
+TEST(AdsbDecoder, FreshnessDecaysAndFreesTheEntry) {
+    AdsbDecoder d;
+    d.reference().fix_quality = 3;
+    d.reference().latitude = 522580000;
+    d.reference().longitude = 39180000;
+    const AdsbEntry* e = feed(d, squitter(0x40621D, airborne(false, 93000, 51372)));
+    ASSERT_TRUE(e && e->has(ADSB_POSITION));
+    d.reference().fix_quality = 0;
+    for (int s = 0; s < kFreshnessNew - 1; ++s)
+        d.decay_freshness();
+    EXPECT_NE(d.find(0x40621D), nullptr);
+    d.decay_freshness();
+    EXPECT_EQ(d.find(0x40621D), nullptr);
+    // The old position is not a reference any more: one frame alone gives none.
+    e = feed(d, squitter(0x40621D, airborne(true, 74158, 50194)));
+    ASSERT_NE(e, nullptr);
+    EXPECT_FALSE(e->has(ADSB_POSITION));
+}
+
+TEST(AdsbDecoder, FullTableReusesTheStalestEntryWithoutPosition) {
+    AdsbDecoder d;
+    const auto id = ident({1, 32, 32, 32, 32, 32, 32, 32});
+    for (std::uint32_t a = 1; a <= 10; ++a)
+        feed(d, squitter(a, id));
+    d.decay_freshness();
+    for (std::uint32_t a = 11; a <= AdsbDecoder::kEntries; ++a)
+        feed(d, squitter(a, id));
+    ASSERT_NE(feed(d, squitter(1000, id)), nullptr);
+    EXPECT_EQ(d.find(1), nullptr);
+    EXPECT_NE(d.find(2), nullptr);
+    EXPECT_NE(d.find(1000), nullptr);
+}
+
+TEST(AdsbDecoder, SurfaceMovementCoding) {
+    const struct {
+        std::uint32_t n;
+        std::int32_t speed;  // knots x 1000, -1 none
+    } cases[] = {{0, -1},       {1, 0},        {2, 125},    {3, 0},        {4, 417},
+                 {9, 1147},     {10, 1500},    {13, 2250},  {14, 3000},    {39, 15500},
+                 {40, 17000},   {94, 71000},   {95, 74000}, {109, 102000}, {110, 110000},
+                 {123, 175000}, {124, 175000}, {125, -1},   {127, -1}};
+    for (const auto& c : cases) {
+        AdsbDecoder d;
+        const AdsbEntry* e = feed(d, squitter(0x484175, [&](std::uint8_t* m) {
+                                      put_bits(m, 33, 5, 7);
+                                      put_bits(m, 38, 7, c.n);
+                                  }));
+        ASSERT_NE(e, nullptr);
+        EXPECT_EQ(e->has(ADSB_GROUND_SPEED), c.speed >= 0) << c.n;
+        if (c.speed >= 0) {
+            EXPECT_EQ(e->ground_speed, c.speed) << c.n;
+        }
+        EXPECT_EQ(e->position_type, POSITION_SURFACE);
+    }
+}
+
+TEST(Cpr, NlTableEdges) {
+    EXPECT_EQ(cpr_nl(0.0), 59);
+    EXPECT_EQ(cpr_nl(10.4704712), 59);
+    EXPECT_EQ(cpr_nl(10.4704714), 58);
+    EXPECT_EQ(cpr_nl(-52.2572), 36);
+    EXPECT_EQ(cpr_nl(86.9999), 2);
+    EXPECT_EQ(cpr_nl(87.0), 1);
+    EXPECT_EQ(cpr_nl(90.0), 1);
+}
+
+TEST(TrafficGeo, HaversineDistance) {
+    EXPECT_EQ(traffic_distance_m(0, 0, 0, 1), 111195);
+    EXPECT_EQ(traffic_distance_m(0, 1, 0, 0), 111195);
+    EXPECT_EQ(traffic_distance_m(45, 7, 45, 7), 0);
+    EXPECT_EQ(traffic_distance_e7(0, 0, 10000000, 0), 111195);
+}
+
+}  // namespace
+}  // namespace orbis
