@@ -331,8 +331,12 @@ class SimHardware : public Hardware {
     void hw_sound(int sound, int command) override;
 
     // Stored data: no check fails unless a test says so.
-    std::uint32_t hw_stored_data_status() const override { return stored_data_status_; }
-    void set_stored_data_status(std::uint32_t v) { stored_data_status_ = v; }
+    std::uint32_t hw_stored_data_status() const override {
+        return stored_data_status_;
+    }
+    void set_stored_data_status(std::uint32_t v) {
+        stored_data_status_ = v;
+    }
 
     // Host side.
     ControlLatches& latches() {
