@@ -181,7 +181,7 @@ def text(cx, cy, words, size, spacing):
 
 PANEL = (17, 18, 20)
 CASE_TOP, CASE_BOTTOM = (52, 54, 59), (34, 36, 40)
-FACE = (6, 7, 8)
+FACE = (0, 0, 0)  # the opening is black glass all over, so no seam shows below the display
 LABEL = (150, 154, 160)
 ARROW = (214, 218, 224)
 
