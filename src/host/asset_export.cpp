@@ -1,9 +1,9 @@
 #include "host/asset_export.h"
 
-#include <png.h>
-
 #include <cstdio>
 #include <vector>
+
+#include "host/png_io.h"
 
 namespace orbis {
 namespace {
@@ -18,34 +18,6 @@ const char* const kBitmapNames[] = {
     ORBIS_BITMAPS(ORBIS_BITMAP_NAME)
 #undef ORBIS_BITMAP_NAME
 };
-
-struct File {
-    std::FILE* f;
-    ~File() {
-        if (f != nullptr) std::fclose(f);
-    }
-};
-
-bool write_rows(std::FILE* f, const std::vector<png_byte>& rgba, int width, int height) {
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    if (png == nullptr) return false;
-    png_infop info = png_create_info_struct(png);
-    std::vector<png_bytep> rows(static_cast<std::size_t>(height));
-    for (int y = 0; y < height; ++y)
-        rows[y] = const_cast<png_bytep>(rgba.data()) + static_cast<std::size_t>(y) * width * 4;
-    if (info == nullptr || setjmp(png_jmpbuf(png)) != 0) {
-        png_destroy_write_struct(&png, &info);
-        return false;
-    }
-    png_init_io(png, f);
-    png_set_IHDR(png, info, width, height, 8, PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE,
-                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    png_write_info(png, info);
-    png_write_image(png, rows.data());
-    png_write_end(png, nullptr);
-    png_destroy_write_struct(&png, &info);
-    return true;
-}
 
 std::string image_name(int n) {
     char name[32];
@@ -95,15 +67,10 @@ bool export_font_sheet(const Fonts& fonts, int font, const std::string& path) {
 }  // namespace
 
 bool write_png_argb(const std::string& path, const Pixel* pixels, int width, int height) {
-    std::vector<png_byte> rgba(static_cast<std::size_t>(width) * height * 4);
-    for (std::size_t i = 0; i < static_cast<std::size_t>(width) * height; ++i) {
-        rgba[4 * i + 0] = static_cast<png_byte>(red_of(pixels[i]));
-        rgba[4 * i + 1] = static_cast<png_byte>(green_of(pixels[i]));
-        rgba[4 * i + 2] = static_cast<png_byte>(blue_of(pixels[i]));
-        rgba[4 * i + 3] = static_cast<png_byte>(alpha_of(pixels[i]));
-    }
-    File out{std::fopen(path.c_str(), "wb")};
-    return out.f != nullptr && write_rows(out.f, rgba, width, height);
+    HostImage image(width, height);
+    image.px.assign(pixels, pixels + static_cast<std::size_t>(width) * height);
+    std::string error;
+    return png_write_file(path, image, PngChannels::kRgba, error);
 }
 
 bool export_assets(const Instrument& in, const std::string& dir, std::string& error) {
@@ -111,7 +78,7 @@ bool export_assets(const Instrument& in, const std::string& dir, std::string& er
         const Sprite& s = in.sprites.sprite(n);
         const std::string path = dir + image_name(n);
         if (s.pixels == nullptr || !write_png_argb(path, s.pixels, s.width, s.height)) {
-            error = path;
+            error = "cannot write " + path;
             return false;
         }
     }
@@ -119,14 +86,14 @@ bool export_assets(const Instrument& in, const std::string& dir, std::string& er
         std::string name = kBitmapNames[id];
         name = dir + "/bitmap_" + name.substr(0, name.size() - 4) + ".png";
         if (in.sprites.bitmap(id).data == nullptr || !export_bitmap(in.sprites.bitmap(id), name)) {
-            error = name;
+            error = "cannot write " + name;
             return false;
         }
     }
     for (int f = 0; f < FONT_COUNT; ++f) {
         const std::string path = dir + "/font_" + std::to_string(f) + ".png";
         if (!export_font_sheet(in.fonts, f, path)) {
-            error = path;
+            error = "cannot write " + path;
             return false;
         }
     }

@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 #include <ostream>
 
+#include "host/asset_export.h"
 #include "host/window_host.h"
 
 namespace orbis {
@@ -35,6 +36,11 @@ int HostRun::finish(std::ostream& out, std::ostream& err) {
         return kExitFailure;
     }
     if (!options_.display.empty() && !write_display_surface(session_, options_.display, error)) {
+        err << "orbis-sim: " << error << "\n";
+        return kExitFailure;
+    }
+    if (!options_.export_assets.empty() &&
+        !export_assets(session_.instrument(), options_.export_assets, error)) {
         err << "orbis-sim: " << error << "\n";
         return kExitFailure;
     }

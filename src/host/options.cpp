@@ -26,7 +26,7 @@ struct OptionDef {
 constexpr OptionDef kOptions[] = {
     {"--headless", Kind::kFlag}, {"--help", Kind::kFlag},   {"--stats", Kind::kFlag},
     {"--ticks", Kind::kCount},   {"--script", Kind::kPath}, {"--screenshot", Kind::kPath},
-    {"--display", Kind::kPath},  {"--scale", Kind::kScale},
+    {"--display", Kind::kPath},  {"--scale", Kind::kScale}, {"--export-assets", Kind::kPath},
 };
 
 const OptionDef* find_option(const std::string& name) {
@@ -66,6 +66,7 @@ bool apply_value(const std::string& name, const std::string& value, HostOptions&
         if (name == "--script") out.script = value;
         if (name == "--screenshot") out.screenshot = value;
         if (name == "--display") out.display = value;
+        if (name == "--export-assets") out.export_assets = value;
     }
     return true;
 }
@@ -120,6 +121,8 @@ std::string usage_text() {
         "  --display FILE     at the end, write the 320 x 240 display surface before\n"
         "                     masking (PNG, RGBA)\n"
         "  --stats            at the end, print one JSON line of run statistics\n"
+        "  --export-assets DIR  at the end, write every built-in image, bitmap and font\n"
+        "                     sample sheet into the existing directory DIR as PNG files\n"
         "  --scale N          enlarge the window N times (1 to 4)\n"
         "  --help             print this text\n"
         "\n"

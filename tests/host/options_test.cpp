@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <sstream>
 
 #include "host/host_run.h"
@@ -13,9 +14,10 @@ namespace {
 TEST(Options, ParseEveryOption) {
     HostOptions o;
     std::string error;
-    ASSERT_TRUE(parse_options({"--headless", "--ticks", "50", "--script", "s.txt", "--screenshot",
-                               "a.png", "--display=d.png", "--stats", "--scale", "3"},
-                              o, error))
+    ASSERT_TRUE(
+        parse_options({"--headless", "--ticks", "50", "--script", "s.txt", "--screenshot", "a.png",
+                       "--display=d.png", "--stats", "--scale", "3", "--export-assets", "art"},
+                      o, error))
         << error;
     EXPECT_TRUE(o.headless);
     EXPECT_EQ(o.ticks, 50u);
@@ -24,6 +26,7 @@ TEST(Options, ParseEveryOption) {
     EXPECT_EQ(o.display, "d.png");
     EXPECT_TRUE(o.stats);
     EXPECT_EQ(o.scale, 3);
+    EXPECT_EQ(o.export_assets, "art");
     EXPECT_FALSE(o.help);
 
     ASSERT_TRUE(parse_options({}, o, error));
@@ -41,13 +44,21 @@ struct BadArgs {
 };
 
 const BadArgs kBadArgs[] = {
-    {{"--bogus"}, "--bogus"},      {{"-x"}, "-x"},
-    {{"stray"}, "stray"},          {{"--ticks"}, "--ticks"},
-    {{"--ticks", "-1"}, "-1"},     {{"--ticks", "12x"}, "12x"},
-    {{"--ticks", "+5"}, "+5"},     {{"--ticks", "99999999999999999999"}, "99999999999999999999"},
-    {{"--scale", "0"}, "--scale"}, {{"--scale", "5"}, "--scale"},
-    {{"--scale=two"}, "two"},      {{"--screenshot"}, "--screenshot"},
-    {{"--display="}, "--display"}, {{"--stats=1"}, "--stats"},
+    {{"--bogus"}, "--bogus"},
+    {{"-x"}, "-x"},
+    {{"stray"}, "stray"},
+    {{"--ticks"}, "--ticks"},
+    {{"--ticks", "-1"}, "-1"},
+    {{"--ticks", "12x"}, "12x"},
+    {{"--ticks", "+5"}, "+5"},
+    {{"--ticks", "99999999999999999999"}, "99999999999999999999"},
+    {{"--scale", "0"}, "--scale"},
+    {{"--scale", "5"}, "--scale"},
+    {{"--scale=two"}, "two"},
+    {{"--screenshot"}, "--screenshot"},
+    {{"--display="}, "--display"},
+    {{"--stats=1"}, "--stats"},
+    {{"--export-assets"}, "--export-assets"},
 };
 
 TEST(Options, BadArgumentsNameTheProblem) {
@@ -80,6 +91,25 @@ TEST(Options, BadArgumentsExitTwoWithOneLineAndWriteNothing) {
         EXPECT_EQ(e.find('\n'), e.size() - 1) << e;
         EXPECT_TRUE(dir.files().empty());
     }
+}
+
+// Every built-in image, bitmap and font sheet, as PNG files a person can look at.
+TEST(Options, ExportAssetsWritesTheArtwork) {
+    TempDir dir;
+    std::ostringstream out, err;
+    EXPECT_EQ(
+        run_orbis_sim({"--headless", "--ticks", "0", "--export-assets", dir.file("")}, out, err),
+        kExitOk)
+        << err.str();
+    const auto files = dir.files();
+    EXPECT_EQ(std::count_if(files.begin(), files.end(),
+                            [](const std::string& f) { return f.rfind("image_", 0) == 0; }),
+              IMG_COUNT);
+    EXPECT_EQ(std::count(files.begin(), files.end(), "font_9.png"), 1);
+    EXPECT_EQ(run_orbis_sim({"--headless", "--ticks", "0", "--export-assets", dir.file("no/such")},
+                            out, err),
+              kExitFailure);
+    EXPECT_NE(err.str().find("cannot write"), std::string::npos) << err.str();
 }
 
 TEST(Options, HelpPrintsUsageWithEveryScriptAction) {
