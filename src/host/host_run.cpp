@@ -60,14 +60,18 @@ std::string stats_json(SimSession& session) {
     return j.dump();
 }
 
+bool load_bezel_assets_or_report(BezelAssets& assets, std::ostream& err) {
+    std::string error;
+    if (load_bezel_assets(assets, error)) return true;
+    err << "orbis-sim: " << error << "\n";
+    return false;
+}
+
 int run_headless(const HostOptions& options, const Script& script, std::ostream& out,
                  std::ostream& err) {
     BezelAssets assets;
+    if (!load_bezel_assets_or_report(assets, err)) return kExitFailure;
     std::string error;
-    if (!load_bezel_assets(assets, error)) {
-        err << "orbis-sim: " << error << "\n";
-        return kExitFailure;
-    }
     SimSession session(assets);
     HostRun run(options, script, session);
     bool ok = run.start(error);

@@ -42,6 +42,9 @@ class HostRun {
 // The statistics line of --stats.
 std::string stats_json(SimSession& session);
 
+// Decodes the bezel picture and mask; on failure reports it on err and returns false.
+bool load_bezel_assets_or_report(BezelAssets& assets, std::ostream& err);
+
 // orbis-sim --headless: the cadence as fast as it goes, no display, no sleeping.
 int run_headless(const HostOptions& options, const Script& script, std::ostream& out,
                  std::ostream& err);

@@ -225,11 +225,8 @@ void wait_for_events(const TickSchedule& schedule, const Window& window, SimSess
 int run_window(const HostOptions& options, const Script& script, std::ostream& out,
                std::ostream& err) {
     BezelAssets assets;
+    if (!load_bezel_assets_or_report(assets, err)) return kExitFailure;
     std::string error;
-    if (!load_bezel_assets(assets, error)) {
-        err << "orbis-sim: " << error << "\n";
-        return kExitFailure;
-    }
     // Blocked before SDL starts any thread, so every thread inherits the mask.
     TerminationSignals signals;
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");

@@ -113,6 +113,23 @@ void clear_cpr(AdsbEntry& e) {
     e.odd_age = e.even_age = 0;
 }
 
+// Stores the message's CPR half (odd or even) and restarts its age; returns whether it is odd.
+bool store_cpr_half(AdsbEntry& e, const std::uint8_t* msg) {
+    const bool odd = msg_bits(msg, me(22), me(22)) != 0;
+    const std::uint32_t lat = msg_bits(msg, me(23), me(39));
+    const std::uint32_t lon = msg_bits(msg, me(40), me(56));
+    if (odd) {
+        e.cpr_lat_odd = lat;
+        e.cpr_lon_odd = lon;
+        e.odd_age = 1;
+    } else {
+        e.cpr_lat_even = lat;
+        e.cpr_lon_even = lon;
+        e.even_age = 1;
+    }
+    return odd;
+}
+
 using EntryTable = std::array<AdsbEntry, AdsbDecoder::kEntries>;
 
 AdsbEntry* first_free(EntryTable& t) {
@@ -298,18 +315,7 @@ void AdsbDecoder::decode_airborne_position(AdsbEntry& e, const std::uint8_t* msg
     e.surveillance_status = static_cast<std::uint8_t>(msg_bits(msg, me(6), me(7)));
     e.nic_supplement = static_cast<std::uint8_t>(msg_bits(msg, me(8), me(8)));
     e.time_sync = static_cast<std::uint8_t>(msg_bits(msg, me(21), me(21)));
-    const bool odd = msg_bits(msg, me(22), me(22)) != 0;
-    const std::uint32_t lat = msg_bits(msg, me(23), me(39));
-    const std::uint32_t lon = msg_bits(msg, me(40), me(56));
-    if (odd) {
-        e.cpr_lat_odd = lat;
-        e.cpr_lon_odd = lon;
-        e.odd_age = 1;
-    } else {
-        e.cpr_lat_even = lat;
-        e.cpr_lon_even = lon;
-        e.even_age = 1;
-    }
+    const bool odd = store_cpr_half(e, msg);
     e.position_type = POSITION_AIRBORNE;
     decode_cpr(e, odd, false, nullptr);
     e.nic = kNic[tc - kTcAirborneFirst][e.nic_supplement];
@@ -330,18 +336,7 @@ void AdsbDecoder::decode_surface_position(AdsbEntry& e, const std::uint8_t* msg,
         e.valid |= ADSB_TRACK;
     }
     e.time_sync = static_cast<std::uint8_t>(msg_bits(msg, me(21), me(21)));
-    const bool odd = msg_bits(msg, me(22), me(22)) != 0;
-    const std::uint32_t lat = msg_bits(msg, me(23), me(39));
-    const std::uint32_t lon = msg_bits(msg, me(40), me(56));
-    if (odd) {
-        e.cpr_lat_odd = lat;
-        e.cpr_lon_odd = lon;
-        e.odd_age = 1;
-    } else {
-        e.cpr_lat_even = lat;
-        e.cpr_lon_even = lon;
-        e.even_age = 1;
-    }
+    const bool odd = store_cpr_half(e, msg);
     decode_cpr(e, odd, true, &mean);
 }
 
