@@ -19,7 +19,12 @@ Instrument::Instrument(Hardware& hardware)
       dispatch(*this),
       brightness(*this),
       inactivity(*this),
-      air_instruments(*this) {
+      air_instruments(*this),
+      fields(*this),
+      attitude(*this),
+      slip(*this),
+      overlays(*this),
+      ai_page(*this) {
     hw.hw_attach_settings(settings);
     dispatch.register_mode(MODE_BRIGHTNESS, brightness);
 }

@@ -4,15 +4,20 @@
 #include "core/cadence.h"
 #include "gfx/fonts.h"
 #include "gfx/layers.h"
-#include "pages/attitude/air_instruments.h"
 #include "gfx/sprites.h"
 #include "hw/address_editor.h"
 #include "hw/hardware.h"
 #include "nav/demo_flight.h"
 #include "nav/flight_plan.h"
+#include "pages/attitude/ai_page.h"
+#include "pages/attitude/air_instruments.h"
+#include "pages/attitude/attitude_display.h"
+#include "pages/attitude/page_overlays.h"
+#include "pages/attitude/slip_indicator.h"
+#include "pages/fields/fields.h"
+#include "screens/screens.h"
 #include "sensors/air_data.h"
 #include "sensors/flight_data.h"
-#include "screens/screens.h"
 #include "settings/settings.h"
 #include "ui/brightness.h"
 #include "ui/compose.h"
@@ -56,6 +61,11 @@ class Instrument {
     Brightness brightness;
     Inactivity inactivity;
     AirInstruments air_instruments;
+    Fields fields;
+    AttitudeDisplay attitude;
+    SlipIndicator slip;
+    PageOverlays overlays;
+    AiPage ai_page;
 };
 
 }  // namespace orbis
