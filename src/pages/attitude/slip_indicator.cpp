@@ -42,6 +42,21 @@ void SlipIndicator::slide() {
     if (offset_ > target) offset_ -= kSlideStep;
 }
 
+// Pinned at either end; between, the half-pixel image when the fraction is a half or more.
+void SlipIndicator::place_ball(float h) {
+    if (h < -kPinned) {
+        ball_x_ = kBallLeftPin;
+        ball_image_ = IMG_SLIP_BALL_HALF;
+    } else if (h > kPinned) {
+        ball_x_ = kBallRightPin;
+        ball_image_ = IMG_SLIP_BALL;
+    } else {
+        const bool half = static_cast<int>(h + 0.5f) > static_cast<int>(h);
+        ball_x_ = static_cast<int>(h + kBallCentre) + kBallShift;
+        ball_image_ = half ? IMG_SLIP_BALL_HALF : IMG_SLIP_BALL;
+    }
+}
+
 void SlipIndicator::draw_slip(Pixel* front, Pixel* back) {
     slide();
     const FlightValue slip = in_.flight.slip();
@@ -51,16 +66,8 @@ void SlipIndicator::draw_slip(Pixel* front, Pixel* back) {
     const Sprites& sp = in_.sprites;
     const Sprite& background = sp.sprite(IMG_SLIP_BACKGROUND);
     composite_sprite(back, background, kW / 2 - background.width / 2, offset_ + kBackgroundTop);
-    const int y = offset_ + kBallTop;
-    if (h < -kPinned) {
-        composite_sprite(front, sp.sprite(IMG_SLIP_BALL_HALF), kBallLeftPin, y);
-    } else if (h > kPinned) {
-        composite_sprite(front, sp.sprite(IMG_SLIP_BALL), kBallRightPin, y);
-    } else {
-        const bool half = static_cast<int>(h + 0.5f) > static_cast<int>(h);
-        composite_sprite(front, sp.sprite(half ? IMG_SLIP_BALL_HALF : IMG_SLIP_BALL),
-                         static_cast<int>(h + kBallCentre) + kBallShift, y);
-    }
+    place_ball(h);
+    composite_sprite(front, sp.sprite(ball_image_), ball_x_, offset_ + kBallTop);
     const Sprite& line = sp.sprite(IMG_SLIP_LINE);
     copy_sprite(front, line, kLineLeft, offset_ + kLineTop);
     copy_sprite(front, line, kLineRight, offset_ + kLineTop);
