@@ -245,8 +245,10 @@ void Alerts::draw_info_box(Pixel* layer, bool attitude) {
         draw_alert_text(layer, "Verify Waypoints", kSmallFont, kBannerCentreX, box.verify_y);
 }
 
-// TODO(fonts): draw the text in black (0xFF000000), centred at (x, y), in the given font, once
-// the font renderer is in this tree. Everything else of the alert display is drawn already.
-void Alerts::draw_alert_text(Pixel*, const char*, int, int, int) {}
+void Alerts::draw_alert_text(Pixel* layer, const char* text, int font, int x, int y) {
+    constexpr Pixel kBlack = 0xFF000000;
+    in_.fonts.font_draw_text_centred(layer, kDisplayWidth, kDisplayHeight, font, x, y, kBlack,
+                                     text);
+}
 
 }  // namespace orbis

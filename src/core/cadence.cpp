@@ -17,8 +17,20 @@ constexpr Routine kStartUp[] = {
     {2, [](Instrument& in) { in.input.input_reset(); }},
     {3, [](Instrument& in) { in.sprites.assets_load(); }},
     {4, [](Instrument& in) { in.screens.screen_show(SCREEN_SPLASH); }},
+    {7, [](Instrument& in) { in.air_instruments.init(); }},
     {8, [](Instrument& in) { in.alerts.alerts_clear_all(); }},
     {9, [](Instrument& in) { in.prompt.clear(); }},
+    {10,
+     [](Instrument& in) {
+         in.fields.fields_load();
+         in.air_instruments.register_renderers();
+     }},
+    {11, [](Instrument& in) { in.fields.fields_reset(); }},
+    {12,
+     [](Instrument& in) {
+         in.attitude.attitude_reset();
+         in.slip.slip_reset();
+     }},
     {13, [](Instrument& in) { in.address_editor.load(); }},
     {15, [](Instrument& in) { in.smooth.smooth_setup(SMOOTH_SLIP_BALL, 75); }},
     {21, [](Instrument& in) { in.brightness.brightness_init(); }},

@@ -20,7 +20,12 @@ Instrument::Instrument(Hardware& hardware)
       brightness(*this),
       inactivity(*this),
       air_instruments(*this),
-      link(*this) {
+      link(*this),
+      fields(*this),
+      attitude(*this),
+      slip(*this),
+      overlays(*this),
+      ai_page(*this) {
     hw.hw_attach_settings(settings);
     dispatch.register_mode(MODE_BRIGHTNESS, brightness);
 }

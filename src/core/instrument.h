@@ -11,7 +11,12 @@
 #include "link/gdl90.h"
 #include "nav/demo_flight.h"
 #include "nav/flight_plan.h"
+#include "pages/attitude/ai_page.h"
 #include "pages/attitude/air_instruments.h"
+#include "pages/attitude/attitude_display.h"
+#include "pages/attitude/page_overlays.h"
+#include "pages/attitude/slip_indicator.h"
+#include "pages/fields/fields.h"
 #include "screens/screens.h"
 #include "sensors/air_data.h"
 #include "sensors/flight_data.h"
@@ -64,6 +69,11 @@ class Instrument {
     AdsbDecoder adsb;
     TrafficStore traffic;
     Gdl90Reader gdl90;
+    Fields fields;
+    AttitudeDisplay attitude;
+    SlipIndicator slip;
+    PageOverlays overlays;
+    AiPage ai_page;
 };
 
 }  // namespace orbis

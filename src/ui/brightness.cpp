@@ -42,8 +42,29 @@ BrightnessPrompt Brightness::brightness_prompt() const {
 
 void Brightness::brightness_draw() {
     if (!mode_) return;
-    // (The prompt goes into the prompt box and the two labels are drawn here once the prompt box
-    // and the fonts are in.)
+    const BrightnessPrompt p = brightness_prompt();
+    char title[PromptBox::kTextChars + 1];
+    std::snprintf(title, sizeof title, "%.*s", static_cast<int>(p.title.size()), p.title.data());
+    constexpr int kTitleFont5 = 0;
+    in_.prompt.set_title(title, kTitleFont5, p.title_colour);
+    in_.prompt.set_value(p.value, PROMPT_VALUE_FONT6, p.value_colour);
+    in_.prompt.set_left_arrow(p.left_arrow);
+    in_.prompt.set_right_arrow(p.right_arrow);
+}
+
+void Brightness::brightness_soft_keys(Pixel* layer) const {
+    if (!mode_) return;
+    constexpr int kLabelSize = 10;
+    const Fonts& f = in_.fonts;
+    const int font = f.font_for_size(kLabelSize);
+    for (const SoftKeyLabel& l : {kDoneLabel, kModeLabel}) {
+        char text[8];
+        std::snprintf(text, sizeof text, "%.*s", static_cast<int>(l.text.size()), l.text.data());
+        f.font_draw_text_centred(layer, kDisplayWidth, kDisplayHeight, font, l.x + 1, l.y + 1,
+                                 kLabelShadow, text);
+        f.font_draw_text_centred(layer, kDisplayWidth, kDisplayHeight, font, l.x, l.y, kLabelColour,
+                                 text);
+    }
 }
 
 }  // namespace orbis

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "gfx/surface.h"
 #include "ui/dispatcher.h"
 
 namespace orbis {
@@ -52,8 +53,10 @@ class Brightness : public ModalHandler {
     void set_level(int level) { level_ = level; }
 
     BrightnessPrompt brightness_prompt() const;
-    // The prompt and the "DONE"/"MODE" labels, each frame while the mode is open.
+    // Each frame while the mode is open: the prompt into the prompt box, and the "DONE"/"MODE"
+    // labels over the buttons.
     void brightness_draw();
+    void brightness_soft_keys(Pixel* layer) const;
 
     bool mode_active() const override { return mode_; }
     int mode_event(int e) override;

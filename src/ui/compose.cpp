@@ -86,7 +86,10 @@ bool Composer::draw_display_test() {
     // The bottom rows stay free for the brightness adjuster while it is open.
     const int rows = in_.brightness.mode() ? kDisplayTestRowsWithBrightness : kDisplayHeight;
     gfx_fill_rect(in_.layers.back(), 0, 0, kDisplayWidth, rows, display_test_colour(value));
+    in_.prompt.clear_texts();
     in_.brightness.brightness_draw();
+    in_.prompt.draw(in_.layers.front());
+    in_.brightness.brightness_soft_keys(in_.layers.front());
     return true;
 }
 
@@ -97,6 +100,27 @@ void Composer::draw_status_tab() {
     const Sprite& tab = in_.sprites.sprite(image);
     gfx_composite(in_.layers.front(), tab.pixels, in_.layers.front(), kDisplayWidth, kDisplayHeight,
                   kStatusTabX, kStatusTabY, tab.width, tab.height);
+}
+
+// Every page ends with the battery status, the alerts (without the flight-envelope ones) and a
+// flatten.
+void Composer::tail() {
+    if (in_.dispatch.ui_idle()) in_.overlays.battery_status(in_.layers.front());
+    in_.alerts.alerts_draw(in_.layers.front(), false);
+    flatten();
+}
+
+// The transponder page of every unit function is drawn over the attitude page. Unit functions
+// 2 and 3 draw nothing; the heading, traffic and course-deviation pages plug in before the tail.
+void Composer::draw_page() {
+    const int u = unit_function_cache();
+    if (u == UF_BLANK_2 || u == UF_BLANK_3) return;
+    const bool transponder_page = in_.dispatch.on_transponder_page();
+    if (u == UF_AI || transponder_page) {
+        in_.ai_page.ai_page_frame(style_, transponder_page);
+        return;
+    }
+    tail();
 }
 
 void Composer::compose_frame(Pixel* surface) {
@@ -123,7 +147,7 @@ void Composer::compose_frame(Pixel* surface) {
         in_.demo.demo_step();
         return;
     }
-    // Unit functions 2 and 3 draw nothing; the page renderers of the others plug in here.
+    draw_page();
     draw_status_tab();
     output(surface);
     gfx_sync();

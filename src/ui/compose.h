@@ -38,6 +38,8 @@ class Composer {
     void draw_start_up_screen(Pixel* surface);
     bool draw_display_test();
     void draw_status_tab();
+    void draw_page();
+    void tail();
 
     Instrument& in_;
     int first_frames_ = 2;

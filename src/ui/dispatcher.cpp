@@ -194,7 +194,7 @@ bool Dispatcher::stage_transponder_pending(int& e) {
 bool Dispatcher::stage_demo_restart(int& e) {
     if (!in_.flight.demo_active()) return false;
     if (in_.hw.hw_left_pressed() != 1 || in_.hw.hw_right_pressed() != 1) return false;
-    // (The data-field default layouts are reloaded here.)
+    in_.fields.fields_reset();
     in_.demo.demo_init();
     in_.settings.settings_set(CFG_DEMO_MODE, in_.settings.settings_get(CFG_DEMO_MODE));
     // (The setup menu's working copy is reloaded here.)

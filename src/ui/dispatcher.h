@@ -78,6 +78,8 @@ class Dispatcher {
     void dispatch_event();
     // No mode, menu or editor is open.
     bool ui_idle() const;
+    // The registered mode is open.
+    bool mode_open(ModeId id) const { return modes_[id] != nullptr && modes_[id]->mode_active(); }
     // The data-field set in use is the transponder page of the unit function.
     bool on_transponder_page() const;
     void seq_reset();

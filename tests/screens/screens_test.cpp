@@ -46,7 +46,7 @@ TEST(Screens, SplashShowsForEightSecondsThenThePagesAppear) {
     f.run_ticks(1);
     EXPECT_FALSE(f.in->screens.screen_active());
     f.run_ticks(1);
-    EXPECT_EQ(ink_in_rows(f.sink.surface.data(), 0, kH - 1), 0) << "no page is built yet";
+    EXPECT_GT(ink_in_rows(f.sink.surface.data(), 0, kH - 1), 0) << "the attitude page follows";
 }
 
 TEST(Screens, SplashTextsFadeInOneStepPerFrame) {

@@ -10,7 +10,11 @@ namespace orbis::test {
 namespace {
 
 struct BrightnessMode : ControlHarness {
-    BrightnessMode() { hold_right(); }
+    // Demo off: its alert would take the closing click as an acknowledgement.
+    BrightnessMode() {
+        in->settings.settings_set(CFG_DEMO_MODE, 0);
+        hold_right();
+    }
     const Brightness& b() const { return in->brightness; }
 };
 

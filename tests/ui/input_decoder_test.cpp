@@ -154,11 +154,12 @@ TEST(InputDecoder, ControlHeldAtStartUpGivesNoPushButItsRelease) {
     sim.latches().knob_pressed = 1;
     sim.latches().left_pressed = 1;
     auto in = std::make_unique<Instrument>(sim);
-    in->settings.settings_set(CFG_DEMO_MODE, 0);
     EventProbe probe(*in);
     in->dispatch.register_mode(MODE_SET_BARO, probe);
     CaptureSink sink;
     in->cadence.start_up(sink);
+    // Demo off before the first page frame: its alert would take the knob release.
+    in->settings.settings_set(CFG_DEMO_MODE, 0);
     in->screens.screen_end();
     for (int i = 0; i < 20; ++i)
         in->cadence.frame_pass(sink);

@@ -1,0 +1,89 @@
+#include "pages/attitude/ai_page.h"
+
+#include "core/instrument.h"
+#include "gfx/layers.h"
+#include "gfx/primitives.h"
+
+namespace orbis {
+namespace {
+
+constexpr int kW = kDisplayWidth;
+constexpr int kH = kDisplayHeight;
+constexpr int kLegacy = 0;
+constexpr int kVintage = 2;
+constexpr Pixel kBlack = 0xFF000000;
+constexpr int kBottomBarTop = 213;
+constexpr int kRollPointerX = 148;
+constexpr int kRollPointerY = 30;
+
+void composite_sprite(Pixel* layer, const Sprite& s, int x, int y) {
+    if (s.pixels == nullptr) return;
+    gfx_composite(layer, s.pixels, layer, kW, kH, x, y, s.width, s.height);
+}
+
+}  // namespace
+
+// EFIS (and any unknown style) closes the bottom with two black rows; the others frame the
+// round display with the vignette.
+void AiPage::frame_edges(int style, bool transponder_page) {
+    Pixel* f = in_.layers.front();
+    if (style != kLegacy && style != kVintage) {
+        gfx_hline(f, kW, kH, 0, kW - 1, kH - 1, kBlack);
+        gfx_hline(f, kW, kH, 0, kW - 1, kH - 2, kBlack);
+        return;
+    }
+    composite_sprite(f, in_.sprites.sprite(IMG_RING_BACKGROUND), 0, 0);
+    if (transponder_page)
+        composite_sprite(f, in_.sprites.sprite(IMG_BOTTOM_BAR_AMBER), 0, kBottomBarTop);
+}
+
+// (On the transponder page the panel of a transponder on serial port 2 is drawn here once it
+// exists.)
+void AiPage::bottom_panel(bool transponder_page) {
+    if (transponder_page) return;
+    composite_sprite(in_.layers.front(), in_.sprites.sprite(IMG_BOTTOM_BAR_AMBER), 0,
+                     kBottomBarTop);
+}
+
+// The open mode refills the prompt box. (The field editor, the setup menus, the bug pop-up,
+// "AUTOPILOT", "DG ADJ", the code entry, "SRC SEL" and "OBS" take their turns here as they
+// arrive, in this order around the ones present.)
+void AiPage::mode_prompts() {
+    in_.prompt.clear_texts();
+    in_.air_instruments.baro_frame();
+    in_.brightness.brightness_draw();
+    in_.air_instruments.alt_vs_frame();
+}
+
+// (The setup menus' calibration prompts, the transponder soft keys and the OBS "AUTO" label
+// join these as they arrive.)
+void AiPage::bottom_labels() {
+    Pixel* f = in_.layers.front();
+    in_.prompt.draw(f);
+    in_.overlays.soft_key_labels(f, in_.layers.back());
+    in_.brightness.brightness_soft_keys(f);
+    in_.air_instruments.recall_std_label();
+}
+
+void AiPage::ai_page_frame(int style, bool transponder_page) {
+    Pixel* f = in_.layers.front();
+    Pixel* k = in_.layers.back();
+    in_.attitude.draw_attitude(f, k);
+    // Composited here and once more after the frame edges: the front is not cleared between.
+    gfx_composite_layer(k, f, k);
+    frame_edges(style, transponder_page);
+    in_.compose.flatten();
+    in_.fields.render_fields();
+    bottom_panel(transponder_page);
+    mode_prompts();
+    in_.slip.draw_slip(f, k);
+    // (Off the transponder page the vertical deviation indicator and the navigation message
+    // labels are drawn here once they exist.)
+    bottom_labels();
+    composite_sprite(f, in_.sprites.sprite(IMG_ROLL_POINTER), kRollPointerX, kRollPointerY);
+    // (The configuration QR code follows the alerts once it exists.)
+    if (!transponder_page) in_.alerts.alerts_draw(f, true);
+    in_.overlays.battery_status(f);
+}
+
+}  // namespace orbis

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "gfx/surface.h"
+
+namespace orbis {
+
+class Instrument;
+
+// One complete attitude page: the horizon, the data fields and every overlay in their order.
+// Also the transponder page of each unit function, over the same horizon.
+class AiPage {
+  public:
+    static constexpr int kVignetteImage = 0;
+
+    explicit AiPage(Instrument& in) : in_(in) {}
+
+    void ai_page_frame(int style, bool transponder_page);
+
+  private:
+    void frame_edges(int style, bool transponder_page);
+    void bottom_panel(bool transponder_page);
+    void mode_prompts();
+    void bottom_labels();
+
+    Instrument& in_;
+};
+
+}  // namespace orbis
