@@ -177,10 +177,11 @@ Pixel AirspeedTape::draw_arc(Pixel* layer, const VSpeeds& v) const {
     }
 }
 
-void AirspeedTape::draw_readout(Pixel* layer, float v, Pixel colour) const {
-    const bool shown = (v >= kMinSpeed && v <= kMaxSpeed && in_.hw.hw_ias_valid()) ||
-                       in_.settings.settings_get(CFG_DEMO_MODE) == kDemoFull;
-    if (!shown) {
+void AirspeedTape::draw_readout(Pixel* layer, float v, Pixel colour) {
+    readout_colour_ = colour;
+    readout_shown_ = (v >= kMinSpeed && v <= kMaxSpeed && in_.hw.hw_ias_valid()) ||
+                     in_.settings.settings_get(CFG_DEMO_MODE) == kDemoFull;
+    if (!readout_shown_) {
         in_.fonts.font_draw_text_right(layer, kDisplayWidth, kDisplayHeight,
                                        in_.fonts.font_for_size(25), 45, 122, kWhite, "---");
         return;

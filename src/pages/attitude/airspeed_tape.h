@@ -36,6 +36,9 @@ class AirspeedTape {
 
     int displayed_speed() const { return speed_; }
     bool above_vso() const { return above_vso_; }
+    // What the last frame's readout showed: the digits' colour, or "---" when not shown.
+    Pixel readout_colour() const { return readout_colour_; }
+    bool readout_shown() const { return readout_shown_; }
     float outer_x(int j) const { return x_out_[j]; }
     float inner_x(int j) const { return x_in_[j]; }
 
@@ -45,13 +48,15 @@ class AirspeedTape {
     Pixel draw_arc(Pixel* layer, const VSpeeds& v) const;
     void draw_row(Pixel* layer, int j, int i, const VSpeeds& v, const Marks& m) const;
     SpeedBand band(int i, const VSpeeds& v) const;
-    void draw_readout(Pixel* layer, float v, Pixel colour) const;
+    void draw_readout(Pixel* layer, float v, Pixel colour);
 
     Instrument& in_;
     std::array<float, kRows> x_out_{};
     std::array<float, kRows> x_in_{};
     int speed_ = 0;
     bool above_vso_ = false;
+    Pixel readout_colour_ = 0;
+    bool readout_shown_ = false;
 };
 
 }  // namespace orbis

@@ -55,6 +55,8 @@ class BaroMode : public ModalHandler {
     bool changed() const { return changed_; }
     bool touched() const { return touched_; }
     bool standard() const { return std_; }
+    // The right button's label while the mode is open.
+    const char* key_text() const { return std_ ? "RECALL" : "STD"; }
     bool hpa_shown() const;
 
     bool mode_active() const override { return mode_; }
