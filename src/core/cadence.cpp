@@ -17,7 +17,7 @@ constexpr Routine kStartUp[] = {
     {2, [](Instrument& in) { in.input.input_reset(); }},
     {3, [](Instrument& in) { in.sprites.assets_load(); }},
     {4, [](Instrument& in) { in.screens.screen_show(SCREEN_SPLASH); }},
-    {7, [](Instrument& in) { in.air_instruments.init(); }},
+    {7, [](Instrument& in) { in.air_instruments.init_altitude(); }},
     {8, [](Instrument& in) { in.alerts.alerts_clear_all(); }},
     {9, [](Instrument& in) { in.prompt.clear(); }},
     {10,
@@ -33,6 +33,7 @@ constexpr Routine kStartUp[] = {
      }},
     {13, [](Instrument& in) { in.address_editor.load(); }},
     {15, [](Instrument& in) { in.smooth.smooth_setup(SMOOTH_SLIP_BALL, 75); }},
+    {17, [](Instrument& in) { in.air_instruments.init_speed_arc(); }},
     {21, [](Instrument& in) { in.brightness.brightness_init(); }},
     {22, [](Instrument& in) { in.air.air_data_init(); }},
     {23,
@@ -114,7 +115,8 @@ void Cadence::tick_1s() {
 // The magnetometer step and then the link reader run here once those subsystems exist.
 void Cadence::work_200ms() {}
 
-// The altitude alerter's flash step runs here once the altitude page exists.
-void Cadence::work_500ms() {}
+void Cadence::work_500ms() {
+    in_.air_instruments.alerter_500ms();
+}
 
 }  // namespace orbis

@@ -1,6 +1,14 @@
 #pragma once
 
+#include <array>
+
+#include "pages/attitude/airspeed_tape.h"
+#include "pages/attitude/altitude_readout.h"
+#include "pages/attitude/altitude_select.h"
+#include "pages/attitude/baro_mode.h"
+#include "pages/attitude/side_meters.h"
 #include "pages/fields/field_context.h"
+#include "pages/fields/field_ids.h"
 
 namespace orbis {
 
@@ -12,10 +20,14 @@ class Instrument;
 // of the data fields; the page frame calls the per-frame work and the labels.
 class AirInstruments {
   public:
-    explicit AirInstruments(Instrument& in) : in_(in) {}
+    // Registers the editor hooks, the modes and the attitude knob handler with the dispatcher.
+    explicit AirInstruments(Instrument& in);
 
     // Start-up: speed arc geometry; selected altitude from its setting; modes cleared.
     void init();
+    // The two start-up rows that init() consists of: the altitude side, and the arc geometry.
+    void init_altitude();
+    void init_speed_arc();
     // Registers the renderers of fields 9 to 14 with the render pass.
     void register_renderers();
 
@@ -26,8 +38,35 @@ class AirInstruments {
     // The 500 ms step of the altitude alerter (flash phase and count).
     void alerter_500ms();
 
+    AirspeedTape& tape() { return tape_; }
+    AltitudeReadout& readout() { return readout_; }
+    const AltitudeReadout& readout() const { return readout_; }
+    BaroMode& baro() { return baro_; }
+    const BaroMode& baro() const { return baro_; }
+    AltitudeSelect& select() { return select_; }
+    const AltitudeSelect& select() const { return select_; }
+    AoaIndicator& aoa() { return aoa_; }
+    GMeter& g_meter() { return g_meter_; }
+    VerticalTrend& trend() { return trend_; }
+
+    // Stand-ins for the render pass's renderer table and presence flags (see air_fields.h).
+    std::array<FieldRenderer, FIELD_TABLE_SIZE>& pending_renderers() { return renderers_; }
+    FieldContext& pending_presence() { return presence_; }
+    const FieldContext& pending_presence() const { return presence_; }
+
   private:
+    void register_editors();
+
     Instrument& in_;
+    AirspeedTape tape_;
+    AltitudeReadout readout_;
+    BaroMode baro_;
+    AltitudeSelect select_;
+    AoaIndicator aoa_;
+    GMeter g_meter_;
+    VerticalTrend trend_;
+    std::array<FieldRenderer, FIELD_TABLE_SIZE> renderers_{};
+    FieldContext presence_{};
 };
 
 }  // namespace orbis

@@ -1,0 +1,41 @@
+#include "pages/attitude/air_common.h"
+
+#include "core/instrument.h"
+
+namespace orbis {
+namespace {
+
+// "SERIAL 2" values of the two autopilots that follow altitude and vertical-speed commands.
+constexpr int kSerial2Aerocruze = 3;
+constexpr int kSerial2ProPilot = 4;
+
+}  // namespace
+
+// (A second display that reports its autopilot counts as well, once the state synchronisation
+// reports one.)
+bool serial_autopilot_takes_altitude(const Instrument& in) {
+    const int serial2 = in.settings.settings_get(CFG_SERIAL_2);
+    return serial2 == kSerial2Aerocruze || serial2 == kSerial2ProPilot;
+}
+
+bool autopilot_takes_altitude(const Instrument& in) {
+    return serial_autopilot_takes_altitude(in) && in.dispatch.unit_function_cache() != UF_CDI;
+}
+
+void text_centred_shadowed(const Instrument& in, Pixel* layer, int size, int x, int y, Pixel colour,
+                           const char* text) {
+    const int font = in.fonts.font_for_size(size);
+    in.fonts.font_draw_text_centred(layer, kDisplayWidth, kDisplayHeight, font, x + 1, y + 1,
+                                    kTextShadow, text);
+    in.fonts.font_draw_text_centred(layer, kDisplayWidth, kDisplayHeight, font, x, y, colour, text);
+}
+
+void text_right_shadowed(const Instrument& in, Pixel* layer, int size, int x, int y, Pixel colour,
+                         const char* text, Pixel shadow) {
+    const int font = in.fonts.font_for_size(size);
+    in.fonts.font_draw_text_right(layer, kDisplayWidth, kDisplayHeight, font, x + 1, y + 1, shadow,
+                                  text);
+    in.fonts.font_draw_text_right(layer, kDisplayWidth, kDisplayHeight, font, x, y, colour, text);
+}
+
+}  // namespace orbis

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "gfx/surface.h"
+
+namespace orbis {
+
+class Instrument;
+struct FieldContext;
+
+// The boxed barometric altitude at the right edge of the attitude page (thousands large, the
+// rest to ten feet small), and the "ALT" box that stands for it on the other pages.
+class AltitudeReadout {
+  public:
+    explicit AltitudeReadout(Instrument& in) : in_(in) {}
+
+    void draw(Pixel* layer, Pixel* box_layer, Pixel label_colour);
+    // The label-and-value form, at the slot of the context.
+    void draw_box(const FieldContext& ctx) const;
+
+    int thousands() const { return thousands_; }
+    int remainder() const { return remainder_; }
+    // The last frame drew the wide box; the meters beside it move over.
+    bool wide_box() const { return wide_box_; }
+
+  private:
+    Instrument& in_;
+    int thousands_ = 0;
+    int remainder_ = 0;
+    bool wide_box_ = false;
+};
+
+}  // namespace orbis
