@@ -51,6 +51,17 @@ constexpr SpeedUnit kSpeedUnits[] = {
     {1.15078f, "mph", "MPH"},
     {1.852f, "kph", "KPH"},
 };
+constexpr int kLabelSize = 10;
+constexpr int kReadoutSize = 25;
+constexpr int kLabelX = 32;
+constexpr int kLabelY = 115;
+constexpr int kBoxX = 2;
+constexpr int kBoxY = 121;
+constexpr int kDigitsTop = 124;
+constexpr int kDigitsRight = 46;      // below 100
+constexpr int kDigitsRightWide = 51;  // from 100
+constexpr int kNoDataRight = 45;
+constexpr int kNoDataTop = 122;
 constexpr int kUnitLabelX = 30;
 constexpr int kUnitLabelY = 158;
 constexpr int kUnitLabelYLcd = 160;
@@ -119,12 +130,12 @@ SpeedBand AirspeedTape::band(int i, const VSpeeds& v) const {
 }
 
 void AirspeedTape::draw_labels(Pixel* layer, Pixel label_colour) const {
-    text_centred_shadowed(in_, layer, 10, 32, 115, label_colour, "IAS");
+    text_centred_shadowed(in_, layer, kLabelSize, kLabelX, kLabelY, label_colour, "IAS");
     const SpeedUnit* unit = speed_unit(in_);
     if (unit == nullptr) return;
     const bool lcd = in_.settings.settings_get(CFG_UI_FONT) == kUiFontLcd;
     in_.fonts.font_draw_text_centred(
-        layer, kDisplayWidth, kDisplayHeight, in_.fonts.font_for_size(10), kUnitLabelX,
+        layer, kDisplayWidth, kDisplayHeight, in_.fonts.font_for_size(kLabelSize), kUnitLabelX,
         lcd ? kUnitLabelYLcd : kUnitLabelY, label_colour, lcd ? unit->label_lcd : unit->label);
 }
 
@@ -183,12 +194,14 @@ void AirspeedTape::draw_readout(Pixel* layer, float v, Pixel colour) {
                      in_.settings.settings_get(CFG_DEMO_MODE) == kDemoFull;
     if (!readout_shown_) {
         in_.fonts.font_draw_text_right(layer, kDisplayWidth, kDisplayHeight,
-                                       in_.fonts.font_for_size(25), 45, 122, kWhite, "---");
+                                       in_.fonts.font_for_size(kReadoutSize), kNoDataRight,
+                                       kNoDataTop, kWhite, "---");
         return;
     }
     char text[12];
     std::snprintf(text, sizeof text, "%d", speed_);
-    text_right_shadowed(in_, layer, 25, speed_ < 100 ? 46 : 51, 124, colour, text);
+    text_right_shadowed(in_, layer, kReadoutSize, speed_ < 100 ? kDigitsRight : kDigitsRightWide,
+                        kDigitsTop, colour, text);
     for (const PointerRun& r : kPointer)
         gfx_hline(layer, kDisplayWidth, kDisplayHeight, r.x0, r.x1, r.y, r.colour);
 }
@@ -202,8 +215,8 @@ void AirspeedTape::draw(Pixel* layer, Pixel* box_layer, Pixel /*value_colour*/,
     speed_ = static_cast<int>(v * (unit != nullptr ? unit->factor : 1.0f));
     const Sprite& box = in_.sprites.sprite(IMG_READOUT_BOX);
     if (box.pixels != nullptr)
-        gfx_copy_image(box_layer, box.pixels, kDisplayWidth, kDisplayHeight, 2, 121, box.width,
-                       box.height);
+        gfx_copy_image(box_layer, box.pixels, kDisplayWidth, kDisplayHeight, kBoxX, kBoxY,
+                       box.width, box.height);
     const Settings& s = in_.settings;
     const VSpeeds vs = effective_vspeeds(s.settings_get(CFG_IAS_VSO), s.settings_get(CFG_IAS_VS1),
                                          s.settings_get(CFG_IAS_VFE), s.settings_get(CFG_IAS_VNO),

@@ -14,6 +14,8 @@ constexpr int kLabelSize = 10;
 constexpr int kLargeSize = 25;
 constexpr int kSmallSize = 20;
 constexpr int kWideFrom = 10;  // thousands
+constexpr int kLabelX = 290;
+constexpr int kLabelY = 114;
 constexpr int kBoxX = 247;
 constexpr int kBoxY = 122;
 constexpr int kThousandsRight = 279;
@@ -43,7 +45,7 @@ int label_nudge(int x, int y) {
 }  // namespace
 
 void AltitudeReadout::draw(Pixel* layer, Pixel* box_layer, Pixel label_colour) {
-    text_centred_shadowed(in_, layer, kLabelSize, 290, 114, label_colour, "ALT");
+    text_centred_shadowed(in_, layer, kLabelSize, kLabelX, kLabelY, label_colour, "ALT");
     wide_box_ = thousands_ >= kWideFrom;
     const Sprite& box = in_.sprites.sprite(wide_box_ ? IMG_ALT_PANEL : IMG_ALT_PANEL_POINTER);
     if (box.pixels != nullptr)

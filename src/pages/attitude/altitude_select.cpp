@@ -146,8 +146,10 @@ int AltitudeSelect::vs_event(int e) {
     return EV_NONE;
 }
 
+// "OFF" arrives as itself: rounding it down would leave a number that is neither a selection
+// nor the "OFF" marker.
 void AltitudeSelect::set_selected_altitude(int feet) {
-    selected_ = floor_to_hundred(feet);
+    selected_ = feet == kOff ? kOff : floor_to_hundred(feet);
     captured_ = false;
     state_ = AWAY;
     below_ = current_altitude() < selected_;

@@ -130,6 +130,9 @@ TEST_F(Select, LinkAltitudeRoundsDownAndSetsDirection) {
     EXPECT_EQ(in->settings.settings_get(CFG_ALT_BUG), 12300);
     sel().set_selected_altitude(3000);
     EXPECT_FALSE(sel().below_target());
+    sel().set_selected_altitude(kOff);  // not rounded to 65500
+    EXPECT_EQ(sel().selected_altitude(), kOff);
+    EXPECT_EQ(in->settings.settings_get(CFG_ALT_BUG), kOff);
 }
 
 TEST_F(Select, AlerterClimbingThroughTheSelectedAltitude) {
