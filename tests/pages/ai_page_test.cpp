@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "attitude_fixture.h"
+#include "support/golden.h"
 
 namespace orbis::test {
 namespace {
@@ -119,6 +120,18 @@ TEST(AttitudeDemo, LivingPageWithFlashingDemoBanner) {
     EXPECT_NE(shows_banner(a), shows_banner(b));
     const std::vector<Pixel>& on = shows_banner(a) ? a : b;
     EXPECT_GT(black_text(on), 30) << "DEMO in black";
+}
+
+}  // namespace
+}  // namespace orbis::test
+
+namespace orbis::test {
+namespace {
+
+// The whole default page, wings level with the demo off.
+TEST_F(Page, LevelPageGolden) {
+    run_ticks(60);
+    EXPECT_TRUE(matches_golden("attitude_level", sink.surface));
 }
 
 }  // namespace
