@@ -176,6 +176,7 @@ Ink value_ink(const Pixel* layer, int cx, int cy) {
 }
 
 TEST_F(FieldPass, BusVoltsTurnRedWithoutShadowOutsideTheLimits) {
+    ASSERT_TRUE(in->fields.set_field(0, 2, FIELD_NONE));  // the airspeed tape reaches this corner
     render();
     Ink ok = value_ink(in->layers.front(), 35, 198);
     EXPECT_GT(ok.green, 20);

@@ -37,6 +37,8 @@ void air_register_renderer(Instrument& in, FieldId id, FieldRenderer renderer) {
     in.fields.register_renderer(id, renderer);
 }
 
-const FieldContext& air_presence(const Instrument& in) { return in.fields.context(); }
+const FieldContext& air_presence(const Instrument& in) {
+    return in.fields.context();
+}
 
 }  // namespace orbis

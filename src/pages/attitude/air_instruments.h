@@ -49,11 +49,6 @@ class AirInstruments {
     GMeter& g_meter() { return g_meter_; }
     VerticalTrend& trend() { return trend_; }
 
-    // Stand-ins for the render pass's renderer table and presence flags (see air_fields.h).
-    std::array<FieldRenderer, FIELD_TABLE_SIZE>& pending_renderers() { return renderers_; }
-    FieldContext& pending_presence() { return presence_; }
-    const FieldContext& pending_presence() const { return presence_; }
-
   private:
     void register_editors();
 
@@ -65,8 +60,6 @@ class AirInstruments {
     AoaIndicator aoa_;
     GMeter g_meter_;
     VerticalTrend trend_;
-    std::array<FieldRenderer, FIELD_TABLE_SIZE> renderers_{};
-    FieldContext presence_{};
 };
 
 }  // namespace orbis

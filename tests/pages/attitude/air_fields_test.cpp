@@ -12,7 +12,7 @@ struct Fields : ::testing::Test, InstrumentFixture {
         in->settings.settings_set(CFG_DEMO_MODE, 0);
         in->air_instruments.register_renderers();
     }
-    FieldRenderer renderer(FieldId id) { return in->air_instruments.pending_renderers()[id]; }
+    FieldRenderer renderer(FieldId id) { return in->fields.renderer(id); }
 };
 
 TEST_F(Fields, RegistersFieldsNineToFourteen) {
