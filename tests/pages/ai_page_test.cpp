@@ -136,3 +136,41 @@ TEST_F(Page, LevelPageGolden) {
 
 }  // namespace
 }  // namespace orbis::test
+
+namespace orbis::test {
+namespace {
+
+bool banner_shown(const Instrument& in, const DisplaySurface& s) {
+    const Sprite& banner = in.sprites.sprite(IMG_BANNER_AMBER);
+    int same = 0;
+    for (int x = 0; x < banner.width; x += 4)
+        same += s.px[82 * kW + 105 + x] == banner.pixels[2 * banner.width + x] ? 1 : 0;
+    return same > banner.width / 8;
+}
+
+// Other unit functions show the transponder page over the horizon; their own pages (not built
+// yet) still end with the alerts, so the demo banner shows there too.
+TEST(AttitudeCompose, TransponderPageAndTheTailOfOtherPages) {
+    InstrumentFixture f;
+    f.in->screens.screen_end();
+    f.in->settings.settings_set(CFG_UNIT_FUNCTION, UF_DG);
+    f.in->settings.settings_set(CFG_UI_STYLE, 1);
+    bool seen = false;
+    for (int t = 0; t < 100 && !seen; ++t) {
+        f.run_ticks(1);
+        seen = banner_shown(*f.in, f.sink.surface);
+    }
+    EXPECT_TRUE(seen) << "DEMO on the heading unit";
+    EXPECT_NE(f.sink.surface.px[5 * kW + 5], 0xFF0000FFu) << "no horizon on the heading page";
+    f.in->settings.settings_set(CFG_FIELD_SET, 3);
+    seen = false;
+    for (int t = 0; t < 100; ++t) {
+        f.run_ticks(1);
+        seen = seen || banner_shown(*f.in, f.sink.surface);
+    }
+    EXPECT_EQ(f.sink.surface.px[5 * kW + 5], 0xFF0000FFu) << "the horizon's sky";
+    EXPECT_FALSE(seen) << "no alerts on the transponder page";
+}
+
+}  // namespace
+}  // namespace orbis::test

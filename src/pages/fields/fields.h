@@ -68,7 +68,8 @@ class Fields {
     bool selected_altitude_present() const { return ctx_.selected_altitude_present; }
     bool squawk_present() const { return ctx_.squawk_present; }
     bool baro_present() const { return ctx_.baro_present; }
-    // The altitude readout marks itself present; other pages mark the heading display.
+    // For the pages that set presence flags outside the pass (the traffic page marks the
+    // heading display).
     FieldContext& context_mut() { return ctx_; }
 
     FieldEditState& edit() { return edit_; }
