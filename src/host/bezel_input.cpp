@@ -48,6 +48,26 @@ void bezel_release(ControlLatches& latches, int x, int y) {
     }
 }
 
+void BezelMouse::button(ControlLatches& latches, bool down, int x, int y) {
+    if (down) {
+        bezel_press(latches, x, y);
+        press_unseen_ = true;
+    } else if (press_unseen_) {
+        release_held_ = true;
+        release_x_ = x;
+        release_y_ = y;
+    } else {
+        bezel_release(latches, x, y);
+    }
+}
+
+void BezelMouse::after_tick(ControlLatches& latches) {
+    press_unseen_ = false;
+    if (!release_held_) return;
+    release_held_ = false;
+    bezel_release(latches, release_x_, release_y_);
+}
+
 void zone_centre(BezelZone zone, int* x, int* y) {
     for (const ZoneRect& z : kBezelZones) {
         if (z.zone != zone) continue;

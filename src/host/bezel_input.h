@@ -33,6 +33,21 @@ inline constexpr unsigned kOutlineColour = 0xFF808080u;
 void bezel_press(ControlLatches& latches, int x, int y);
 void bezel_release(ControlLatches& latches, int x, int y);
 
+// The window's left mouse button. A click shorter than a tick would set and clear a latch
+// before any frame pass polled it, so its release is held until a tick has seen the press.
+class BezelMouse {
+  public:
+    void button(ControlLatches& latches, bool down, int x, int y);
+    // Called after every tick.
+    void after_tick(ControlLatches& latches);
+
+  private:
+    bool press_unseen_ = false;
+    bool release_held_ = false;
+    int release_x_ = 0;
+    int release_y_ = 0;
+};
+
 // The centre of a zone, where scripts press it.
 void zone_centre(BezelZone zone, int* x, int* y);
 

@@ -45,14 +45,12 @@ bool parse_point(const Args& args, ScriptAction& out, std::string& error) {
 }
 
 bool apply_down(SimSession& s, const ScriptAction& a, std::string&) {
-    bezel_press(s.hardware().latches(), static_cast<int>(a.numbers[0]),
-                static_cast<int>(a.numbers[1]));
+    s.mouse_button(true, static_cast<int>(a.numbers[0]), static_cast<int>(a.numbers[1]));
     return true;
 }
 
 bool apply_up(SimSession& s, const ScriptAction& a, std::string&) {
-    bezel_release(s.hardware().latches(), static_cast<int>(a.numbers[0]),
-                  static_cast<int>(a.numbers[1]));
+    s.mouse_button(false, static_cast<int>(a.numbers[0]), static_cast<int>(a.numbers[1]));
     return true;
 }
 
@@ -82,14 +80,14 @@ bool parse_control(const Args& args, ScriptAction& out, std::string& error) {
 bool apply_press(SimSession& s, const ScriptAction& a, std::string&) {
     int x = 0, y = 0;
     zone_centre(static_cast<BezelZone>(a.numbers[0]), &x, &y);
-    bezel_press(s.hardware().latches(), x, y);
+    s.mouse_button(true, x, y);
     return true;
 }
 
 bool apply_release(SimSession& s, const ScriptAction& a, std::string&) {
     int x = 0, y = 0;
     zone_centre(static_cast<BezelZone>(a.numbers[0]), &x, &y);
-    bezel_release(s.hardware().latches(), x, y);
+    s.mouse_button(false, x, y);
     return true;
 }
 

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/instrument.h"
+#include "host/bezel_input.h"
 #include "host/presenter.h"
 #include "hw/sim_hardware.h"
 
@@ -19,7 +20,12 @@ class SimSession {
     // The start-up initialisers and the first frame.
     void start() { in_->cadence.start_up(presenter_); }
     // One 20 ms tick (and the 1 s work after every 50th).
-    void tick() { in_->cadence.run_tick(presenter_); }
+    void tick() {
+        in_->cadence.run_tick(presenter_);
+        mouse_.after_tick(sim_.latches());
+    }
+    // The left mouse button at client (x, y), as every host and script delivers it.
+    void mouse_button(bool down, int x, int y) { mouse_.button(sim_.latches(), down, x, y); }
 
     std::uint64_t ticks() const { return in_->cadence.ticks(); }
     SimHardware& hardware() { return sim_; }
@@ -31,6 +37,7 @@ class SimSession {
     SimHardware sim_;
     std::unique_ptr<Instrument> in_;
     Presenter presenter_;
+    BezelMouse mouse_;
 };
 
 }  // namespace orbis

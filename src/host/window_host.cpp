@@ -183,14 +183,9 @@ void handle_event(const SDL_Event& ev, const Window& window, SimSession& session
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP: {
             if (ev.button.button != SDL_BUTTON_LEFT) break;
-            const int x = unscale(ev.button.x, window.scale());
-            const int y = unscale(ev.button.y, window.scale());
-            ControlLatches& latches = session.hardware().latches();
-            if (ev.type == SDL_MOUSEBUTTONDOWN) {
-                bezel_press(latches, x, y);
-            } else {
-                bezel_release(latches, x, y);
-            }
+            session.mouse_button(ev.type == SDL_MOUSEBUTTONDOWN,
+                                 unscale(ev.button.x, window.scale()),
+                                 unscale(ev.button.y, window.scale()));
             break;
         }
         case SDL_WINDOWEVENT:

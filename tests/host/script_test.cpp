@@ -173,6 +173,17 @@ TEST(Script, TwoClicksOnATurnArrowWithinOneTickGiveOneStep) {
     EXPECT_EQ(r.session.hardware().hw_take_knob_steps(), 0);
 }
 
+// A click shorter than a tick still reaches the firmware: its release waits for a tick.
+TEST(Script, AClickWithinOneTickIsSeen) {
+    ScriptRun r("0 down 232 422\n0 up 232 422\n");
+    EXPECT_EQ(r.latches().knob_pressed, 1);
+    EXPECT_TRUE(r.session.instrument().screens.screen_active());
+    r.ticks(1);
+    EXPECT_EQ(r.latches().knob_pressed, 0);
+    r.ticks(1);
+    EXPECT_FALSE(r.session.instrument().screens.screen_active()) << "the release ended the splash";
+}
+
 TEST(Script, PressInsideReleaseOutsideKeepsTheLatch) {
     ScriptRun r(
         "0 down 232 422\n"
