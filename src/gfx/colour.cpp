@@ -1,24 +1,6 @@
 #include "gfx/colour.h"
 
 namespace orbis {
-namespace {
-
-unsigned blend_channel(unsigned a, unsigned b, float s, float t) {
-    const float v = s * static_cast<float>(a) + t * static_cast<float>(b);
-    if (!(v > 0.0f)) return 0;  // also catches NaN
-    if (v >= 255.0f) return 255;
-    return static_cast<unsigned>(v);
-}
-
-}  // namespace
-
-Pixel gfx_blend(Pixel a, Pixel b, float t) {
-    const float s = 1.0f - t;
-    return argb(
-        blend_channel(alpha_of(a), alpha_of(b), s, t), blend_channel(red_of(a), red_of(b), s, t),
-        blend_channel(green_of(a), green_of(b), s, t), blend_channel(blue_of(a), blue_of(b), s, t));
-}
-
 Pixel gfx_scale_colour(Pixel c, float t) {
     auto scale = [t](unsigned v) -> unsigned {
         const float r = static_cast<float>(v) * t;
