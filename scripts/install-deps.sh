@@ -7,7 +7,7 @@ packages=(
   libsdl2-dev libpng-dev zlib1g-dev libqrcodegencpp-dev nlohmann-json3-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   clang-format xvfb xauth
-  nlohmann-json3-dev clang libclang-rt-14-dev
+  clang libclang-rt-14-dev
 )
 
 missing=()
