@@ -97,5 +97,22 @@ void BM_ComposeFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_ComposeFrame);
 
+// One frame of the attitude page after the splash: the default demo flight (argument 1) or a
+// steady picture with demo off (argument 0).
+void BM_ComposeAttitudePage(benchmark::State& state) {
+    SimHardware sim;
+    auto in = std::make_unique<Instrument>(sim);
+    in->cadence.run_initialisers();
+    in->screens.screen_end();
+    if (state.range(0) == 0) in->settings.settings_set(CFG_DEMO_MODE, 0);
+    auto surface = std::make_unique<DisplaySurface>();
+    for (auto _ : state) {
+        in->compose.compose_frame(surface->data());
+        benchmark::DoNotOptimize(surface->px.data());
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_ComposeAttitudePage)->Arg(0)->Arg(1);
+
 }  // namespace
 }  // namespace orbis
