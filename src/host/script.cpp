@@ -9,6 +9,20 @@ namespace orbis {
 namespace {
 
 constexpr std::int64_t kMaxScriptTick = 1000000000000;
+constexpr std::size_t kMaxScriptBytes = 16u << 20;  // far beyond any scenario; stops /dev/zero
+constexpr std::size_t kMaxMessageChars = 200;
+
+// A message quotes what the script said; control and non-ASCII bytes become '?' and a long
+// message is cut, so that a binary file gives a readable one-line message.
+std::string printable(const std::string& text) {
+    std::string out;
+    for (const char c : text) {
+        if (out.size() == kMaxMessageChars) return out + "...";
+        const auto u = static_cast<unsigned char>(c);
+        out += (u < 0x20 || u >= 0x7F) ? '?' : c;
+    }
+    return out;
+}
 
 std::vector<std::string> split_words(const std::string& line) {
     std::vector<std::string> words;
@@ -96,7 +110,7 @@ bool parse_script(const std::string& name, const std::string& text, Script& out,
         ScriptAction action;
         action.line = number;
         if (!parse_line(words, previous_tick, action, error)) {
-            error = name + ":" + std::to_string(number) + ": " + error;
+            error = name + ":" + std::to_string(number) + ": " + printable(error);
             return false;
         }
         previous_tick = action.tick;
@@ -116,13 +130,20 @@ bool load_script(const std::string& path, Script& out, std::string& error) {
         error = "cannot read script " + path;
         return false;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
+    std::string text;
+    char chunk[65536];
+    while (in.read(chunk, sizeof chunk) || in.gcount() > 0) {
+        text.append(chunk, static_cast<std::size_t>(in.gcount()));
+        if (text.size() > kMaxScriptBytes) {
+            error = "script " + path + " is larger than 16 MiB";
+            return false;
+        }
+    }
     if (in.bad()) {
         error = "cannot read script " + path;
         return false;
     }
-    return parse_script(path, text.str(), out, error);
+    return parse_script(path, text, out, error);
 }
 
 bool ScriptPlayer::apply_due(SimSession& session, std::uint64_t ticks, std::string& error) {

@@ -70,6 +70,25 @@ TEST(Script, MalformedLinesNameFileAndLine) {
     }
 }
 
+TEST(Script, BinaryGarbageGivesAReadableOneLineMessage) {
+    std::string text = "12 press kn\x01\xff";
+    text += std::string(500, 'x') + "\n";
+    Script s;
+    std::string error;
+    EXPECT_FALSE(parse_script("bin", text, s, error));
+    EXPECT_EQ(error.rfind("bin:1: ", 0), 0u) << error;
+    for (const char c : error)
+        EXPECT_TRUE(c >= 0x20 && c < 0x7F) << static_cast<int>(static_cast<unsigned char>(c));
+    EXPECT_LT(error.size(), 260u);
+}
+
+TEST(Script, EndlessFileIsRefused) {
+    Script s;
+    std::string error;
+    EXPECT_FALSE(load_script("/dev/zero", s, error));
+    EXPECT_NE(error.find("larger than 16 MiB"), std::string::npos) << error;
+}
+
 TEST(Script, CommentsBlankLinesAndEveryActionParse) {
     Script s;
     std::string error;
