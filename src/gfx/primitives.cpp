@@ -309,6 +309,38 @@ Pixel gfx_sample_bilinear(const Pixel* image, int w, int h, float x, float y) {
     return gfx_blend(left, right, fx);
 }
 
+// Narrows the columns [from, to) of one destination row to those whose sample can fall inside
+// the image, with two columns to spare so that float rounding never drops a pixel; the exact
+// per-pixel test still decides. Only saves the work of the pixels far outside.
+static void narrow_to_image(float q, const Matrix& m, float ox, float dy, float fw, float fh,
+                            int& from, int& to) {
+    // sx = q·(m11·dx - m01·dy) in [0, fw] and sy = q·(m00·dy - m10·dx) in [0, fh], dx = j - ox.
+    double lo = -1e18;
+    double hi = 1e18;
+    const auto clip = [&](double slope, double offset, double max) {
+        if (slope == 0.0) {
+            if (offset < -1.0 || offset > max + 1.0) lo = 1e18;  // the whole row is outside
+            return;
+        }
+        double a = (0.0 - offset) / slope;
+        double b = (max - offset) / slope;
+        if (a > b) std::swap(a, b);
+        lo = std::max(lo, a);
+        hi = std::min(hi, b);
+    };
+    const double qd = q;
+    clip(qd * m.m11, -qd * m.m01 * dy, fw);
+    clip(-qd * m.m10, qd * m.m00 * dy, fh);
+    if (!(lo <= hi)) {
+        to = from;
+        return;
+    }
+    const double first = std::floor(lo + ox) - 2.0;
+    const double last = std::ceil(hi + ox) + 3.0;
+    if (first > static_cast<double>(from)) from = first < to ? static_cast<int>(first) : to;
+    if (last < static_cast<double>(to)) to = last > from ? static_cast<int>(last) : from;
+}
+
 void gfx_draw_rotated(Pixel* dst, int dw, int dh, const Pixel* image, int iw, int ih, float ox,
                       float oy, const Matrix& m, float opacity, Pixel tint) {
     const float q = m.inv_scale * m.inv_scale;
@@ -322,7 +354,10 @@ void gfx_draw_rotated(Pixel* dst, int dw, int dh, const Pixel* image, int iw, in
     const float fh = static_cast<float>(ih);
     for (int i = i_begin; i < i_end; ++i) {
         const float dy = static_cast<float>(i) - oy;
-        for (int j = j_begin; j < j_end; ++j) {
+        int from = j_begin;
+        int to = j_end;
+        narrow_to_image(q, m, ox, dy, fw, fh, from, to);
+        for (int j = from; j < to; ++j) {
             const float dx = static_cast<float>(j) - ox;
             const float sx = q * (m.m11 * dx - m.m01 * dy);
             const float sy = q * (m.m00 * dy - m.m10 * dx);

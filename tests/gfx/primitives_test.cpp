@@ -580,3 +580,67 @@ TEST(Strip4, PixelsOutsideTheSurfaceAreSkipped) {
 
 }  // namespace
 }  // namespace orbis
+
+namespace orbis {
+namespace {
+
+// The rotated-image loop as the algorithm states it, visiting every pixel of the square.
+void reference_draw_rotated(Pixel* dst, int dw, int dh, const Pixel* image, int iw, int ih,
+                            float ox, float oy, const Matrix& m, float opacity, Pixel tint) {
+    const float q = m.inv_scale * m.inv_scale;
+    const int r = static_cast<int>(std::max(iw, ih) * 1.415);
+    const int j0 = std::max(static_cast<int>(ox - static_cast<float>(r)), 0);
+    const int j1 = std::min(static_cast<int>(ox + static_cast<float>(r)), dw);
+    const int i0 = std::max(static_cast<int>(oy - static_cast<float>(r)), 0);
+    const int i1 = std::min(static_cast<int>(oy + static_cast<float>(r)), dh);
+    for (int i = i0; i < i1; ++i) {
+        for (int j = j0; j < j1; ++j) {
+            const float dx = static_cast<float>(j) - ox;
+            const float dy = static_cast<float>(i) - oy;
+            const float sx = q * (m.m11 * dx - m.m01 * dy);
+            const float sy = q * (m.m00 * dy - m.m10 * dx);
+            if (sx < 0.0f || sy < 0.0f || sx > static_cast<float>(iw) ||
+                sy > static_cast<float>(ih))
+                continue;
+            Pixel c = gfx_sample_bilinear(image, iw, ih, sx, sy);
+            if (tint != 0) c = gfx_scale_colour(tint, static_cast<float>(alpha_of(c)) / 255.0f);
+            Pixel& d = dst[i * dw + j];
+            d = opacity > 0.0f ? gfx_blend(d, c, opacity) : c;
+        }
+    }
+}
+
+// Whatever shortcut the drawing takes, every pixel comes out as the full loop gives it.
+TEST(RotatedImage, MatchesTheFullLoopForAnyPlacement) {
+    std::uint32_t seed = 12345;
+    auto next = [&seed] {
+        seed = seed * 1664525u + 1013904223u;
+        return seed;
+    };
+    auto uniform = [&next](float lo, float hi) {
+        return lo + (hi - lo) * static_cast<float>(next() >> 8) / 16777216.0f;
+    };
+    constexpr int kW = 120, kH = 90;
+    for (int n = 0; n < 300; ++n) {
+        const int iw = 1 + static_cast<int>(next() % 40);
+        const int ih = 1 + static_cast<int>(next() % 30);
+        std::vector<Pixel> image(static_cast<std::size_t>(iw) * ih);
+        for (Pixel& p : image)
+            p = next();
+        Matrix m;
+        m.inv_scale = n % 3 == 0 ? uniform(0.5f, 2.0f) : 1.0f;
+        m.m00 = m.m11 = 1.0f / m.inv_scale;
+        gfx_rotate_matrix(&m, n % 7 == 0 ? 0.0f : uniform(-7.0f, 7.0f));
+        const float ox = uniform(-60.0f, 180.0f);
+        const float oy = uniform(-60.0f, 150.0f);
+        const float opacity = n % 2 == 0 ? 0.0f : uniform(0.1f, 1.0f);
+        const Pixel tint = n % 5 == 0 ? 0xFF20C0E0u : 0u;
+        std::vector<Pixel> got(kW * kH, 0x80402010u), want(kW * kH, 0x80402010u);
+        gfx_draw_rotated(got.data(), kW, kH, image.data(), iw, ih, ox, oy, m, opacity, tint);
+        reference_draw_rotated(want.data(), kW, kH, image.data(), iw, ih, ox, oy, m, opacity, tint);
+        ASSERT_EQ(got, want) << "case " << n;
+    }
+}
+
+}  // namespace
+}  // namespace orbis
