@@ -59,7 +59,7 @@ struct Args {
 
 enum class Length { hh, h, none, l, ll };
 
-struct Spec {
+struct Directive {
     bool left = false, plus = false, space = false, alt = false, zero = false;
     int width = 0;
     int precision = -1;  // none
@@ -77,7 +77,7 @@ struct Field {
     bool zero_pad = false;  // '0' flag applies: the width is filled with zeros after the prefix
 };
 
-bool parse_flag(char c, Spec& s) {
+bool parse_flag(char c, Directive& s) {
     switch (c) {
         case '-':
             s.left = true;
@@ -108,7 +108,7 @@ int parse_number(const char*& p) {
     return static_cast<int>(n);
 }
 
-void parse_width(const char*& p, Args& args, Spec& s) {
+void parse_width(const char*& p, Args& args, Directive& s) {
     if (*p != '*') {
         s.width = parse_number(p);
         return;
@@ -119,7 +119,7 @@ void parse_width(const char*& p, Args& args, Spec& s) {
     s.width = w == INT_MIN ? INT_MAX : std::abs(w);
 }
 
-void parse_precision(const char*& p, Args& args, Spec& s) {
+void parse_precision(const char*& p, Args& args, Directive& s) {
     if (*p != '.') return;
     ++p;
     if (*p == '*') {
@@ -130,7 +130,7 @@ void parse_precision(const char*& p, Args& args, Spec& s) {
     }
 }
 
-void parse_length(const char*& p, Spec& s) {
+void parse_length(const char*& p, Directive& s) {
     if (*p != 'h' && *p != 'l') return;
     const bool doubled = p[1] == p[0];
     if (*p == 'h') s.length = doubled ? Length::hh : Length::h;
@@ -139,8 +139,8 @@ void parse_length(const char*& p, Spec& s) {
 }
 
 // p points just past '%'; on return it points at the conversion character.
-Spec parse_spec(const char*& p, Args& args) {
-    Spec s;
+Directive parse_directive(const char*& p, Args& args) {
+    Directive s;
     while (parse_flag(*p, s))
         ++p;
     parse_width(p, args, s);
@@ -150,7 +150,7 @@ Spec parse_spec(const char*& p, Args& args) {
     return s;
 }
 
-void emit(Sink& sink, const Spec& s, const Field& f) {
+void emit(Sink& sink, const Directive& s, const Field& f) {
     const long long used = static_cast<long long>(f.prefix_len + f.body_len) + f.zeros;
     const int pad = static_cast<int>(std::max<long long>(s.width - used, 0));
     const bool zero_fill = f.zero_pad && s.zero && !s.left;
@@ -209,7 +209,7 @@ struct IntFormat {
     bool always_prefix;
 };
 
-void format_integer(Sink& sink, const Spec& s, unsigned long long v, const char* sign,
+void format_integer(Sink& sink, const Directive& s, unsigned long long v, const char* sign,
                     const IntFormat& fmt) {
     char buf[kIntBufferSize];
     char* end = buf + sizeof buf;
@@ -228,7 +228,7 @@ void format_integer(Sink& sink, const Spec& s, unsigned long long v, const char*
     emit(sink, s, f);
 }
 
-void format_signed(Sink& sink, const Spec& s, Args& args) {
+void format_signed(Sink& sink, const Directive& s, Args& args) {
     const long long v = signed_arg(args, s.length);
     const unsigned long long mag =
         v < 0 ? 0ULL - static_cast<unsigned long long>(v) : static_cast<unsigned long long>(v);
@@ -236,7 +236,7 @@ void format_signed(Sink& sink, const Spec& s, Args& args) {
     format_integer(sink, s, mag, sign, {10, false, "", false});
 }
 
-void format_unsigned(Sink& sink, const Spec& s, Args& args) {
+void format_unsigned(Sink& sink, const Directive& s, Args& args) {
     const unsigned long long v = unsigned_arg(args, s.length);
     switch (s.conv) {
         case 'b':
@@ -257,14 +257,14 @@ void format_unsigned(Sink& sink, const Spec& s, Args& args) {
     }
 }
 
-void format_pointer(Sink& sink, const Spec& s, Args& args) {
+void format_pointer(Sink& sink, const Directive& s, Args& args) {
     const auto v = reinterpret_cast<std::uintptr_t>(va_arg(args.ap, void*));
-    Spec digits = s;
+    Directive digits = s;
     digits.precision = -1;
     format_integer(sink, digits, v, "", {16, false, "0x", true});
 }
 
-void format_char(Sink& sink, const Spec& s, Args& args) {
+void format_char(Sink& sink, const Directive& s, Args& args) {
     const char c = static_cast<char>(va_arg(args.ap, int));
     Field f;
     f.body = &c;
@@ -272,7 +272,7 @@ void format_char(Sink& sink, const Spec& s, Args& args) {
     emit(sink, s, f);
 }
 
-void format_string(Sink& sink, const Spec& s, Args& args) {
+void format_string(Sink& sink, const Directive& s, Args& args) {
     const char* str = va_arg(args.ap, const char*);
     if (str == nullptr) str = "(null)";
     std::size_t n = 0;
@@ -287,7 +287,7 @@ void format_string(Sink& sink, const Spec& s, Args& args) {
 
 // The digits come from the C library on the magnitude; the sign is ours, so each combination
 // of flags needs only a literal format.
-int float_digits(char* buf, std::size_t n, const Spec& s, double mag) {
+int float_digits(char* buf, std::size_t n, const Directive& s, double mag) {
     const int prec = std::min(s.precision < 0 ? 6 : s.precision, kMaxFloatPrecision);
     switch (s.conv) {
         case 'e':
@@ -299,7 +299,7 @@ int float_digits(char* buf, std::size_t n, const Spec& s, double mag) {
     }
 }
 
-void format_float(Sink& sink, const Spec& s, Args& args) {
+void format_float(Sink& sink, const Directive& s, Args& args) {
     const double v = va_arg(args.ap, double);
     char buf[kFloatBufferSize];
     const int n = float_digits(buf, sizeof buf, s, std::fabs(v));
@@ -313,7 +313,7 @@ void format_float(Sink& sink, const Spec& s, Args& args) {
 }
 
 // Returns false when the conversion character is unknown (nothing consumed).
-bool convert(Sink& sink, const Spec& s, Args& args) {
+bool convert(Sink& sink, const Directive& s, Args& args) {
     switch (s.conv) {
         case 'd':
             format_signed(sink, s, args);
@@ -356,7 +356,7 @@ int text_vformat(char* out, std::size_t size, const char* fmt, std::va_list ap) 
             continue;
         }
         ++p;
-        const Spec s = parse_spec(p, args);
+        const Directive s = parse_directive(p, args);
         if (s.conv == '\0') break;  // a dangling '%' at the end prints nothing
         if (!convert(sink, s, args)) sink.put(s.conv);
     }
