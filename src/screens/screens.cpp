@@ -16,8 +16,6 @@ constexpr Pixel kGrey = 0xFF808080;
 constexpr Pixel kCyan = 0xFF00FFFF;
 constexpr Pixel kFadeStep = 0x01010101;
 constexpr int kSplashTop = 30;
-constexpr int kDemo1 = 0x55;
-constexpr int kDemo2 = 0xAA;
 constexpr int kScreenCount = 11;
 
 constexpr ScreenText kUpperText[kScreenCount] = {
@@ -174,7 +172,9 @@ void Screens::set_value_check_notice() {
 
 void Screens::draw_demo_label(Pixel* layer) const {
     const std::int32_t demo = in_.settings.settings_get(CFG_DEMO_MODE);
-    const char* label = demo == kDemo1 ? "DEMO1" : demo == kDemo2 ? "DEMO2" : nullptr;
+    const char* label = demo == FlightData::kDemoFull    ? "DEMO1"
+                        : demo == FlightData::kDemoQuiet ? "DEMO2"
+                                                         : nullptr;
     if (label != nullptr)
         in_.fonts.font_draw_text_centred(layer, kW, kH, FONT_TEXT_SMALL, 160, 7, kCyan, label);
 }

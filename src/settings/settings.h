@@ -16,6 +16,10 @@ enum SettingId : int {
 #undef ORBIS_SETTING_ENUM
 };
 
+// Values of "UI STYLE" and "UI FONT" that the drawing code tests.
+enum UiStyle : int { UI_STYLE_LEGACY = 0, UI_STYLE_EFIS = 1, UI_STYLE_VINTAGE = 2 };
+enum UiFont : int { UI_FONT_ARIAL = 0, UI_FONT_LCD = 1 };
+
 inline constexpr int kSettingCount = 200;
 inline constexpr int kCalibCount = 200;
 inline constexpr int kLayoutCount = 128;

@@ -9,8 +9,6 @@ namespace {
 
 constexpr int kW = kDisplayWidth;
 constexpr int kH = kDisplayHeight;
-constexpr int kLegacy = 0;
-constexpr int kVintage = 2;
 constexpr Pixel kBlack = 0xFF000000;
 constexpr int kBottomBarTop = 213;
 constexpr int kRollPointerX = 148;
@@ -27,7 +25,7 @@ void composite_sprite(Pixel* layer, const Sprite& s, int x, int y) {
 // round display with the vignette.
 void AiPage::frame_edges(int style, bool transponder_page) {
     Pixel* f = in_.layers.front();
-    if (style != kLegacy && style != kVintage) {
+    if (style != UI_STYLE_LEGACY && style != UI_STYLE_VINTAGE) {
         gfx_hline(f, kW, kH, 0, kW - 1, kH - 1, kBlack);
         gfx_hline(f, kW, kH, 0, kW - 1, kH - 2, kBlack);
         return;

@@ -22,9 +22,6 @@ constexpr float kMaxSpeed = 400.0f;
 constexpr int kBelowPointer = 80;  // speed units shown below the pointer row
 constexpr int kReadoutRowOffset = 2;
 constexpr int kLastHiddenY = 80;
-constexpr int kUiStyleVintage = 2;
-constexpr int kUiFontLcd = 1;
-constexpr int kDemoFull = 85;
 
 // The arc's colours by "UI STYLE": normal, "VINTAGE".
 struct ArcColours {
@@ -83,7 +80,7 @@ constexpr PointerRun kPointer[] = {
 };
 
 const ArcColours& arc_colours(const Instrument& in) {
-    return kArcColours[in.settings.settings_get_byte(CFG_UI_STYLE) == kUiStyleVintage ? 1 : 0];
+    return kArcColours[in.settings.settings_get_byte(CFG_UI_STYLE) == UI_STYLE_VINTAGE ? 1 : 0];
 }
 
 const SpeedUnit* speed_unit(const Instrument& in) {
@@ -133,7 +130,7 @@ void AirspeedTape::draw_labels(Pixel* layer, Pixel label_colour) const {
     text_centred_shadowed(in_, layer, kLabelSize, kLabelX, kLabelY, label_colour, "IAS");
     const SpeedUnit* unit = speed_unit(in_);
     if (unit == nullptr) return;
-    const bool lcd = in_.settings.settings_get(CFG_UI_FONT) == kUiFontLcd;
+    const bool lcd = in_.settings.settings_get(CFG_UI_FONT) == UI_FONT_LCD;
     in_.fonts.font_draw_text_centred(
         layer, kDisplayWidth, kDisplayHeight, in_.fonts.font_for_size(kLabelSize), kUnitLabelX,
         lcd ? kUnitLabelYLcd : kUnitLabelY, label_colour, lcd ? unit->label_lcd : unit->label);
@@ -190,8 +187,8 @@ Pixel AirspeedTape::draw_arc(Pixel* layer, const VSpeeds& v) const {
 
 void AirspeedTape::draw_readout(Pixel* layer, float v, Pixel colour) {
     readout_colour_ = colour;
-    readout_shown_ = (v >= kMinSpeed && v <= kMaxSpeed && in_.hw.hw_ias_valid()) ||
-                     in_.settings.settings_get(CFG_DEMO_MODE) == kDemoFull;
+    readout_shown_ =
+        (v >= kMinSpeed && v <= kMaxSpeed && in_.hw.hw_ias_valid()) || in_.flight.demo_full();
     if (!readout_shown_) {
         in_.fonts.font_draw_text_right(layer, kDisplayWidth, kDisplayHeight,
                                        in_.fonts.font_for_size(kReadoutSize), kNoDataRight,

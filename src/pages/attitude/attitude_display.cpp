@@ -14,7 +14,6 @@ namespace {
 constexpr int kW = kDisplayWidth;
 constexpr int kH = kDisplayHeight;
 constexpr float kRadians = 0.017453292f;
-constexpr int kVintage = 2;
 constexpr float kPxPerDegree = 2.0f;
 constexpr float kSkyPitchMin = -50.0f;
 constexpr float kSkyPitchMax = 25.0f;
@@ -193,7 +192,7 @@ void AttitudeDisplay::draw_rung(Pixel* front, PicturePoint a, PicturePoint b) {
 void AttitudeDisplay::draw_ladder(Pixel* front) {
     for (const Rung& r : kRungs)
         draw_rung(front, {-r.half, r.y}, {r.half, r.y});
-    if (style_ == kVintage) return;
+    if (style_ == UI_STYLE_VINTAGE) return;
     for (const PicturePoint& end : kPerspectiveEnds)
         draw_rung(front, {0.0f, 0.0f}, end);
 }
@@ -291,7 +290,7 @@ void AttitudeDisplay::draw_turn_arc(Pixel* front) {
 }
 
 void AttitudeDisplay::draw_symbol(Pixel* front) {
-    const bool vintage = style_ == kVintage;
+    const bool vintage = style_ == UI_STYLE_VINTAGE;
     composite_sprite(
         front, in_.sprites.sprite(vintage ? IMG_AIRCRAFT_SYMBOL_VINTAGE : IMG_AIRCRAFT_SYMBOL),
         vintage ? kVintageSymbolX : kSymbolX, kSymbolTop + symbol_offset_);

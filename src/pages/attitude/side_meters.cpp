@@ -12,7 +12,6 @@ namespace orbis {
 namespace {
 
 constexpr int kLabelFont = 5;
-constexpr int kUiStyleVintage = 2;
 constexpr Pixel kRed = 0xFFFF0000;
 constexpr Pixel kYellow = 0xFFFFFF00;
 constexpr Pixel kVintageDim = 0xFFD0B04E;
@@ -29,7 +28,7 @@ void label(const Instrument& in, Pixel* layer, int x, int y, Pixel colour, const
 }
 
 Pixel dim_colour(const Instrument& in) {
-    return in.settings.settings_get_byte(CFG_UI_STYLE) == kUiStyleVintage ? kVintageDim : kGreyDim;
+    return in.settings.settings_get_byte(CFG_UI_STYLE) == UI_STYLE_VINTAGE ? kVintageDim : kGreyDim;
 }
 
 void copy_sprite(const Instrument& in, Pixel* layer, int image, int x, int y) {
