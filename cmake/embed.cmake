@@ -22,7 +22,7 @@ function(orbis_embed_files target)
   endforeach()
   set(table ${CMAKE_CURRENT_BINARY_DIR}/embedded/${target}_table.cpp)
   file(CONFIGURE OUTPUT ${table} CONTENT
-"#include <cstddef>\n#include <cstring>\n#include \"core/embedded.h\"\n\nnamespace orbis {\n${decls}\nnamespace {\nstruct Entry {\n    const char* name;\n    const unsigned char* data;\n    std::size_t size;\n};\nconst Entry kEntries[] = {\n${entries}    {nullptr, nullptr, 0},\n};\n}  // namespace\n\nEmbeddedFile embedded_file(const char* name) {\n    for (const Entry* e = kEntries; e->name != nullptr; ++e) {\n        if (std::strcmp(e->name, name) == 0) return {e->data, e->size};\n    }\n    return {nullptr, 0};\n}\n}  // namespace orbis\n")
+"#include <cstddef>\n#include <cstring>\n#include \"common/embedded.h\"\n\nnamespace orbis {\n${decls}\nnamespace {\nstruct Entry {\n    const char* name;\n    const unsigned char* data;\n    std::size_t size;\n};\nconst Entry kEntries[] = {\n${entries}    {nullptr, nullptr, 0},\n};\n}  // namespace\n\nEmbeddedFile embedded_file(const char* name) {\n    for (const Entry* e = kEntries; e->name != nullptr; ++e) {\n        if (std::strcmp(e->name, name) == 0) return {e->data, e->size};\n    }\n    return {nullptr, 0};\n}\n}  // namespace orbis\n")
   add_library(${target} STATIC ${table} ${sources})
   target_include_directories(${target} PRIVATE ${CMAKE_SOURCE_DIR}/src)
 endfunction()

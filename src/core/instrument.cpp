@@ -4,7 +4,7 @@ namespace orbis {
 
 Instrument::Instrument(Hardware& hardware)
     : hw(hardware),
-      fonts(*this),
+      fonts(settings),
       prompt(*this),
       screens(*this),
       compose(*this),
@@ -20,7 +20,7 @@ Instrument::Instrument(Hardware& hardware)
       brightness(*this),
       inactivity(*this),
       air_instruments(*this),
-      link(*this),
+      link(traffic),
       fields(*this),
       attitude(*this),
       slip(*this),

@@ -65,9 +65,9 @@ class Instrument {
     Brightness brightness;
     Inactivity inactivity;
     AirInstruments air_instruments;
-    LinkFraming link;
     AdsbDecoder adsb;
     TrafficStore traffic;
+    LinkFraming link;
     Gdl90Reader gdl90;
     Fields fields;
     AttitudeDisplay attitude;

@@ -2,10 +2,10 @@
 
 #include <cstring>
 
-#include "core/embedded.h"
-#include "core/instrument.h"
+#include "common/embedded.h"
 #include "gfx/colour.h"
 #include "gfx/primitives.h"
+#include "settings/settings.h"
 
 namespace orbis {
 namespace {
@@ -65,7 +65,7 @@ void unpack(const FontAsset& a, FontDescriptor& d, std::array<int, Fonts::kMaxGl
 
 }  // namespace
 
-Fonts::Fonts(Instrument& in) : in_(in) {
+Fonts::Fonts(const Settings& settings) : settings_(settings) {
     for (int f = 0; f < FONT_COUNT; ++f)
         unpack(kFontAssets[f], fonts_[f], starts_[f]);
 }
@@ -139,7 +139,7 @@ int Fonts::font_for_size(int size, int ui_font) {
 }
 
 int Fonts::font_for_size(int size) const {
-    return font_for_size(size, in_.settings.settings_get(CFG_UI_FONT));
+    return font_for_size(size, settings_.settings_get(CFG_UI_FONT));
 }
 
 }  // namespace orbis

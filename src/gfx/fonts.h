@@ -8,7 +8,7 @@
 
 namespace orbis {
 
-class Instrument;
+class Settings;
 
 enum FontId : int {
 #define ORBIS_FONT_ENUM(index, name, file, height, width, chars) name = index,
@@ -36,7 +36,8 @@ class Fonts {
     static constexpr int kMissingAdvance = 7;
     static constexpr int kMaxGlyphs = 94;
 
-    explicit Fonts(Instrument& in);
+    // The fonts read the UI FONT setting when a size is resolved.
+    explicit Fonts(const Settings& settings);
 
     const FontDescriptor& font(int f) const { return fonts_[f]; }
 
@@ -58,7 +59,7 @@ class Fonts {
   private:
     int glyph_index(int font, char ch) const;
 
-    Instrument& in_;
+    const Settings& settings_;
     std::array<FontDescriptor, FONT_COUNT> fonts_{};
     std::array<std::array<int, kMaxGlyphs + 1>, FONT_COUNT> starts_{};
 };

@@ -5,7 +5,7 @@
 #include <csetjmp>
 #include <cstring>
 
-#include "core/embedded.h"
+#include "common/embedded.h"
 
 namespace orbis {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "core/embedded.h"
+#include "common/embedded.h"
 #include "host/bezel_input.h"
 #include "host/png_io.h"
 

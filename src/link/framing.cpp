@@ -1,6 +1,6 @@
 #include "link/framing.h"
 
-#include "core/instrument.h"
+#include "traffic/traffic_store.h"
 
 namespace orbis {
 
@@ -112,14 +112,14 @@ void LinkFraming::send_frame(std::size_t n) {
 
 void LinkFraming::link_activity_tick(std::uint16_t limit) {
     if (activity_ < limit) ++activity_;
-    if (activity_ >= limit) in_.traffic.set_traffic_status(TRAFFIC_NO_LINK);
+    if (activity_ >= limit) traffic_.set_traffic_status(TRAFFIC_NO_LINK);
 }
 
 bool LinkFraming::second_upkeep(const OwnshipSources& src) {
     if (!take_second_flag()) return false;
-    in_.traffic.traffic_age(kTrafficAgeLimit);
+    traffic_.traffic_age(kTrafficAgeLimit);
     link_activity_tick(kLinkLostSeconds);
-    in_.traffic.traffic_status_update(kTrafficAgeLimit, activity_, src);
+    traffic_.traffic_status_update(kTrafficAgeLimit, activity_, src);
     return true;
 }
 

@@ -8,7 +8,7 @@
 
 namespace orbis {
 
-class Instrument;
+class TrafficStore;
 
 // Frame assembler states.
 #define ORBIS_ASSEMBLER_STATES(X) \
@@ -80,7 +80,7 @@ class LinkWriter {
 // link-activity counter.
 class LinkFraming {
   public:
-    explicit LinkFraming(Instrument& in) : in_(in) {}
+    explicit LinkFraming(TrafficStore& traffic) : traffic_(traffic) {}
 
     void init();
     void attach_writer(LinkWriter* writer) { writer_ = writer; }
@@ -109,7 +109,7 @@ class LinkFraming {
     bool second_upkeep(const OwnshipSources& src);
 
   private:
-    Instrument& in_;
+    TrafficStore& traffic_;
     FrameAssembler rx_;
     LinkWriter* writer_ = nullptr;
     std::uint8_t output_switch_ = 1;

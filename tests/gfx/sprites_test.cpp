@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "core/embedded.h"
+#include "common/embedded.h"
 #include "support/instrument_fixture.h"
 
 namespace orbis::test {
