@@ -12,6 +12,10 @@ Instrument::Instrument(Hardware& hardware)
       flight(*this),
       air(*this),
       fp(*this),
+      nav(*this),
+      nav_source(*this),
+      obs(*this),
+      ap(*this),
       demo(*this),
       alerts(*this),
       address_editor(*this),
@@ -28,6 +32,9 @@ Instrument::Instrument(Hardware& hardware)
       ai_page(*this) {
     hw.hw_attach_settings(settings);
     dispatch.register_mode(MODE_BRIGHTNESS, brightness);
+    nav_source.wire(dispatch);
+    obs.wire(dispatch);
+    ap.wire(dispatch);
 }
 
 }  // namespace orbis

@@ -44,21 +44,25 @@ void AiPage::bottom_panel(bool transponder_page) {
 }
 
 // The open mode refills the prompt box. (The field editor, the setup menus, the bug pop-up,
-// "AUTOPILOT", "DG ADJ", the code entry, "SRC SEL" and "OBS" take their turns here as they
-// arrive, in this order around the ones present.)
+// "DG ADJ" and the code entry take their turns here as they arrive, in this order around the
+// ones present.)
 void AiPage::mode_prompts() {
     in_.prompt.clear_texts();
     in_.air_instruments.baro_frame();
     in_.brightness.brightness_draw();
+    in_.ap.ap_show();
     in_.air_instruments.alt_vs_frame();
+    in_.nav_source.prompt();
+    in_.obs.prompt();
 }
 
-// (The setup menus' calibration prompts, the transponder soft keys and the OBS "AUTO" label
-// join these as they arrive.)
+// (The setup menus' calibration prompts and the transponder soft keys join these as they
+// arrive.)
 void AiPage::bottom_labels() {
     Pixel* f = in_.layers.front();
     in_.prompt.draw(f);
     in_.overlays.soft_key_labels(f, in_.layers.back());
+    in_.obs.key_label(f);
     in_.brightness.brightness_soft_keys(f);
     in_.air_instruments.recall_std_label();
 }
