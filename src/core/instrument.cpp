@@ -26,7 +26,10 @@ Instrument::Instrument(Hardware& hardware)
       attitude(*this),
       slip(*this),
       overlays(*this),
-      ai_page(*this) {
+      ai_page(*this),
+      heading_frame(*this),
+      traffic_frame(*this),
+      cdi_frame(*this) {
     wire();
 }
 

@@ -29,6 +29,7 @@
 #include "ui/dispatcher.h"
 #include "ui/inactivity.h"
 #include "ui/input_decoder.h"
+#include "ui/page_frames.h"
 #include "ui/prompt_box.h"
 #include "ui/smoothing.h"
 
@@ -78,6 +79,9 @@ class Instrument {
     SlipIndicator slip;
     PageOverlays overlays;
     AiPage ai_page;
+    HeadingFrame heading_frame;
+    TrafficFrame traffic_frame;
+    CourseDeviationFrame cdi_frame;
 
   private:
     // The one wiring step: registrations of hooks, modes, handlers and renderers, and whatever
