@@ -9,6 +9,7 @@
 #include "hw/hardware.h"
 #include "link/framing.h"
 #include "link/gdl90.h"
+#include "link/link_reader.h"
 #include "nav/demo_flight.h"
 #include "nav/flight_plan.h"
 #include "pages/attitude/ai_page.h"
@@ -44,6 +45,8 @@ class Instrument {
     Instrument(const Instrument&) = delete;
     Instrument& operator=(const Instrument&) = delete;
 
+    // Hosts read these; the subsystems reach their collaborators through the instrument.
+
     Hardware& hw;
     Settings settings;
     Layers layers;
@@ -68,12 +71,18 @@ class Instrument {
     AdsbDecoder adsb;
     TrafficStore traffic;
     LinkFraming link;
+    LinkReader link_reader;
     Gdl90Reader gdl90;
     Fields fields;
     AttitudeDisplay attitude;
     SlipIndicator slip;
     PageOverlays overlays;
     AiPage ai_page;
+
+  private:
+    // The one wiring step: registrations of hooks, modes, handlers and renderers, and whatever
+    // else links one subsystem to another, once all members exist.
+    void wire();
 };
 
 }  // namespace orbis
