@@ -1,6 +1,7 @@
 // orbis-link: the bridge-link codec from the command line.
 //   orbis-link decode [FILE]              GDL 90 byte stream -> one JSON line per frame
 //   orbis-link adsb [FILE] [--ref LAT,LON] raw ADS-B hex lines -> one JSON line per message
+//   orbis-link magvar LAT LON [YEAR]      magnetic variation there, degrees
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
@@ -16,6 +17,7 @@
 #include "link/framing.h"
 #include "link/gdl90.h"
 #include "link_json.h"
+#include "magvar_command.h"
 #include "traffic/adsb.h"
 
 namespace {
@@ -28,6 +30,7 @@ constexpr int kInputError = 1;
 constexpr const char* kUsage =
     "usage: orbis-link decode [FILE]\n"
     "       orbis-link adsb [FILE] [--ref LAT,LON]\n"
+    "       orbis-link magvar LAT LON [YEAR]\n"
     "FILE '-' or absent reads standard input.\n";
 
 int usage() {
@@ -175,6 +178,7 @@ int main(int argc, char** argv) {
         std::cout << kUsage;
         return 0;
     }
+    if (command == "magvar") return tool::run_magvar({argv + 2, argv + argc}, std::cout, std::cerr);
     std::optional<std::string> path;
     std::optional<AdsbReference> ref;
     for (int i = 2; i < argc; ++i) {
