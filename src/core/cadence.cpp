@@ -20,11 +20,7 @@ constexpr Routine kStartUp[] = {
     {7, [](Instrument& in) { in.air_instruments.init_altitude(); }},
     {8, [](Instrument& in) { in.alerts.alerts_clear_all(); }},
     {9, [](Instrument& in) { in.prompt.clear(); }},
-    {10,
-     [](Instrument& in) {
-         in.fields.fields_load();
-         in.air_instruments.register_renderers();
-     }},
+    {10, [](Instrument& in) { in.fields.fields_load(); }},
     {11, [](Instrument& in) { in.fields.fields_reset(); }},
     {12,
      [](Instrument& in) {

@@ -26,8 +26,16 @@ Instrument::Instrument(Hardware& hardware)
       slip(*this),
       overlays(*this),
       ai_page(*this) {
+    wire();
+}
+
+// Every member exists by now; nothing here depends on the order the members were built in.
+void Instrument::wire() {
     hw.hw_attach_settings(settings);
     dispatch.register_mode(MODE_BRIGHTNESS, brightness);
+    fields.wire();
+    air_instruments.wire();
+    attitude.wire();
 }
 
 }  // namespace orbis

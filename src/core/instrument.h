@@ -44,6 +44,8 @@ class Instrument {
     Instrument(const Instrument&) = delete;
     Instrument& operator=(const Instrument&) = delete;
 
+    // Hosts read these; the subsystems reach their collaborators through the instrument.
+
     Hardware& hw;
     Settings settings;
     Layers layers;
@@ -74,6 +76,11 @@ class Instrument {
     SlipIndicator slip;
     PageOverlays overlays;
     AiPage ai_page;
+
+  private:
+    // The one wiring step: registrations of hooks, modes, handlers and renderers, and whatever
+    // else links one subsystem to another, once all members exist.
+    void wire();
 };
 
 }  // namespace orbis
