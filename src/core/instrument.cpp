@@ -21,6 +21,7 @@ Instrument::Instrument(Hardware& hardware)
       inactivity(*this),
       air_instruments(*this),
       link(traffic),
+      link_reader(*this),
       fields(*this),
       attitude(*this),
       slip(*this),

@@ -9,6 +9,7 @@
 #include "hw/hardware.h"
 #include "link/framing.h"
 #include "link/gdl90.h"
+#include "link/link_reader.h"
 #include "nav/demo_flight.h"
 #include "nav/flight_plan.h"
 #include "pages/attitude/ai_page.h"
@@ -70,6 +71,7 @@ class Instrument {
     AdsbDecoder adsb;
     TrafficStore traffic;
     LinkFraming link;
+    LinkReader link_reader;
     Gdl90Reader gdl90;
     Fields fields;
     AttitudeDisplay attitude;
