@@ -1,7 +1,5 @@
 #pragma once
 
-#include <cstdint>
-
 namespace orbis {
 
 // What the navigation controls and the autopilot read of the heading/track bug editor and of
@@ -37,15 +35,5 @@ struct SyncMarker {
         if (mark != nullptr) mark(self, item);
     }
 };
-
-// The magnetic variation model: declination in degrees (east positive) at a position given in
-// units of 1e-7 degree, for an altitude (not used by the model) and a decimal year; NaN near the
-// magnetic poles.
-using MagVariationModel = float (*)(std::int32_t latitude_e7, std::int32_t longitude_e7,
-                                    float altitude, float decimal_year);
-
-// The firmware's build date ("Feb  9 2026") as year + (month - 1) / 12; an unrecognised month
-// counts as 0.
-float build_decimal_year(const char* build_date);
 
 }  // namespace orbis

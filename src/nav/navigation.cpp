@@ -5,6 +5,7 @@
 #include "common/angles.h"
 #include "common/geo.h"
 #include "core/instrument.h"
+#include "sensors/mag_variation.h"
 
 namespace orbis {
 namespace {
@@ -211,9 +212,8 @@ void Navigation::nav_flight_bag_guidance() {
 }
 
 float Navigation::nav_model_variation(std::int32_t latitude_e7, std::int32_t longitude_e7,
-                                      float altitude) const {
-    if (magvar_model_ == nullptr) return 0.0f;
-    return magvar_model_(latitude_e7, longitude_e7, altitude, build_decimal_year(__DATE__));
+                                      float altitude) {
+    return magvar_at(latitude_e7, longitude_e7, altitude, build_date_year());
 }
 
 }  // namespace orbis

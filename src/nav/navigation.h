@@ -182,12 +182,10 @@ class Navigation {
     // previous values to expire.
     void nav_flight_bag_guidance();
 
-    // The magnetic variation model used for flight-bag positions; without one the variation is
-    // taken as 0.
-    void attach_magvar_model(MagVariationModel model) { magvar_model_ = model; }
-    // The model's declination at the position for the firmware's build date.
-    float nav_model_variation(std::int32_t latitude_e7, std::int32_t longitude_e7,
-                              float altitude) const;
+    // The magnetic variation model's declination at a position (1e-7 degree) for the firmware's
+    // build date: what the link stores for flight-bag positions. NaN near the magnetic poles.
+    static float nav_model_variation(std::int32_t latitude_e7, std::int32_t longitude_e7,
+                                     float altitude);
 
     // The heading/track bug and the pages' references, for the OBS control and the autopilot.
     void attach_bug_reference(BugReference* bug) { bug_ = bug; }
@@ -210,7 +208,6 @@ class Navigation {
     float track_heading_ = 0.0f;
     std::uint32_t track_ticks_ = 0;
     int gps_type_ = 0;
-    MagVariationModel magvar_model_ = nullptr;
     BugReference* bug_ = nullptr;
     SyncMarker sync_{};
 };

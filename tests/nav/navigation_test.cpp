@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "nav/nav_support.h"
+#include "sensors/mag_variation.h"
 
 namespace orbis::test {
 namespace {
@@ -245,22 +246,10 @@ TEST_F(FlightBag, OtherSourcesIgnoreFlightBagPositions) {
     EXPECT_FALSE(in->nav.nav_xtk_valid());
 }
 
-float model_for_test(std::int32_t lat, std::int32_t lon, float altitude, float year) {
-    return static_cast<float>(lat + lon) * 1e-7f + altitude + year;
-}
-
-TEST(NavSeams, BuildDateAndVariationModel) {
-    EXPECT_FLOAT_EQ(build_decimal_year("Feb  9 2026"), 2026.0f + 1.0f / 12.0f);
-    EXPECT_FLOAT_EQ(build_decimal_year("Dec 31 2025"), 2025.0f + 11.0f / 12.0f);
-    EXPECT_FLOAT_EQ(build_decimal_year("Xyz  1 2026"), 2026.0f - 1.0f / 12.0f);
-    EXPECT_EQ(build_decimal_year("Feb"), 0.0f);
-
-    SimHardware sim;
-    auto in = std::make_unique<Instrument>(sim);
-    EXPECT_EQ(in->nav.nav_model_variation(10'000'000, 0, 0.0f), 0.0f) << "no model yet";
-    in->nav.attach_magvar_model(model_for_test);
-    EXPECT_FLOAT_EQ(in->nav.nav_model_variation(10'000'000, 20'000'000, 0.0f),
-                    3.0f + build_decimal_year(__DATE__));
+TEST(NavModel, VariationForTheBuildDate) {
+    const std::int32_t lat = 520'000'000, lon = 40'000'000;
+    EXPECT_EQ(Navigation::nav_model_variation(lat, lon, 0.0f),
+              magvar_at(lat, lon, 0.0f, build_date_year()));
 }
 
 }  // namespace
