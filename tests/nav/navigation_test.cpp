@@ -246,6 +246,27 @@ TEST_F(FlightBag, OtherSourcesIgnoreFlightBagPositions) {
     EXPECT_FALSE(in->nav.nav_xtk_valid());
 }
 
+TEST_F(Nav, TrafficOwnshipGapsComeFromTheRecord) {
+    Navigation& nav = in->nav;
+    nav.nav_set_latitude(47.5f);
+    nav.nav_set_longitude(-122.25f);
+    nav.nav_set_gps_valid();
+    nav.nav_set_magvar(15.0f);
+    nav.nav_set_track(350.0f);
+    const OwnshipSources src = in->link_reader.ownship_sources();
+    EXPECT_TRUE(src.gps_source_active);
+    EXPECT_TRUE(src.nav_gps_valid);
+    EXPECT_TRUE(src.nav_position_valid);
+    EXPECT_TRUE(src.ground_track_valid);
+    EXPECT_EQ(src.nav_latitude, 47.5);
+    EXPECT_EQ(src.nav_longitude, -122.25);
+    EXPECT_FLOAT_EQ(src.true_track, 5.0f);
+    set(CFG_SERIAL_3, 0);
+    set(CFG_GPS_NAV_SRC, 0);
+    nav.nav_reset();
+    EXPECT_FALSE(in->link_reader.ownship_sources().gps_source_active);
+}
+
 TEST(NavModel, VariationForTheBuildDate) {
     const std::int32_t lat = 520'000'000, lon = 40'000'000;
     EXPECT_EQ(Navigation::nav_model_variation(lat, lon, 0.0f),
