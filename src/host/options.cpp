@@ -1,20 +1,11 @@
 #include "host/options.h"
 
-#include <charconv>
-
 #include "host/script.h"
 
 namespace orbis {
 namespace {
 
 constexpr std::uint64_t kMaxTicks = 1000000000000ull;  // far beyond any run, still exact
-
-bool parse_count(const std::string& text, std::uint64_t max, std::uint64_t& out) {
-    if (text.empty() || text[0] == '+' || text[0] == '-') return false;
-    const char* end = text.data() + text.size();
-    const auto r = std::from_chars(text.data(), end, out);
-    return r.ec == std::errc() && r.ptr == end && out <= max;
-}
 
 enum class Kind { kFlag, kCount, kPath, kScale };
 

@@ -36,6 +36,9 @@ TEST(Options, ParseEveryOption) {
     ASSERT_TRUE(parse_options({"--ticks=0", "--help"}, o, error));
     EXPECT_EQ(o.ticks, 0u);
     EXPECT_TRUE(o.help);
+    ASSERT_TRUE(parse_options({"--ticks", "0x258", "--scale=0X2"}, o, error)) << error;
+    EXPECT_EQ(o.ticks, 600u);
+    EXPECT_EQ(o.scale, 2);
 }
 
 struct BadArgs {
@@ -51,6 +54,9 @@ const BadArgs kBadArgs[] = {
     {{"--ticks", "-1"}, "-1"},
     {{"--ticks", "12x"}, "12x"},
     {{"--ticks", "+5"}, "+5"},
+    {{"--ticks", "0x"}, "0x"},
+    {{"--ticks", "-0x5"}, "-0x5"},
+    {{"--ticks", "0x1000000000000"}, "0x1000000000000"},
     {{"--ticks", "99999999999999999999"}, "99999999999999999999"},
     {{"--scale", "0"}, "--scale"},
     {{"--scale", "5"}, "--scale"},
