@@ -157,7 +157,8 @@ bool apply_setting(SimSession& s, const ScriptAction& a, std::string&) {
 
 bool parse_hw(const Args& args, ScriptAction& out, std::string& error) {
     if (!want_count(args, 2, 2, error)) return false;
-    if (!sim_value_known(args[0])) {
+    const SimValueKind kind = sim_value_kind(args[0]);
+    if (kind == SimValueKind::kUnknown) {
         error = "'" + args[0] + "' is not a simulated hardware value";
         return false;
     }
@@ -168,6 +169,10 @@ bool parse_hw(const Args& args, ScriptAction& out, std::string& error) {
     if (end == begin || *end != '\0' || errno != 0 ||
         !(v >= -kSimValueLimit && v <= kSimValueLimit)) {
         error = "VALUE '" + args[1] + "' is not a number within +-1e9";
+        return false;
+    }
+    if (kind == SimValueKind::kFlag && v != 0.0 && v != 1.0) {
+        error = "VALUE '" + args[1] + "' is not 0 or 1 (" + args[0] + " is a flag)";
         return false;
     }
     out.text = args[0];

@@ -61,6 +61,9 @@ const BadScript kBadScripts[] = {
     {"1 hw roll 5x\n", 1, "VALUE '5x'"},
     {"1 hw ias 1e300\n", 1, "VALUE '1e300'"},
     {"1 hw ias nan\n", 1, "VALUE 'nan'"},
+    {"1 hw ahrs_valid 2\n", 1, "VALUE '2' is not 0 or 1 (ahrs_valid is a flag)"},
+    {"1 hw ext_mag_present -1\n", 1, "VALUE '-1' is not 0 or 1"},
+    {"1 hw xpdr_pending 0.5\n", 1, "VALUE '0.5' is not 0 or 1"},
 };
 
 TEST(Script, MalformedLinesNameFileAndLine) {
