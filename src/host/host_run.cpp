@@ -95,6 +95,10 @@ int run_orbis_sim(const std::vector<std::string>& args, std::ostream& out, std::
         out << usage_text();
         return kExitOk;
     }
+    if (!check_output_paths(options, error)) {
+        err << "orbis-sim: " << error << "\n";
+        return kExitUsage;
+    }
     Script script;
     if (!options.script.empty() && !load_script(options.script, script, error)) {
         err << "orbis-sim: " << error << "\n";

@@ -1,5 +1,9 @@
 #include "host/options.h"
 
+#include <unistd.h>
+
+#include <filesystem>
+
 #include "host/script.h"
 
 namespace orbis {
@@ -62,7 +66,62 @@ bool apply_value(const std::string& name, const std::string& value, HostOptions&
     return true;
 }
 
+namespace fs = std::filesystem;
+
+bool writable_directory(const fs::path& dir, std::string& why) {
+    std::error_code ec;
+    if (!fs::is_directory(dir, ec)) {
+        why = "directory " + dir.string() + " does not exist";
+        return false;
+    }
+    if (access(dir.c_str(), W_OK | X_OK) != 0) {
+        why = "directory " + dir.string() + " is not writable";
+        return false;
+    }
+    return true;
+}
+
+bool writable_file(const std::string& path, std::string& why) {
+    const fs::path p(path);
+    std::error_code ec;
+    if (fs::is_directory(p, ec)) {
+        why = "it is a directory";
+        return false;
+    }
+    const fs::path dir = p.has_parent_path() ? p.parent_path() : fs::path(".");
+    if (!writable_directory(dir, why)) return false;
+    if (fs::exists(p, ec) && access(path.c_str(), W_OK) != 0) {
+        why = "the file is not writable";
+        return false;
+    }
+    return true;
+}
+
+struct OutputPath {
+    const char* option;
+    std::string HostOptions::*path;
+    bool directory;
+};
+
+constexpr OutputPath kOutputs[] = {
+    {"--screenshot", &HostOptions::screenshot, false},
+    {"--display", &HostOptions::display, false},
+    {"--export-assets", &HostOptions::export_assets, true},
+};
+
 }  // namespace
+
+bool check_output_paths(const HostOptions& options, std::string& error) {
+    for (const OutputPath& o : kOutputs) {
+        const std::string& path = options.*o.path;
+        if (path.empty()) continue;
+        std::string why;
+        if (o.directory ? writable_directory(path, why) : writable_file(path, why)) continue;
+        error = std::string(o.option) + ": cannot write " + path + ": " + why;
+        return false;
+    }
+    return true;
+}
 
 bool parse_options(const std::vector<std::string>& args, HostOptions& out, std::string& error) {
     out = HostOptions{};
