@@ -27,6 +27,7 @@ Instrument::Instrument(Hardware& hardware)
       overlays(*this),
       ai_page(*this) {
     hw.hw_attach_settings(settings);
+    fonts.set_text_log(&text_log);
     dispatch.register_mode(MODE_BRIGHTNESS, brightness);
 }
 
