@@ -4,6 +4,7 @@
 #include <ostream>
 
 #include "host/asset_export.h"
+#include "host/texts_json.h"
 #include "host/window_host.h"
 
 namespace orbis {
@@ -39,6 +40,11 @@ int HostRun::finish(std::ostream& out, std::ostream& err) {
         err << "orbis-sim: " << error << "\n";
         return kExitFailure;
     }
+    if (!options_.texts.empty() && !write_texts(session_.instrument(), options_.texts, error)) {
+        err << "orbis-sim: " << error << "\n";
+        return kExitFailure;
+    }
+    // The font sheets draw texts of their own: after the frame's texts are out.
     if (!options_.export_assets.empty() &&
         !export_assets(session_.instrument(), options_.export_assets, error)) {
         err << "orbis-sim: " << error << "\n";

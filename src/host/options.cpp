@@ -22,6 +22,7 @@ constexpr OptionDef kOptions[] = {
     {"--headless", Kind::kFlag}, {"--help", Kind::kFlag},   {"--stats", Kind::kFlag},
     {"--ticks", Kind::kCount},   {"--script", Kind::kPath}, {"--screenshot", Kind::kPath},
     {"--display", Kind::kPath},  {"--scale", Kind::kScale}, {"--export-assets", Kind::kPath},
+    {"--texts", Kind::kPath},
 };
 
 const OptionDef* find_option(const std::string& name) {
@@ -62,6 +63,7 @@ bool apply_value(const std::string& name, const std::string& value, HostOptions&
         if (name == "--screenshot") out.screenshot = value;
         if (name == "--display") out.display = value;
         if (name == "--export-assets") out.export_assets = value;
+        if (name == "--texts") out.texts = value;
     }
     return true;
 }
@@ -106,6 +108,7 @@ struct OutputPath {
 constexpr OutputPath kOutputs[] = {
     {"--screenshot", &HostOptions::screenshot, false},
     {"--display", &HostOptions::display, false},
+    {"--texts", &HostOptions::texts, false},
     {"--export-assets", &HostOptions::export_assets, true},
 };
 
@@ -170,6 +173,8 @@ std::string usage_text() {
         "  --screenshot FILE  at the end, write the 480 x 625 window picture (PNG, RGB)\n"
         "  --display FILE     at the end, write the 320 x 240 display surface before\n"
         "                     masking (PNG, RGBA)\n"
+        "  --texts FILE       at the end, write every text of the last frame, one JSON\n"
+        "                     line each (text, anchor, font, alignment, colour, layer)\n"
         "  --stats            at the end, print one JSON line of run statistics\n"
         "  --export-assets DIR  at the end, write every built-in image, bitmap and font\n"
         "                     sample sheet into the existing directory DIR as PNG files\n"

@@ -7,6 +7,7 @@
 #include "host/bezel_input.h"
 #include "host/script.h"
 #include "host/session.h"
+#include "host/texts_json.h"
 #include "hw/sim_values.h"
 #include "settings/settings.h"
 
@@ -137,6 +138,12 @@ bool apply_display(SimSession& s, const ScriptAction& a, std::string& error) {
     return write_display_surface(s, a.text, error);
 }
 
+// --- Introspection: the last frame's texts ---
+
+bool apply_texts(SimSession& s, const ScriptAction& a, std::string& error) {
+    return write_texts(s.instrument(), a.text, error);
+}
+
 // --- Settings: a word write, as the setup menu makes it ---
 
 bool parse_setting(const Args& args, ScriptAction& out, std::string& error) {
@@ -195,6 +202,7 @@ constexpr ScriptActionDef kActions[] = {
     {"ccw", "[N]", parse_turn, apply_ccw},
     {"screenshot", "FILE", parse_file, apply_screenshot},
     {"display", "FILE", parse_file, apply_display},
+    {"texts", "FILE", parse_file, apply_texts},
     {"setting", "ID VALUE", parse_setting, apply_setting},
     {"hw", "NAME VALUE", parse_hw, apply_hw},
 };
