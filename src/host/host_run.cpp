@@ -4,6 +4,7 @@
 #include <ostream>
 
 #include "host/asset_export.h"
+#include "host/state_json.h"
 #include "host/texts_json.h"
 #include "host/window_host.h"
 
@@ -41,6 +42,10 @@ int HostRun::finish(std::ostream& out, std::ostream& err) {
         return kExitFailure;
     }
     if (!options_.texts.empty() && !write_texts(session_.instrument(), options_.texts, error)) {
+        err << "orbis-sim: " << error << "\n";
+        return kExitFailure;
+    }
+    if (!options_.state.empty() && !write_state(session_.instrument(), options_.state, error)) {
         err << "orbis-sim: " << error << "\n";
         return kExitFailure;
     }

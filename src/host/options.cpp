@@ -22,7 +22,7 @@ constexpr OptionDef kOptions[] = {
     {"--headless", Kind::kFlag}, {"--help", Kind::kFlag},   {"--stats", Kind::kFlag},
     {"--ticks", Kind::kCount},   {"--script", Kind::kPath}, {"--screenshot", Kind::kPath},
     {"--display", Kind::kPath},  {"--scale", Kind::kScale}, {"--export-assets", Kind::kPath},
-    {"--texts", Kind::kPath},
+    {"--texts", Kind::kPath},    {"--state", Kind::kPath},
 };
 
 const OptionDef* find_option(const std::string& name) {
@@ -64,6 +64,7 @@ bool apply_value(const std::string& name, const std::string& value, HostOptions&
         if (name == "--display") out.display = value;
         if (name == "--export-assets") out.export_assets = value;
         if (name == "--texts") out.texts = value;
+        if (name == "--state") out.state = value;
     }
     return true;
 }
@@ -109,6 +110,7 @@ constexpr OutputPath kOutputs[] = {
     {"--screenshot", &HostOptions::screenshot, false},
     {"--display", &HostOptions::display, false},
     {"--texts", &HostOptions::texts, false},
+    {"--state", &HostOptions::state, false},
     {"--export-assets", &HostOptions::export_assets, true},
 };
 
@@ -175,6 +177,7 @@ std::string usage_text() {
         "                     masking (PNG, RGBA)\n"
         "  --texts FILE       at the end, write every text of the last frame, one JSON\n"
         "                     line each (text, anchor, font, alignment, colour, layer)\n"
+        "  --state FILE       at the end, write the instrument's state as one JSON object\n"
         "  --stats            at the end, print one JSON line of run statistics\n"
         "  --export-assets DIR  at the end, write every built-in image, bitmap and font\n"
         "                     sample sheet into the existing directory DIR as PNG files\n"

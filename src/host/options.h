@@ -16,6 +16,7 @@ struct HostOptions {
     std::string screenshot;              // empty: none
     std::string display;                 // empty: none
     std::string texts;                   // empty: none; else the last frame's texts (JSON lines)
+    std::string state;                   // empty: none; else the instrument's state (JSON)
     std::string export_assets;           // empty: none; else a directory for the artwork
     bool stats = false;
     int scale = 1;

@@ -7,6 +7,7 @@
 #include "host/bezel_input.h"
 #include "host/script.h"
 #include "host/session.h"
+#include "host/state_json.h"
 #include "host/texts_json.h"
 #include "hw/sim_values.h"
 #include "settings/settings.h"
@@ -138,10 +139,14 @@ bool apply_display(SimSession& s, const ScriptAction& a, std::string& error) {
     return write_display_surface(s, a.text, error);
 }
 
-// --- Introspection: the last frame's texts ---
+// --- Introspection: the last frame's texts, the instrument's state ---
 
 bool apply_texts(SimSession& s, const ScriptAction& a, std::string& error) {
     return write_texts(s.instrument(), a.text, error);
+}
+
+bool apply_state(SimSession& s, const ScriptAction& a, std::string& error) {
+    return write_state(s.instrument(), a.text, error);
 }
 
 // --- Settings: a word write, as the setup menu makes it ---
@@ -203,6 +208,7 @@ constexpr ScriptActionDef kActions[] = {
     {"screenshot", "FILE", parse_file, apply_screenshot},
     {"display", "FILE", parse_file, apply_display},
     {"texts", "FILE", parse_file, apply_texts},
+    {"state", "FILE", parse_file, apply_state},
     {"setting", "ID VALUE", parse_setting, apply_setting},
     {"hw", "NAME VALUE", parse_hw, apply_hw},
 };
