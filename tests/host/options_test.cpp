@@ -16,10 +16,10 @@ namespace {
 TEST(Options, ParseEveryOption) {
     HostOptions o;
     std::string error;
-    ASSERT_TRUE(
-        parse_options({"--headless", "--ticks", "50", "--script", "s.txt", "--screenshot", "a.png",
-                       "--display=d.png", "--stats", "--scale", "3", "--export-assets", "art"},
-                      o, error))
+    ASSERT_TRUE(parse_options({"--headless", "--ticks", "50", "--script", "s.txt", "--screenshot",
+                               "a.png", "--display=d.png", "--stats", "--scale", "3",
+                               "--export-assets", "art", "--texts", "t.jsonl", "--state=s.json"},
+                              o, error))
         << error;
     EXPECT_TRUE(o.headless);
     EXPECT_EQ(o.ticks, 50u);
@@ -29,6 +29,8 @@ TEST(Options, ParseEveryOption) {
     EXPECT_TRUE(o.stats);
     EXPECT_EQ(o.scale, 3);
     EXPECT_EQ(o.export_assets, "art");
+    EXPECT_EQ(o.texts, "t.jsonl");
+    EXPECT_EQ(o.state, "s.json");
     EXPECT_FALSE(o.help);
 
     ASSERT_TRUE(parse_options({}, o, error));
@@ -129,6 +131,8 @@ TEST(Options, OutputPathsAreCheckedBeforeTheRun) {
         {"--screenshot", dir.file("no/such.png"), "does not exist"},
         {"--display", dir.file("plain/d.png"), "does not exist"},
         {"--screenshot", dir.file(""), "it is a directory"},
+        {"--texts", dir.file("no/t.jsonl"), "does not exist"},
+        {"--state", dir.file(""), "it is a directory"},
         {"--export-assets", dir.file("no"), "does not exist"},
         {"--export-assets", dir.file("plain"), "does not exist"},
     };
@@ -187,7 +191,8 @@ TEST(Options, HelpPrintsUsageWithEveryScriptAction) {
     EXPECT_EQ(run_orbis_sim({"--help"}, out, err), kExitOk);
     EXPECT_EQ(err.str(), "");
     for (const char* word : {"--headless", "--ticks", "--script", "--screenshot", "--display",
-                             "--stats", "--scale", "press knob|left|right", "setting ID VALUE"})
+                             "--stats", "--scale", "--texts", "--state", "press knob|left|right",
+                             "setting ID VALUE", "texts FILE", "state FILE"})
         EXPECT_NE(out.str().find(word), std::string::npos) << word;
 }
 
