@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <optional>
 
 #include "common/angles.h"
 #include "common/geo.h"
@@ -209,7 +210,10 @@ float Autopilot::gps_track() const {
     return in_.settings.settings_get(CFG_TRAK_STAB) != 0 ? nav.nav_track_now() : nav.nav_track();
 }
 
-float Autopilot::ap_commanded_course() {
+// steering() gives the GPS steering target, bug() the smoothed bug (nullopt without a bug
+// editor); each is asked only in its own modes.
+template <class Steering, class Bug>
+float Autopilot::commanded_course(Steering steering, Bug bug) const {
     const Navigation& nav = in_.nav;
     const FlightData& flight = in_.flight;
     float course = kNoCourse;
@@ -221,7 +225,7 @@ float Autopilot::ap_commanded_course() {
                 return std::round(gps_track() + nav.nav_roll_steering() * (gain / kGainDivisor));
             }
             if (!nav.nav_steering_inputs_valid()) return kNoCourse;
-            return std::round(gps_steering_target());
+            return std::round(steering());
         }
         case AP_WPT_DTRK:
             if (nav.nav_dtk_valid())
@@ -241,15 +245,27 @@ float Autopilot::ap_commanded_course() {
             break;
         case AP_HDG_BUG:
         case AP_TRK_BUG: {
-            BugReference* bug = nav.bug_reference();
-            if (bug == nullptr) return kNoCourse;
-            course = bug->bug_smoothed();
+            const std::optional<float> b = bug();
+            if (!b) return kNoCourse;
+            course = *b;
             break;
         }
         default:
             return kNoCourse;
     }
     return std::round(wrap360(course));
+}
+
+float Autopilot::ap_commanded_course() {
+    BugReference* b = in_.nav.bug_reference();
+    return commanded_course([this] { return gps_steering_target(); },
+                            [b] { return b ? std::optional(b->bug_smoothed()) : std::nullopt; });
+}
+
+float Autopilot::ap_commanded_course_now() const {
+    const BugReference* b = in_.nav.bug_reference();
+    return commanded_course([this] { return steering_filter_; },
+                            [b] { return b ? std::optional(b->bug_display()) : std::nullopt; });
 }
 
 // Cross-track against the next leg from the aircraft's view of the next waypoint: positive when

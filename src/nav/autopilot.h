@@ -79,8 +79,10 @@ class Autopilot : public ModalHandler {
     bool ap_configured_serial() const;
 
     // The course for the pages, degrees, or 9999 when there is none. Steps the steering filter
-    // in the GPS steering modes.
+    // in the GPS steering modes and the bug's smoothing in the bug modes.
     float ap_commanded_course();
+    // The same from the filters as the last steps left them, for looking on.
+    float ap_commanded_course_now() const;
     // The GPS steering law before its filter, degrees; 0 without the steering inputs.
     float gps_steering_law() const;
     // The law through the steering filter: each call moves the filter a tenth of the way.
@@ -100,6 +102,8 @@ class Autopilot : public ModalHandler {
     bool flight_bag_source() const;
     void write_mode(int mode);
     float gps_track() const;
+    template <class Steering, class Bug>
+    float commanded_course(Steering steering, Bug bug) const;
     float cross_track_to_next_waypoint(float leg_track) const;
 
     Instrument& in_;

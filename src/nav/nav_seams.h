@@ -9,6 +9,8 @@ class BugReference {
   public:
     // One smoothing step of the bug's drawn value, degrees.
     virtual float bug_smoothed() = 0;
+    // The drawn value as the last step left it.
+    virtual float bug_display() const = 0;
     // The heading page's bug is a track bug (the page shows track, or the autopilot is in a
     // track mode).
     virtual bool heading_page_track_bug() const = 0;

@@ -261,6 +261,7 @@ TEST_F(Ap, WaypointModesAndDemoConstants) {
 
 struct FixedBug : BugReference {
     float bug_smoothed() override { return -20.4f; }
+    float bug_display() const override { return -20.4f; }
     bool heading_page_track_bug() const override { return false; }
     bool attitude_page_track_bug() const override { return false; }
 };

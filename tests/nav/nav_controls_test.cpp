@@ -197,6 +197,7 @@ TEST_F(ObsControl, AutoSoftKeyWhileAutoIsOff) {
 // What the OBS control reads of the bug editor and the pages.
 struct TestBug : BugReference {
     float bug_smoothed() override { return bug; }
+    float bug_display() const override { return bug; }
     bool heading_page_track_bug() const override { return track; }
     bool attitude_page_track_bug() const override { return track; }
     float bug = 0.0f;
