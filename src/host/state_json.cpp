@@ -17,6 +17,8 @@ constexpr StateSection kSections[] = {
     {"settings", state_settings},
     {"traffic", state_traffic},
     {"traffic_status", state_traffic_status},
+    {"nav", state_nav},
+    {"autopilot", state_autopilot},
 };
 
 }  // namespace
