@@ -22,12 +22,14 @@ Instrument::Instrument(Hardware& hardware)
       air_instruments(*this),
       link(traffic),
       fields(*this),
+      xpdr(*this),
       attitude(*this),
       slip(*this),
       overlays(*this),
       ai_page(*this) {
     hw.hw_attach_settings(settings);
     dispatch.register_mode(MODE_BRIGHTNESS, brightness);
+    xpdr.wire(dispatch, fields);
 }
 
 }  // namespace orbis

@@ -30,6 +30,7 @@
 #include "ui/input_decoder.h"
 #include "ui/prompt_box.h"
 #include "ui/smoothing.h"
+#include "xpdr/transponder.h"
 
 namespace orbis {
 
@@ -70,6 +71,7 @@ class Instrument {
     LinkFraming link;
     Gdl90Reader gdl90;
     Fields fields;
+    Transponder xpdr;
     AttitudeDisplay attitude;
     SlipIndicator slip;
     PageOverlays overlays;

@@ -1,7 +1,5 @@
 #pragma once
 
-#include <cstdint>
-
 namespace orbis {
 
 // The transponder's status bits with their words, one row each: X(bit value, name, word).
