@@ -12,11 +12,12 @@ constexpr int kLastCharacter = kFlightIdLength - 1;
 
 }  // namespace
 
-void Transponder::wire(Dispatcher& dispatch, Fields& fields) {
+void Transponder::wire() {
+    Dispatcher& dispatch = in_.dispatch;
     dispatch.register_hook(HOOK_XPDR_BEGIN, Hook::bind<&Transponder::editor_open_squawk>(*this));
     dispatch.register_hook(HOOK_XPDR_OFFERED, Hook::bind<&Transponder::offered>(*this));
     dispatch.register_mode(MODE_XPDR_CONTROL, *this);
-    fields.register_renderer(FIELD_SQUAWK, render_squawk_field);
+    in_.fields.register_renderer(FIELD_SQUAWK, render_squawk_field);
 }
 
 void Transponder::init() {

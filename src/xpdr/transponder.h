@@ -8,7 +8,6 @@
 
 namespace orbis {
 
-class Fields;
 class Instrument;
 
 // What the editor is editing.
@@ -34,7 +33,7 @@ class Transponder : public ModalHandler {
     explicit Transponder(Instrument& in) : in_(in) {}
 
     // The editor's step hooks and mode with the dispatcher, the "SQWK" renderer with the fields.
-    void wire(Dispatcher& dispatch, Fields& fields);
+    void wire();
 
     // Start-up: editor closed, the blank flight identification sent, the digits of the VFR code.
     void init();

@@ -347,6 +347,32 @@ TEST(XpdrPageUnits, EachUnitFunctionsTransponderPage) {
     }
 }
 
+// A "SQWK" field on the heading page opens the editor there; that frame shows its prompt and
+// soft keys too.
+TEST(XpdrPageUnits, EditorOverTheHeadingPage) {
+    PageRig r;
+    constexpr int kHeadingProfile0Slot1 = 37;
+    r.in->settings.layout_set(kHeadingProfile0Slot1, FIELD_SQUAWK);
+    r.in->fields.fields_load();
+    r.set(CFG_UNIT_FUNCTION, UF_DG);
+    r.set(CFG_FIELD_SET, 0);
+    r.pass(10);
+    const Layer closed(r.sink.surface.px.begin(), r.sink.surface.px.end());
+    ASSERT_TRUE(r.click_to_editor());
+    r.pass(10);
+    EXPECT_STREQ(r.in->prompt.title(), "SQUAWK");
+    const Layer open(r.sink.surface.px.begin(), r.sink.surface.px.end());
+    auto differs = [&](int x0, int x1) {
+        int n = 0;
+        for (int y = 219; y <= 232; ++y)
+            for (int x = x0; x <= x1; ++x)
+                n += open[y * kW + x] != closed[y * kW + x] ? 1 : 0;
+        return n;
+    };
+    EXPECT_GT(differs(40, 80), 20) << "DONE";
+    EXPECT_GT(differs(240, 280), 20) << "IDENT";
+}
+
 // The whole transponder page of the attitude unit, demo off.
 TEST(XpdrPageGolden, AttitudeTransponderPage) {
     XpdrRig r;
