@@ -27,6 +27,7 @@ Instrument::Instrument(Hardware& hardware)
       link(traffic),
       link_reader(*this),
       fields(*this),
+      xpdr(*this),
       attitude(*this),
       slip(*this),
       overlays(*this),
@@ -45,6 +46,7 @@ void Instrument::wire() {
     fields.wire();
     air_instruments.wire();
     attitude.wire();
+    xpdr.wire();
     nav_source.wire(dispatch);
     obs.wire(dispatch);
     ap.wire(dispatch);

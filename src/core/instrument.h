@@ -38,6 +38,7 @@
 #include "ui/page_frames.h"
 #include "ui/prompt_box.h"
 #include "ui/smoothing.h"
+#include "xpdr/transponder.h"
 
 namespace orbis {
 
@@ -87,6 +88,7 @@ class Instrument {
     LinkReader link_reader;
     Gdl90Reader gdl90;
     Fields fields;
+    Transponder xpdr;
     AttitudeDisplay attitude;
     SlipIndicator slip;
     PageOverlays overlays;

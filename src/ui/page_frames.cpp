@@ -10,8 +10,8 @@ constexpr Pixel kBlack = 0xFF000000;
 
 }  // namespace
 
-// The field editor, the setup menus, the bug pop-up, "DG ADJ" and the code entry take their
-// places in this order as they arrive.
+// The field editor, the setup menus, the bug pop-up and "DG ADJ" take their places in this
+// order as they arrive.
 void FrameSteps::overlay_list() {
     in_.prompt.clear_texts();
     in_.obs.prompt();
@@ -19,6 +19,7 @@ void FrameSteps::overlay_list() {
     in_.air_instruments.baro_frame();
     in_.brightness.brightness_draw();
     in_.air_instruments.alt_vs_frame();
+    in_.xpdr.editor_title();
     in_.nav_source.prompt();
 }
 
@@ -34,8 +35,10 @@ void FrameSteps::black_bottom_rows() {
     gfx_hline(f, kDisplayWidth, kDisplayHeight, 0, kDisplayWidth - 1, kDisplayHeight - 2, kBlack);
 }
 
-// After the field editor's, the setup menu's and the transponder soft keys, once they exist.
+// (The field editor's and the setup menu's soft keys come before the transponder's, once they
+// exist.)
 void FrameSteps::editor_labels() {
+    in_.xpdr.soft_keys(in_.layers.front());
     in_.obs.key_label(in_.layers.front());
     in_.brightness.brightness_soft_keys(in_.layers.front());
     in_.air_instruments.recall_std_label();
