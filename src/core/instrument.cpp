@@ -25,9 +25,15 @@ Instrument::Instrument(Hardware& hardware)
       attitude(*this),
       slip(*this),
       overlays(*this),
-      ai_page(*this) {
+      ai_page(*this),
+      bug(*this),
+      vdi(*this),
+      heading(*this) {
     hw.hw_attach_settings(settings);
     dispatch.register_mode(MODE_BRIGHTNESS, brightness);
+    bug.wire(dispatch);
+    heading.wire(dispatch);
+    heading.register_renderers(fields);
 }
 
 }  // namespace orbis

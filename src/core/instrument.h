@@ -17,6 +17,7 @@
 #include "pages/attitude/page_overlays.h"
 #include "pages/attitude/slip_indicator.h"
 #include "pages/fields/fields.h"
+#include "pages/heading/heading_page.h"
 #include "screens/screens.h"
 #include "sensors/air_data.h"
 #include "sensors/flight_data.h"
@@ -24,12 +25,14 @@
 #include "traffic/adsb.h"
 #include "traffic/traffic_store.h"
 #include "ui/brightness.h"
+#include "ui/bug_editor.h"
 #include "ui/compose.h"
 #include "ui/dispatcher.h"
 #include "ui/inactivity.h"
 #include "ui/input_decoder.h"
 #include "ui/prompt_box.h"
 #include "ui/smoothing.h"
+#include "ui/vdi.h"
 
 namespace orbis {
 
@@ -74,6 +77,9 @@ class Instrument {
     SlipIndicator slip;
     PageOverlays overlays;
     AiPage ai_page;
+    BugEditor bug;
+    VerticalDeviation vdi;
+    HeadingPage heading;
 };
 
 }  // namespace orbis

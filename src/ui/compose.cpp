@@ -1,6 +1,7 @@
 #include "ui/compose.h"
 
 #include "core/instrument.h"
+#include "gfx/primitives.h"
 
 namespace orbis {
 namespace {
@@ -110,14 +111,52 @@ void Composer::tail() {
     flatten();
 }
 
+// The per-frame work of the open modes, in the order of the page frames. (The field editor,
+// the setup menus, the "OBS" pop-up, "AUTOPILOT", the code entry and "SRC SEL" take their turns
+// here as they arrive.)
+void Composer::mode_overlays() {
+    in_.prompt.clear_texts();
+    in_.bug.bug_popup();
+    in_.air_instruments.baro_frame();
+    in_.brightness.brightness_draw();
+    in_.air_instruments.alt_vs_frame();
+    in_.heading.dg_adjust_prompt();
+}
+
+// (The course deviation bar of the ARC style, the field editor's, setup menu's and transponder
+// soft keys, the OBS "AUTO" label and the configuration QR code join this as they arrive.)
+void Composer::draw_heading_frame() {
+    Pixel* l1 = in_.layers.front();
+    Pixel* l0 = in_.layers.back();
+    in_.heading.apply_layout_style();
+    in_.heading.heading_page_frame(l1, l0);
+    bottom_bar();
+    flatten();
+    if (in_.heading.style() == HEADING_STYLE_ARC) in_.vdi.vdev_draw(l1);
+    gfx_hline(l1, kDisplayWidth, kDisplayHeight, 0, kDisplayWidth - 1, kDisplayHeight - 1,
+              0xFF000000);
+    gfx_hline(l1, kDisplayWidth, kDisplayHeight, 0, kDisplayWidth - 1, kDisplayHeight - 2,
+              0xFF000000);
+    mode_overlays();
+    in_.fields.render_fields();
+    in_.prompt.draw(l1);
+    in_.brightness.brightness_soft_keys(l1);
+    in_.air_instruments.recall_std_label();
+    tail();
+}
+
 // The transponder page of every unit function is drawn over the attitude page. Unit functions
-// 2 and 3 draw nothing; the heading, traffic and course-deviation pages plug in before the tail.
+// 2 and 3 draw nothing; the traffic and course-deviation pages plug in before the tail.
 void Composer::draw_page() {
     const int u = unit_function_cache();
     if (u == UF_BLANK_2 || u == UF_BLANK_3) return;
     const bool transponder_page = in_.dispatch.on_transponder_page();
     if (u == UF_AI || transponder_page) {
         in_.ai_page.ai_page_frame(style_, transponder_page);
+        return;
+    }
+    if (u == UF_DG) {
+        draw_heading_frame();
         return;
     }
     tail();

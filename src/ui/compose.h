@@ -39,6 +39,8 @@ class Composer {
     bool draw_display_test();
     void draw_status_tab();
     void draw_page();
+    void draw_heading_frame();
+    void mode_overlays();
     void tail();
 
     Instrument& in_;
