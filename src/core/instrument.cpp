@@ -21,6 +21,7 @@ Instrument::Instrument(Hardware& hardware)
       inactivity(*this),
       air_instruments(*this),
       link(traffic),
+      link_reader(*this),
       fields(*this),
       attitude(*this),
       slip(*this),
@@ -28,9 +29,20 @@ Instrument::Instrument(Hardware& hardware)
       ai_page(*this),
       bug(*this),
       vdi(*this),
-      heading(*this) {
+      heading(*this),
+      heading_frame(*this),
+      traffic_frame(*this),
+      cdi_frame(*this) {
+    wire();
+}
+
+// Every member exists by now; nothing here depends on the order the members were built in.
+void Instrument::wire() {
     hw.hw_attach_settings(settings);
     dispatch.register_mode(MODE_BRIGHTNESS, brightness);
+    fields.wire();
+    air_instruments.wire();
+    attitude.wire();
     bug.wire(dispatch);
     heading.wire(dispatch);
     heading.register_renderers(fields);

@@ -1,7 +1,6 @@
 #include "ui/compose.h"
 
 #include "core/instrument.h"
-#include "gfx/primitives.h"
 
 namespace orbis {
 namespace {
@@ -37,6 +36,20 @@ constexpr StatusTab kStatusTabs[] = {
      [](const Instrument& in) {
          return in.settings.settings_get(CFG_SERIAL_2) == 2 && !in.hw.hw_autopilot_connected();
      }},
+};
+
+// The page frame of each unit function; unit functions without a row draw nothing. On the
+// transponder page every unit function draws the attitude page frame instead.
+struct PageFrameRow {
+    int unit_function;
+    PageFrame& (*frame)(Instrument&);
+};
+
+constexpr PageFrameRow kPageFrames[] = {
+    {UF_AI, [](Instrument& in) -> PageFrame& { return in.ai_page; }},
+    {UF_DG, [](Instrument& in) -> PageFrame& { return in.heading_frame; }},
+    {UF_MFD, [](Instrument& in) -> PageFrame& { return in.traffic_frame; }},
+    {UF_CDI, [](Instrument& in) -> PageFrame& { return in.cdi_frame; }},
 };
 
 }  // namespace
@@ -103,63 +116,15 @@ void Composer::draw_status_tab() {
                   kStatusTabX, kStatusTabY, tab.width, tab.height);
 }
 
-// Every page ends with the battery status, the alerts (without the flight-envelope ones) and a
-// flatten.
-void Composer::tail() {
-    if (in_.dispatch.ui_idle()) in_.overlays.battery_status(in_.layers.front());
-    in_.alerts.alerts_draw(in_.layers.front(), false);
-    flatten();
-}
-
-// The per-frame work of the open modes, in the order of the page frames. (The field editor,
-// the setup menus, the "OBS" pop-up, "AUTOPILOT", the code entry and "SRC SEL" take their turns
-// here as they arrive.)
-void Composer::mode_overlays() {
-    in_.prompt.clear_texts();
-    in_.bug.bug_popup();
-    in_.air_instruments.baro_frame();
-    in_.brightness.brightness_draw();
-    in_.air_instruments.alt_vs_frame();
-    in_.heading.dg_adjust_prompt();
-}
-
-// (The course deviation bar of the ARC style, the field editor's, setup menu's and transponder
-// soft keys, the OBS "AUTO" label and the configuration QR code join this as they arrive.)
-void Composer::draw_heading_frame() {
-    Pixel* l1 = in_.layers.front();
-    Pixel* l0 = in_.layers.back();
-    in_.heading.apply_layout_style();
-    in_.heading.heading_page_frame(l1, l0);
-    bottom_bar();
-    flatten();
-    if (in_.heading.style() == HEADING_STYLE_ARC) in_.vdi.vdev_draw(l1);
-    gfx_hline(l1, kDisplayWidth, kDisplayHeight, 0, kDisplayWidth - 1, kDisplayHeight - 1,
-              0xFF000000);
-    gfx_hline(l1, kDisplayWidth, kDisplayHeight, 0, kDisplayWidth - 1, kDisplayHeight - 2,
-              0xFF000000);
-    mode_overlays();
-    in_.fields.render_fields();
-    in_.prompt.draw(l1);
-    in_.brightness.brightness_soft_keys(l1);
-    in_.air_instruments.recall_std_label();
-    tail();
-}
-
-// The transponder page of every unit function is drawn over the attitude page. Unit functions
-// 2 and 3 draw nothing; the traffic and course-deviation pages plug in before the tail.
 void Composer::draw_page() {
+    if (in_.dispatch.on_transponder_page()) {
+        in_.ai_page.ai_page_frame(style_, true);
+        return;
+    }
     const int u = unit_function_cache();
-    if (u == UF_BLANK_2 || u == UF_BLANK_3) return;
-    const bool transponder_page = in_.dispatch.on_transponder_page();
-    if (u == UF_AI || transponder_page) {
-        in_.ai_page.ai_page_frame(style_, transponder_page);
-        return;
+    for (const PageFrameRow& row : kPageFrames) {
+        if (row.unit_function == u) row.frame(in_).page_frame(style_);
     }
-    if (u == UF_DG) {
-        draw_heading_frame();
-        return;
-    }
-    tail();
 }
 
 void Composer::compose_frame(Pixel* surface) {

@@ -39,9 +39,6 @@ class Composer {
     bool draw_display_test();
     void draw_status_tab();
     void draw_page();
-    void draw_heading_frame();
-    void mode_overlays();
-    void tail();
 
     Instrument& in_;
     int first_frames_ = 2;
