@@ -107,7 +107,8 @@ HeadingPage::HeadingPage(Instrument& in)
     : in_(in),
       dg_tape_(in, DgAdjust::VARIANT_TAPE),
       dg_page_(in, DgAdjust::VARIANT_PAGE),
-      tape_(in) {}
+      tape_(in),
+      hsi_(in) {}
 
 void HeadingPage::wire(Dispatcher& d) {
     d.register_hook(HOOK_DG_ADJ_AI_BEGIN, Hook::bind<&DgAdjust::enter>(dg_tape_));
@@ -436,21 +437,22 @@ void HeadingPage::frame_rose(Pixel* front, Pixel* back) {
     gfx_line_aa(front, kW, kH, 160.5f, 20.0f, 160.5f, 50.0f, s_.card);
 }
 
-// Without the data for a course the HSI shows why; the course deviation display itself
-// (pointer, dots, bar, annunciations) comes with the navigation data.
+// Without the data for a course the HSI shows why. The vertical deviation indicator follows
+// the course display; it knows itself whether there is guidance to show.
 void HeadingPage::hsi_course(Pixel* front, Pixel* back) {
     const NavView nav = nav_view(in_);
     const bool demo = demo_on(in_);
     const Fonts& fonts = in_.fonts;
     const int font = fonts.font_for_size(kMessageSize);
     if (nav.source == NAV_SOURCE_VLOC) {
-        if (!(nav.loc_valid || nav.vor_radial_valid)) {
+        if (nav.loc_valid || nav.vor_radial_valid) {
+            s_.pointer = kGreen;
+            hsi_.draw(front, back, s_);
+        } else {
             fonts.font_draw_text_centred(front, kW, kH, font, 163, 107, kMessageColour,
                                          "NO VLOC DATA");
-            return;
         }
-        s_.pointer = kGreen;
-        hsi(front, back);
+        if (nav.glideslope) in_.vdi.vdev_draw(front);
         return;
     }
     if (!(gps_fix() || demo)) {
@@ -458,14 +460,10 @@ void HeadingPage::hsi_course(Pixel* front, Pixel* back) {
         return;
     }
     if (nav.xtk_valid || demo)
-        hsi(front, back);
+        hsi_.draw(front, back, s_);
     else if (nav.gps_type != 4)
         fonts.font_draw_text_centred(front, kW, kH, font, 163, 107, kMessageColour, "NO COURSE");
-}
-
-void HeadingPage::hsi(Pixel* front, Pixel* back) {
-    (void)front;
-    (void)back;
+    in_.vdi.vdev_draw(front);
 }
 
 void HeadingPage::frame_hsi(Pixel* front, Pixel* back) {

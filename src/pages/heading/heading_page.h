@@ -6,6 +6,7 @@
 #include "pages/fields/field_context.h"
 #include "pages/heading/dg_adjust.h"
 #include "pages/heading/heading_tape.h"
+#include "pages/heading/hsi.h"
 
 namespace orbis {
 
@@ -95,6 +96,7 @@ class HeadingPage {
     void dg_adjust_prompt();
 
     HeadingTape& tape() { return tape_; }
+    const Hsi& hsi_display() const { return hsi_; }
     // Targets of the frame for the current reference (reads the demo distance).
     HeadingTargets targets();
 
@@ -108,7 +110,6 @@ class HeadingPage {
     void frame_rose(Pixel* front, Pixel* back);
     void frame_hsi(Pixel* front, Pixel* back);
     void hsi_course(Pixel* front, Pixel* back);
-    void hsi(Pixel* front, Pixel* back);
     void frame_arc(Pixel* front, Pixel* back);
     void reference_labels(Pixel* back) const;
     void draw_rose(Pixel* front, Pixel* back);
@@ -126,6 +127,7 @@ class HeadingPage {
     DgAdjust dg_tape_;
     DgAdjust dg_page_;
     HeadingTape tape_;
+    Hsi hsi_;
     std::array<Pixel, 16 * 16> label_cell_{};
     std::array<Pixel, 128 * 153> silhouette_{};
 };

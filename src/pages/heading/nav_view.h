@@ -59,6 +59,18 @@ struct NavView {
     bool loc_valid = false;
     bool vor_radial_valid = false;
     float vor_radial = 0.0f;
+    // Course deviation.
+    bool gps_nav_valid = false;
+    float cdi_full_scale = 1.0f;  // nautical miles
+    int to_from = 0;              // 0 none, 1 TO, 2 FROM
+    bool efb_source = false;      // the flight bag's flight plan steers
+    bool efb_fresh = false;
+    float obs = 0.0f;  // selected course, smoothed
+    float loc_dev = 0.0f;
+    bool glideslope = false;
+    bool loc_only = false;
+    bool vor_to = false;
+    bool vor_from = false;
     // Vertical guidance.
     bool vdev_valid = false;
     float vdev = 0.0f;
