@@ -216,7 +216,14 @@ TEST_F(Heading, DgAdjustShiftsTheHeadingSourceAndHoldRemovesTheShift) {
     EXPECT_EQ(tape.mode_event(EV_RIGHT_UP), EV_NONE);
 }
 
-TEST_F(Heading, DgAdjustChangeEndsTheSequence) {
+struct SnapshotCounter {
+    void take() { ++taken; }
+    int taken = 0;
+};
+
+TEST_F(Heading, DgAdjustChangeEndsTheSequenceWithAHeadingSnapshot) {
+    SnapshotCounter snapshot;
+    in->dispatch.register_hook(HOOK_HEADING_SNAPSHOT, Hook::bind<&SnapshotCounter::take>(snapshot));
     set(CFG_SERIAL_4, 0);  // "DG ADJ" first in the heading unit's sequence
     pass(10);
     click();
@@ -226,12 +233,14 @@ TEST_F(Heading, DgAdjustChangeEndsTheSequence) {
     EXPECT_FALSE(page().dg_adjust_page().active());
     EXPECT_FALSE(in->bug.editing());
     EXPECT_EQ(in->dispatch.seq_table(), STEPS_NONE);
+    EXPECT_EQ(snapshot.taken, 1);
     // Unchanged, the next click moves on to the bug editor.
     click();
     ASSERT_TRUE(page().dg_adjust_page().active());
     click();
     EXPECT_FALSE(page().dg_adjust_page().active());
     EXPECT_TRUE(in->bug.editing());
+    EXPECT_EQ(snapshot.taken, 1);
 }
 
 // ---- Heading tape ---------------------------------------------------------------------------
