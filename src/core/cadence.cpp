@@ -32,6 +32,7 @@ constexpr Routine kStartUp[] = {
     {15, [](Instrument& in) { in.smooth.smooth_setup(SMOOTH_SLIP_BALL, 75); }},
     {16, [](Instrument& in) { in.heading.build_strips(); }},
     {17, [](Instrument& in) { in.air_instruments.init_speed_arc(); }},
+    {19, [](Instrument& in) { in.xpdr.init(); }},
     {21, [](Instrument& in) { in.brightness.brightness_init(); }},
     {22, [](Instrument& in) { in.air.air_data_init(); }},
     {23,
@@ -53,6 +54,7 @@ constexpr Routine kOneSecond[] = {
     {3, [](Instrument& in) { in.inactivity.inactivity_tick(); }},
     {4, [](Instrument& in) { in.screens.screen_tick(); }},
     {6, [](Instrument& in) { in.hw.hw_xpdr_tick(); }},
+    {7, [](Instrument& in) { in.xpdr.once_a_second(); }},
     {8, [](Instrument& in) { in.fp.fp_tick(); }},
     {9, [](Instrument& in) { in.demo.demo_traffic(); }},
     // Link housekeeping: marks the next reader pass for the traffic upkeep; decoded ADS-B

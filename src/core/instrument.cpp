@@ -23,6 +23,7 @@ Instrument::Instrument(Hardware& hardware)
       link(traffic),
       link_reader(*this),
       fields(*this),
+      xpdr(*this),
       attitude(*this),
       slip(*this),
       overlays(*this),
@@ -44,6 +45,7 @@ void Instrument::wire() {
     fields.wire();
     air_instruments.wire();
     attitude.wire();
+    xpdr.wire();
     bug.wire(dispatch);
     heading.wire(dispatch);
     heading.register_renderers(fields);

@@ -36,6 +36,7 @@
 #include "ui/prompt_box.h"
 #include "ui/smoothing.h"
 #include "ui/vdi.h"
+#include "xpdr/transponder.h"
 
 namespace orbis {
 
@@ -80,6 +81,7 @@ class Instrument {
     LinkReader link_reader;
     Gdl90Reader gdl90;
     Fields fields;
+    Transponder xpdr;
     AttitudeDisplay attitude;
     SlipIndicator slip;
     PageOverlays overlays;

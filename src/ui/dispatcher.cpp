@@ -297,8 +297,15 @@ void Dispatcher::stage_left_release_busy() {
     // (The data-field editor's hand-over to the SETUP menu and the SETUP menu's switch to the
     // INSTALL menu come here.)
     if (in_.hw.hw_gyro_cal_state() == kGyroCalBusy) return;
-    // (The compass calibration, its dialogs, the transponder code entry and configuration dialog,
-    // the INSTALL menu's conflict and the autopilot menu take their turn here.)
+    // (The compass calibration and its dialogs take their turn here.)
+    ModalHandler* xpdr = modes_[MODE_XPDR_CONTROL];
+    if (xpdr != nullptr && xpdr->mode_active()) {
+        xpdr->mode_end();
+        seq_reset();
+        return;
+    }
+    // (The transponder configuration dialog, the INSTALL menu's conflict and the autopilot menu
+    // take their turn here.)
     exit_all_modes();
     seq_reset();
 }

@@ -10,8 +10,8 @@ constexpr Pixel kBlack = 0xFF000000;
 
 }  // namespace
 
-// The field editor, the setup menus, "OBS", "AUTOPILOT", the code entry and "SRC SEL" take
-// their places in this order around the ones present as they arrive.
+// The field editor, the setup menus, "OBS", "AUTOPILOT" and "SRC SEL" take their places in
+// this order around the others as they arrive.
 void FrameSteps::overlay_list() {
     in_.prompt.clear_texts();
     in_.bug.bug_popup();
@@ -19,6 +19,7 @@ void FrameSteps::overlay_list() {
     in_.brightness.brightness_draw();
     in_.air_instruments.alt_vs_frame();
     in_.heading.dg_adjust_prompt();
+    in_.xpdr.editor_title();
 }
 
 void FrameSteps::tail() {
@@ -33,9 +34,10 @@ void FrameSteps::black_bottom_rows() {
     gfx_hline(f, kDisplayWidth, kDisplayHeight, 0, kDisplayWidth - 1, kDisplayHeight - 2, kBlack);
 }
 
-// After the field editor's, the setup menu's and the transponder soft keys and the OBS "AUTO"
-// label, once they exist.
+// (The field editor's and the setup menu's soft keys come before the transponder's, the OBS
+// "AUTO" label after them, once they exist.)
 void FrameSteps::editor_labels() {
+    in_.xpdr.soft_keys(in_.layers.front());
     in_.brightness.brightness_soft_keys(in_.layers.front());
     in_.air_instruments.recall_std_label();
 }
