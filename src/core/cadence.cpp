@@ -17,6 +17,7 @@ constexpr Routine kStartUp[] = {
     {2, [](Instrument& in) { in.input.input_reset(); }},
     {3, [](Instrument& in) { in.sprites.assets_load(); }},
     {4, [](Instrument& in) { in.screens.screen_show(SCREEN_SPLASH); }},
+    {5, [](Instrument& in) { in.bug.bug_init(); }},
     {7, [](Instrument& in) { in.air_instruments.init_altitude(); }},
     {8, [](Instrument& in) { in.alerts.alerts_clear_all(); }},
     {9, [](Instrument& in) { in.prompt.clear(); }},
@@ -29,6 +30,7 @@ constexpr Routine kStartUp[] = {
      }},
     {13, [](Instrument& in) { in.address_editor.load(); }},
     {15, [](Instrument& in) { in.smooth.smooth_setup(SMOOTH_SLIP_BALL, 75); }},
+    {16, [](Instrument& in) { in.heading.build_strips(); }},
     {17, [](Instrument& in) { in.air_instruments.init_speed_arc(); }},
     {19, [](Instrument& in) { in.xpdr.init(); }},
     {20, [](Instrument& in) { in.obs.obs_init(); }},
@@ -51,7 +53,7 @@ constexpr Routine kStartUp[] = {
      }},
     {25, [](Instrument& in) { in.demo.demo_init(); }},
     {26, [](Instrument& in) { in.hw.hw_xpdr_defaults(); }},
-    {27, [](Instrument& in) { in.smooth.smooth_setup(SMOOTH_VDI, 25); }},
+    {27, [](Instrument& in) { in.vdi.vdev_init(); }},
     {28, [](Instrument& in) { in.smooth.smooth_setup(SMOOTH_CDI_BAR, 25); }},
 };
 

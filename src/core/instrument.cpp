@@ -32,6 +32,9 @@ Instrument::Instrument(Hardware& hardware)
       slip(*this),
       overlays(*this),
       ai_page(*this),
+      bug(*this),
+      vdi(*this),
+      heading(*this),
       heading_frame(*this),
       traffic_frame(*this),
       cdi_frame(*this) {
@@ -47,6 +50,9 @@ void Instrument::wire() {
     air_instruments.wire();
     attitude.wire();
     xpdr.wire();
+    bug.wire(dispatch);
+    heading.wire(dispatch);
+    heading.register_renderers(fields);
     nav_source.wire(dispatch);
     obs.wire(dispatch);
     ap.wire(dispatch);

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
-#include <optional>
 
 #include "common/angles.h"
 #include "common/geo.h"
@@ -210,8 +209,8 @@ float Autopilot::gps_track() const {
     return in_.settings.settings_get(CFG_TRAK_STAB) != 0 ? nav.nav_track_now() : nav.nav_track();
 }
 
-// steering() gives the GPS steering target, bug() the smoothed bug (nullopt without a bug
-// editor); each is asked only in its own modes.
+// steering() gives the GPS steering target, bug() the smoothed bug; each is asked only in its
+// own modes.
 template <class Steering, class Bug>
 float Autopilot::commanded_course(Steering steering, Bug bug) const {
     const Navigation& nav = in_.nav;
@@ -244,12 +243,9 @@ float Autopilot::commanded_course(Steering steering, Bug bug) const {
                 return kNoCourse;
             break;
         case AP_HDG_BUG:
-        case AP_TRK_BUG: {
-            const std::optional<float> b = bug();
-            if (!b) return kNoCourse;
-            course = *b;
+        case AP_TRK_BUG:
+            course = bug();
             break;
-        }
         default:
             return kNoCourse;
     }
@@ -257,15 +253,19 @@ float Autopilot::commanded_course(Steering steering, Bug bug) const {
 }
 
 float Autopilot::ap_commanded_course() {
-    BugReference* b = in_.nav.bug_reference();
     return commanded_course([this] { return gps_steering_target(); },
-                            [b] { return b ? std::optional(b->bug_smoothed()) : std::nullopt; });
+                            [this] { return in_.bug.bug_smoothed(); });
 }
 
 float Autopilot::ap_commanded_course_now() const {
-    const BugReference* b = in_.nav.bug_reference();
     return commanded_course([this] { return steering_filter_; },
-                            [b] { return b ? std::optional(b->bug_display()) : std::nullopt; });
+                            [this] { return in_.bug.bug_display(); });
+}
+
+void Autopilot::ap_frame_step() {
+    if (mode_ != AP_GPSS && mode_ != AP_FOREFLIGHT) return;
+    if (in_.nav.nav_roll_steering_valid() || !in_.nav.nav_steering_inputs_valid()) return;
+    gps_steering_target();
 }
 
 // Cross-track against the next leg from the aircraft's view of the next waypoint: positive when

@@ -81,8 +81,11 @@ class Autopilot : public ModalHandler {
     // The course for the pages, degrees, or 9999 when there is none. Steps the steering filter
     // in the GPS steering modes and the bug's smoothing in the bug modes.
     float ap_commanded_course();
-    // The same from the filters as the last steps left them, for looking on.
+    // The same from the filters as the last steps left them, for the pages and for looking on.
     float ap_commanded_course_now() const;
+    // Once per composed frame, before the pages: in the GPS steering modes the steering filter
+    // takes its step towards the law's target.
+    void ap_frame_step();
     // The GPS steering law before its filter, degrees; 0 without the steering inputs.
     float gps_steering_law() const;
     // The law through the steering filter: each call moves the filter a tenth of the way.

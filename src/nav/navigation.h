@@ -187,9 +187,6 @@ class Navigation {
     static float nav_model_variation(std::int32_t latitude_e7, std::int32_t longitude_e7,
                                      float altitude);
 
-    // The heading/track bug and the pages' references, for the OBS control and the autopilot.
-    void attach_bug_reference(BugReference* bug) { bug_ = bug; }
-    BugReference* bug_reference() const { return bug_; }
     // The cross-unit synchronisation's change marks, for the OBS, SRC SEL and AUTOPILOT controls.
     void attach_sync_marker(SyncMarker marker) { sync_ = marker; }
     void sync_mark(int item) const { sync_(item); }
@@ -208,7 +205,6 @@ class Navigation {
     float track_heading_ = 0.0f;
     std::uint32_t track_ticks_ = 0;
     int gps_type_ = 0;
-    BugReference* bug_ = nullptr;
     SyncMarker sync_{};
 };
 

@@ -5,6 +5,7 @@
 
 #include "common/angles.h"
 #include "core/instrument.h"
+#include "pages/heading/nav_view.h"
 
 namespace orbis {
 namespace {
@@ -100,20 +101,28 @@ std::optional<float> Obs::reference() const {
         return nav.nav_waypoint_bearing();
     if (source == NAV_SOURCE_VLOC && in_.vloc.vloc_vor_bearing_valid())
         return in_.vloc.vloc_vor_reciprocal();
-    const BugReference* bug = nav.bug_reference();
     const bool demo = in_.flight.demo_active();
     switch (in_.dispatch.unit_function_cache()) {
         case UF_DG: {
-            const bool track = bug != nullptr && bug->heading_page_track_bug();
+            const bool track = track_bug(in_.heading.reference());
             return page_reference(track, demo && source == NAV_SOURCE_GPS);
         }
         case UF_AI: {
-            const bool track = bug != nullptr && bug->attitude_page_track_bug();
+            const bool track = track_bug(in_.heading.tape_reference());
             return page_reference(track, demo && track);
         }
         default:
             return std::nullopt;
     }
+}
+
+// The page's bug is a track bug when the autopilot flies it as one, or, unless the autopilot
+// flies a heading bug, when the page shows track.
+bool Obs::track_bug(int page_reference) const {
+    const AutopilotView ap = autopilot_view(in_);
+    if (ap.heading_mode()) return false;
+    if (ap.track_mode()) return true;
+    return page_reference == HEADING_REF_GPS;
 }
 
 // A track or heading that is not valid is no reference.

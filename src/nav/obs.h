@@ -63,6 +63,7 @@ class Obs : public ModalHandler {
     void synchronise();
     std::optional<float> reference() const;
     std::optional<float> page_reference(bool track_bug, bool demo_track) const;
+    bool track_bug(int page_reference) const;
 
     Instrument& in_;
     float course_ = 0.0f;

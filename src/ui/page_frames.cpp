@@ -10,15 +10,17 @@ constexpr Pixel kBlack = 0xFF000000;
 
 }  // namespace
 
-// The field editor, the setup menus, the bug pop-up and "DG ADJ" take their places in this
-// order as they arrive.
+// The field editor and the setup menus take their places in this order around the others as
+// they arrive.
 void FrameSteps::overlay_list() {
     in_.prompt.clear_texts();
+    in_.bug.bug_popup();
     in_.obs.prompt();
     in_.ap.ap_show();
     in_.air_instruments.baro_frame();
     in_.brightness.brightness_draw();
     in_.air_instruments.alt_vs_frame();
+    in_.heading.dg_adjust_prompt();
     in_.xpdr.editor_title();
     in_.nav_source.prompt();
 }
@@ -44,12 +46,14 @@ void FrameSteps::editor_labels() {
     in_.air_instruments.recall_std_label();
 }
 
-// The heading page itself (style from the layout, rose, HSI or map into both layers) is drawn
-// first, and in style 3 the deviation bar and indicator after the flatten, once they exist.
+// In the ARC style the deviation bar joins the indicator after the flatten once it exists.
 void HeadingFrame::page_frame(int) {
     FrameSteps steps(in_);
+    in_.heading.apply_layout_style();
+    in_.heading.heading_page_frame(in_.layers.front(), in_.layers.back());
     in_.compose.bottom_bar();
     in_.compose.flatten();
+    if (in_.heading.style() == HEADING_STYLE_ARC) in_.vdi.vdev_draw(in_.layers.front());
     steps.black_bottom_rows();
     steps.overlay_list();
     in_.fields.render_fields();

@@ -259,19 +259,32 @@ TEST_F(Ap, WaypointModesAndDemoConstants) {
     }
 }
 
-struct FixedBug : BugReference {
-    float bug_smoothed() override { return -20.4f; }
-    float bug_display() const override { return -20.4f; }
-    bool heading_page_track_bug() const override { return false; }
-    bool attitude_page_track_bug() const override { return false; }
-};
-
 TEST_F(Ap, BugModesFlyTheSmoothedBug) {
+    in->bug.bug_set(340.0f);
     ap().ap_set(AP_TRK_BUG);
-    EXPECT_EQ(ap().ap_commanded_course(), Autopilot::kNoCourse) << "no bug editor attached";
-    FixedBug bug;
-    in->nav.attach_bug_reference(&bug);
+    EXPECT_EQ(ap().ap_commanded_course_now(), 0.0f) << "the drawn bug before any step";
+    EXPECT_EQ(ap().ap_commanded_course(), 350.0f) << "half way, through north";
+    EXPECT_EQ(ap().ap_commanded_course_now(), 350.0f);
+    for (int i = 0; i < 30; ++i)
+        ap().ap_commanded_course();
     EXPECT_EQ(ap().ap_commanded_course(), 340.0f);
+}
+
+// The frame step moves the steering filter only in the GPS steering modes, and the pages read
+// the course it left.
+TEST_F(Ap, FrameStepAdvancesTheSteeringFilter) {
+    steering_inputs(10.0f, 1.0f, 50.0f);
+    in->nav.nav_set_ground_speed(120.0f);
+    ap().ap_set(AP_WPT_DTRK);
+    ap().ap_frame_step();
+    EXPECT_EQ(ap().steering_filter(), 0.0f);
+    ap().ap_set(AP_GPSS);
+    ap().ap_frame_step();
+    EXPECT_FLOAT_EQ(ap().steering_filter(), 8.0f);
+    EXPECT_EQ(ap().ap_commanded_course_now(), 8.0f);
+    in->nav.nav_set_roll_steering(5.0f);
+    ap().ap_frame_step();
+    EXPECT_FLOAT_EQ(ap().steering_filter(), 8.0f) << "roll steering commands instead";
 }
 
 TEST_F(Ap, InterceptAngleIsLimitedToThirtyDegrees) {

@@ -194,16 +194,7 @@ TEST_F(ObsControl, AutoSoftKeyWhileAutoIsOff) {
     EXPECT_EQ(bright_pixels(), 0);
 }
 
-// What the OBS control reads of the bug editor and the pages.
-struct TestBug : BugReference {
-    float bug_smoothed() override { return bug; }
-    float bug_display() const override { return bug; }
-    bool heading_page_track_bug() const override { return track; }
-    bool attitude_page_track_bug() const override { return track; }
-    float bug = 0.0f;
-    bool track = false;
-};
-
+// A track bug here is the autopilot's: a serial autopilot in TRK BUG.
 TEST_F(ObsControl, KnobHoldTakesTheReference) {
     struct Case {
         const char* what;
@@ -223,14 +214,13 @@ TEST_F(ObsControl, KnobHoldTakesTheReference) {
         {"AI track bug, no track", 0, UF_AI, false, false, false, true, false, 55.0f},
         {"CDI", 0, UF_CDI, false, false, true, true, true, 55.0f},
     };
-    TestBug bug;
-    in->nav.attach_bug_reference(&bug);
+    set(CFG_SERIAL_2, 3);
     sim.set_heading(-110.0f);
     for (const Case& c : cases) {
         in->nav_source.nav_source_set(c.source);
         in->dispatch.set_unit_function_cache(c.unit_function);
         set(CFG_DEMO_MODE, c.demo ? 0x55 : 0);
-        bug.track = c.track_bug;
+        in->ap.ap_set(c.track_bug ? AP_TRK_BUG : AP_OFF);
         in->nav.nav_reset();
         in->vloc.clear_all();
         if (c.bearing) in->nav.nav_set_waypoint_bearing(123.5f);

@@ -23,10 +23,13 @@ struct NavSequence : ::testing::Test, ControlHarness {
     }
 };
 
-TEST_F(NavSequence, ClicksOnTheAttitudePageWalkBaroObsAndSource) {
+// The external-magnetometer table: "SET BARO", "HDG BUG", "OBS", "SRC SEL", ...
+TEST_F(NavSequence, ClicksOnTheAttitudePageWalkBaroBugObsAndSource) {
     ASSERT_EQ(in->settings.settings_get(CFG_SERIAL_1), 5);
     click();
     EXPECT_EQ(shown(), "SET BARO 29.92");
+    click();
+    EXPECT_EQ(shown(), "HDG BUG 360");
     click();
     EXPECT_EQ(shown(), "OBS AUTO");
     EXPECT_FALSE(in->dispatch.ui_idle());
@@ -41,6 +44,7 @@ TEST_F(NavSequence, ClicksOnTheAttitudePageWalkBaroObsAndSource) {
 TEST_F(NavSequence, ATurnedCourseEndsTheSequence) {
     click();
     click();
+    click();
     turn(1);
     EXPECT_EQ(shown(), "OBS 001");
     click();
@@ -53,9 +57,8 @@ TEST_F(NavSequence, ATurnedCourseEndsTheSequence) {
 TEST_F(NavSequence, SourceStepsToTheFlightBagAndTheAutopilotFollows) {
     set(CFG_SERIAL_2, 3);
     in->ap.ap_set(AP_GPSS);
-    click();
-    click();
-    click();
+    for (int i = 0; i < 4; ++i)
+        click();
     turn(1);
     EXPECT_EQ(shown(), "SRC SEL VLOC");
     turn(1);

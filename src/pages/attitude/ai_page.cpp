@@ -45,14 +45,16 @@ void AiPage::bottom_panel(bool transponder_page) {
                      kBottomBarTop);
 }
 
-// The open mode refills the prompt box. (The field editor, the setup menus, the bug pop-up and
-// "DG ADJ" take their turns here as they arrive, in this order around the ones present.)
+// The open mode refills the prompt box. (The field editor and the setup menus take their turns
+// here as they arrive, in this order around the ones present.)
 void AiPage::mode_prompts() {
     in_.prompt.clear_texts();
     in_.air_instruments.baro_frame();
+    in_.bug.bug_popup();
     in_.brightness.brightness_draw();
     in_.ap.ap_show();
     in_.air_instruments.alt_vs_frame();
+    in_.heading.dg_adjust_prompt();
     in_.xpdr.editor_title();
     in_.nav_source.prompt();
     in_.obs.prompt();
@@ -81,8 +83,8 @@ void AiPage::ai_page_frame(int style, bool transponder_page) {
     bottom_panel(transponder_page);
     mode_prompts();
     in_.slip.draw_slip(f, k);
-    // (Off the transponder page the vertical deviation indicator and the navigation message
-    // labels are drawn here once they exist.)
+    // (The navigation message labels follow the indicator once they exist.)
+    if (!transponder_page) in_.vdi.vdev_draw(f);
     bottom_labels();
     composite_sprite(f, in_.sprites.sprite(IMG_ROLL_POINTER), kRollPointerX, kRollPointerY);
     // (The configuration QR code follows the alerts once it exists.)
