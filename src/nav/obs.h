@@ -36,6 +36,8 @@ class Obs : public ModalHandler {
     void obs_set(int degrees);
     // The navigator's selected course, taken only while AUTO is on.
     void obs_navigator_course(int degrees);
+    // AUTO as the partner unit sends it.
+    void obs_set_auto(bool on) { auto_ = on; }
     // One smoothing step of the displayed course, the shorter way round; returns it.
     float obs_smoothed();
 

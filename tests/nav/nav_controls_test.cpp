@@ -173,6 +173,9 @@ TEST_F(ObsControl, AutoComesBackWithTheRightButton) {
     EXPECT_EQ(obs.obs_knob(EV_LEFT_DOWN), EV_NONE);
     obs.obs_close();
     EXPECT_EQ(obs.obs_knob(EV_KNOB_CW), EV_KNOB_CW);
+    obs.obs_set_auto(false);
+    obs.obs_navigator_course(10);
+    EXPECT_EQ(obs.obs_course(), 124.0f);
 }
 
 TEST_F(ObsControl, AutoSoftKeyWhileAutoIsOff) {
