@@ -39,6 +39,7 @@ constexpr Routine kStartUp[] = {
     {23,
      [](Instrument& in) {
          in.link.init();
+         in.link_rx.init();
          in.traffic.traffic_init();
          in.adsb.clear();
          in.gdl90.reset();
@@ -65,6 +66,13 @@ constexpr Routine kOneSecond[] = {
          in.adsb.decay_freshness();
      }},
 };
+
+// What the traffic store fills the ownship's missing fields from. The navigation record
+// supplies the GPS source and position once it exists; until then no GPS source is active,
+// which leaves the ownship as the link reports it.
+OwnshipSources ownship_sources() {
+    return OwnshipSources{};
+}
 
 }  // namespace
 
@@ -112,8 +120,10 @@ void Cadence::tick_1s() {
         r.run(in_);
 }
 
-// The magnetometer step and then the link reader run here once those subsystems exist.
-void Cadence::work_200ms() {}
+// The magnetometer step runs before the link reader once it exists.
+void Cadence::work_200ms() {
+    in_.link_rx.link_reader(ownship_sources());
+}
 
 void Cadence::work_500ms() {
     in_.air_instruments.alerter_500ms();

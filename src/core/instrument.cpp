@@ -21,6 +21,7 @@ Instrument::Instrument(Hardware& hardware)
       inactivity(*this),
       air_instruments(*this),
       link(traffic),
+      link_rx(link, traffic, gdl90, adsb),
       fields(*this),
       attitude(*this),
       slip(*this),

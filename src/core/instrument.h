@@ -9,6 +9,7 @@
 #include "hw/hardware.h"
 #include "link/framing.h"
 #include "link/gdl90.h"
+#include "link/link_receiver.h"
 #include "nav/demo_flight.h"
 #include "nav/flight_plan.h"
 #include "pages/attitude/ai_page.h"
@@ -69,6 +70,7 @@ class Instrument {
     TrafficStore traffic;
     LinkFraming link;
     Gdl90Reader gdl90;
+    LinkReceiver link_rx;
     Fields fields;
     AttitudeDisplay attitude;
     SlipIndicator slip;
