@@ -21,14 +21,25 @@ Instrument::Instrument(Hardware& hardware)
       inactivity(*this),
       air_instruments(*this),
       link(traffic),
-      link_rx(link, traffic, gdl90, adsb),
+      link_reader(*this),
       fields(*this),
       attitude(*this),
       slip(*this),
       overlays(*this),
-      ai_page(*this) {
+      ai_page(*this),
+      heading_frame(*this),
+      traffic_frame(*this),
+      cdi_frame(*this) {
+    wire();
+}
+
+// Every member exists by now; nothing here depends on the order the members were built in.
+void Instrument::wire() {
     hw.hw_attach_settings(settings);
     dispatch.register_mode(MODE_BRIGHTNESS, brightness);
+    fields.wire();
+    air_instruments.wire();
+    attitude.wire();
 }
 
 }  // namespace orbis

@@ -27,7 +27,7 @@ struct LinkOptions {
 // The host side of the bridge link as the firmware sees it. Reads take the datagrams a script
 // delivered first, then the UDP transport when it is open, else the serial one; writes go to
 // UDP when it is open, else to the serial device, else nowhere.
-class LinkTransport : public LinkReader, public LinkWriter {
+class LinkTransport : public LinkByteSource, public LinkWriter {
   public:
     // Script datagrams are as large as UDP ones at most.
     static constexpr std::size_t kMaxDatagram = UdpTransport::kBufferSize;

@@ -7,13 +7,15 @@
 namespace orbis {
 
 SimSession::SimSession(const BezelAssets& assets)
-    : in_(std::make_unique<Instrument>(sim_)), link_(in_->link_rx.counters()), presenter_(assets) {
-    in_->link_rx.attach_source(&link_);
+    : in_(std::make_unique<Instrument>(sim_)),
+      link_(in_->link_reader.counters()),
+      presenter_(assets) {
+    in_->link_reader.attach_source(&link_);
     in_->link.attach_writer(&link_);
 }
 
 SimSession::~SimSession() {
-    in_->link_rx.attach_source(nullptr);
+    in_->link_reader.attach_source(nullptr);
     in_->link.attach_writer(nullptr);
 }
 

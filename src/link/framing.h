@@ -78,9 +78,9 @@ class LinkWriter {
 
 // Where received bytes of the bridge link come from (the host's link transport). Never waits:
 // a byte is delivered only when one has already arrived.
-class LinkReader {
+class LinkByteSource {
   public:
-    virtual ~LinkReader() = default;
+    virtual ~LinkByteSource() = default;
     // True with one byte in `b`; false when none is waiting.
     virtual bool link_read_byte(std::uint8_t& b) = 0;
 };

@@ -56,7 +56,9 @@ constexpr int kAltitudeFrameShift = 2;
 
 }  // namespace
 
-Fields::Fields(Instrument& in) : in_(in) {
+Fields::Fields(Instrument& in) : in_(in) {}
+
+void Fields::wire() {
     register_small_fields(*this);
 }
 

@@ -30,6 +30,9 @@ class Fields {
 
     explicit Fields(Instrument& in);
 
+    // Wiring: the render pass's own renderers (the small fields).
+    void wire();
+
     // Renderers are looked up by field id; an id without one draws nothing. Registering again
     // replaces the earlier renderer; ids of 64 and above are ignored.
     void register_renderer(FieldId id, FieldRenderer renderer);

@@ -1,25 +1,41 @@
-#include "link/link_receiver.h"
+#include "link/link_reader.h"
 
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <deque>
 #include <string>
 
 #include "support/instrument_fixture.h"
 #include "support/link_frames.h"
 
-namespace orbis {
+namespace orbis::test {
 namespace {
 
-using test::append;
-using test::Bytes;
-using test::framed;
-using test::report_frame;
-using test::with_check;
+// The demo writes its four targets once a second; once it stops, the reader's once-a-second
+// upkeep ages them out 13 seconds after their last report.
+TEST(LinkReader, DemoTrafficAgesOutThirteenSecondsAfterItsLastReport) {
+    InstrumentFixture f;
+    f.run_ticks(3 * Cadence::kTicksPerSecond);
+    ASSERT_EQ(f.in->traffic.target_count(), 4);
+    f.in->settings.settings_set(CFG_DEMO_MODE, 0);
+    f.run_ticks(12 * Cadence::kTicksPerSecond);
+    EXPECT_EQ(f.in->traffic.target_count(), 4);
+    f.run_ticks(2 * Cadence::kTicksPerSecond);
+    EXPECT_EQ(f.in->traffic.target_count(), 0);
+}
+
+TEST(LinkReader, LinkIsLostAfterFiveSilentSeconds) {
+    InstrumentFixture f;
+    f.in->settings.settings_set(CFG_DEMO_MODE, 0);
+    f.run_ticks(4 * Cadence::kTicksPerSecond);
+    EXPECT_FALSE(f.in->link.link_lost());
+    f.run_ticks(2 * Cadence::kTicksPerSecond);
+    EXPECT_EQ(f.in->link.link_activity(), 5);
+    EXPECT_EQ(f.in->traffic.traffic_status(), TRAFFIC_NO_LINK);
+}
 
 // A transport whose bytes the test queues.
-class QueuedSource : public LinkReader {
+class QueuedSource : public LinkByteSource {
   public:
     bool link_read_byte(std::uint8_t& b) override {
         if (bytes.empty()) return false;
@@ -31,20 +47,20 @@ class QueuedSource : public LinkReader {
     std::deque<std::uint8_t> bytes;
 };
 
-struct ReceiverFixture : test::InstrumentFixture {
+struct ReaderFixture : InstrumentFixture {
     // Demo off and an empty store, so that only the link's targets are in it.
-    ReceiverFixture() {
+    ReaderFixture() {
         in->settings.settings_set(CFG_DEMO_MODE, 0);
         in->traffic.traffic_init();
-        in->link_rx.attach_source(&source);
+        in->link_reader.attach_source(&source);
     }
-    ~ReceiverFixture() { in->link_rx.attach_source(nullptr); }
+    ~ReaderFixture() { in->link_reader.attach_source(nullptr); }
     void read(const Bytes& stream) {
         source.queue(stream);
-        in->link_rx.link_reader(OwnshipSources{});
+        in->link_reader.link_reader();
     }
     TrafficStore& traffic() { return in->traffic; }
-    const LinkCounters& counters() { return in->link_rx.counters(); }
+    const LinkCounters& counters() { return in->link_reader.counters(); }
     QueuedSource source;
 };
 
@@ -59,8 +75,8 @@ Bytes short_traffic_report() {
     return framed(with_check({MSG_TRAFFIC_REP, 0x00, 0xAB, 0xCD, 0xEF}));
 }
 
-TEST(LinkReceiver, DrainsTheTransportCountingEveryOutcome) {
-    ReceiverFixture f;
+TEST(LinkReader, DrainsTheTransportCountingEveryOutcome) {
+    ReaderFixture f;
     Bytes stream = {0x01, 0x02, 0x03};  // noise between frames is ignored
     append(stream, report_frame(MSG_TRAFFIC_REP, 0xA1B2C3, "N42TX"));
     Bytes corrupted = report_frame(MSG_TRAFFIC_REP, 0x0D0E0F);
@@ -103,8 +119,8 @@ TEST(LinkReceiver, DrainsTheTransportCountingEveryOutcome) {
     EXPECT_TRUE(f.traffic().invariants_hold());
 }
 
-TEST(LinkReceiver, SameAddressTwiceIsOneTargetTakingTheSecondReport) {
-    ReceiverFixture f;
+TEST(LinkReader, SameAddressTwiceIsOneTargetTakingTheSecondReport) {
+    ReaderFixture f;
     Bytes stream = report_frame(MSG_TRAFFIC_REP, 0x123456, "FIRST");
     append(stream, report_frame(MSG_TRAFFIC_REP, 0x123456, "SECOND"));
     f.read(stream);
@@ -113,8 +129,8 @@ TEST(LinkReceiver, SameAddressTwiceIsOneTargetTakingTheSecondReport) {
     EXPECT_STREQ(f.traffic().traffic_find(0x123456)->callsign, "SECOND");
 }
 
-TEST(LinkReceiver, ReportsThatDoNotDecodeLeaveThePoolWhole) {
-    ReceiverFixture f;
+TEST(LinkReader, ReportsThatDoNotDecodeLeaveThePoolWhole) {
+    ReaderFixture f;
     Bytes stream;
     for (int i = 0; i < 2 * TrafficStore::kPoolSize; ++i) {
         append(stream, bad_parity_1090());
@@ -132,8 +148,8 @@ TEST(LinkReceiver, ReportsThatDoNotDecodeLeaveThePoolWhole) {
     EXPECT_TRUE(f.traffic().invariants_hold());
 }
 
-TEST(LinkReceiver, AcceptedFrameSwitchesOutputOnAndResetsActivity) {
-    ReceiverFixture f;
+TEST(LinkReader, AcceptedFrameSwitchesOutputOnAndResetsActivity) {
+    ReaderFixture f;
     LinkFraming& link = f.in->link;
     for (int i = 0; i < 3; ++i)
         link.link_activity_tick(kLinkLostSeconds);
@@ -151,8 +167,8 @@ TEST(LinkReceiver, AcceptedFrameSwitchesOutputOnAndResetsActivity) {
     EXPECT_EQ(link.link_activity(), 0);
 }
 
-TEST(LinkReceiver, CadenceReadsEvery200MsAndUpkeepAgesUnrefreshedTargets) {
-    ReceiverFixture f;
+TEST(LinkReader, CadenceReadsEvery200MsAndUpkeepAgesUnrefreshedTargets) {
+    ReaderFixture f;
     f.source.queue(report_frame(MSG_TRAFFIC_REP, 0x4D4D4D));
     f.run_ticks(9);
     EXPECT_EQ(f.counters().bytes, 0u);
@@ -168,13 +184,13 @@ TEST(LinkReceiver, CadenceReadsEvery200MsAndUpkeepAgesUnrefreshedTargets) {
     EXPECT_EQ(f.traffic().traffic_find(0x4D4D4D), nullptr);
 }
 
-TEST(LinkReceiver, NoSourceReadsNothingButStillRunsTheUpkeep) {
-    test::InstrumentFixture f;
+TEST(LinkReader, NoSourceReadsNothingButStillRunsTheUpkeep) {
+    InstrumentFixture f;
     f.in->link.set_second_flag();
-    f.in->link_rx.link_reader(OwnshipSources{});
-    EXPECT_EQ(f.in->link_rx.counters().bytes, 0u);
+    f.in->link_reader.link_reader();
+    EXPECT_EQ(f.in->link_reader.counters().bytes, 0u);
     EXPECT_FALSE(f.in->link.take_second_flag());
 }
 
 }  // namespace
-}  // namespace orbis
+}  // namespace orbis::test

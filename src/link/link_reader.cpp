@@ -1,0 +1,70 @@
+#include "link/link_reader.h"
+
+#include "core/instrument.h"
+#include "link/link_dispatch.h"
+
+namespace orbis {
+namespace {
+
+constexpr int kSerial3Tether = 1;
+constexpr int kSerial3EfisTether = 3;
+
+}  // namespace
+
+void LinkReader::link_reader() {
+    const OwnshipSources src = ownship_sources();
+    drain(src);
+    in_.link.second_upkeep(src);
+}
+
+void LinkReader::drain(const OwnshipSources& src) {
+    constexpr std::uint8_t kStaleFlags = kAsmEnded | kAsmOverflow | kAsmEmptyFlag;
+    LinkFraming& link = in_.link;
+    FrameAssembler& rx = link.assembler();
+    LinkDispatchContext ctx{in_.traffic, in_.gdl90, in_.adsb, counters_};
+    std::uint8_t b = 0;
+    while (source_ != nullptr && source_->link_read_byte(b)) {
+        ++counters_.bytes;
+        if (link.receive_byte(b)) {
+            ++counters_.frames;
+            // The assembler reuses its buffer from the next byte on; the dispatcher is done
+            // with the frame when it returns.
+            if (link_dispatch_frame(ctx, rx.buffer(), rx.count(), false, src)) {
+                link.set_output_switch(true);
+                link.link_activity_reset();
+            }
+        } else if (rx.flags() & kStaleFlags) {
+            rx.clear_flags();
+        }
+    }
+}
+
+// The TETHER link is present and its GPS is enabled.
+bool LinkReader::gps_source_active() const {
+    const int serial3 = in_.settings.settings_get(CFG_SERIAL_3);
+    const bool tether = serial3 == kSerial3Tether || serial3 == kSerial3EfisTether;
+    return tether && in_.settings.settings_get(CFG_WIRELESS_GPS) == 1;
+}
+
+OwnshipSources LinkReader::ownship_sources() const {
+    OwnshipSources src;
+    src.gps_source_active = gps_source_active();
+    const FlightValue alt = in_.flight.pressure_altitude();
+    src.altitude_valid = alt.valid;
+    src.pressure_altitude = alt.value;
+    const FlightValue hdg = in_.flight.heading();
+    src.mag_heading_valid = hdg.valid;
+    src.mag_heading = hdg.value;
+    if (in_.flight.demo_full()) {
+        const LatLon p = in_.flight.demo_ownship_position();
+        src.demo = true;
+        src.demo_latitude = p.lat;
+        src.demo_longitude = p.lon;
+        src.demo_altitude = static_cast<float>(in_.flight.demo_ownship_altitude());
+        src.demo_track = in_.flight.demo_ground_track();
+        src.demo_ground_speed = in_.flight.demo_ground_speed();
+    }
+    return src;
+}
+
+}  // namespace orbis
