@@ -18,6 +18,7 @@ struct Command {
 // Each defined beside its `run`.
 extern const Command kDecodeCommand;
 extern const Command kAdsbCommand;
+extern const Command kMagvarCommand;
 
 // Reports a usage error: WHAT, the command's usage and where its help is; kUsageError.
 int usage_error(const Command& command, const std::string& what);

@@ -15,6 +15,7 @@ namespace {
 constexpr const Command* kCommands[] = {
     &kDecodeCommand,
     &kAdsbCommand,
+    &kMagvarCommand,
 };
 
 void overview(std::FILE* to) {
