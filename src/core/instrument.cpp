@@ -36,6 +36,7 @@ Instrument::Instrument(Hardware& hardware)
 // Every member exists by now; nothing here depends on the order the members were built in.
 void Instrument::wire() {
     hw.hw_attach_settings(settings);
+    fonts.set_text_log(&text_log);
     dispatch.register_mode(MODE_BRIGHTNESS, brightness);
     fields.wire();
     air_instruments.wire();

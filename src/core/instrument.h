@@ -5,6 +5,7 @@
 #include "gfx/fonts.h"
 #include "gfx/layers.h"
 #include "gfx/sprites.h"
+#include "gfx/text_log.h"
 #include "hw/address_editor.h"
 #include "hw/hardware.h"
 #include "link/framing.h"
@@ -52,6 +53,7 @@ class Instrument {
     Settings settings;
     Layers layers;
     Sprites sprites;
+    TextLog text_log;  // the texts of the frame being composed, for the host to read
     Fonts fonts;
     PromptBox prompt;
     Screens screens;

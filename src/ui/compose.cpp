@@ -128,6 +128,7 @@ void Composer::draw_page() {
 }
 
 void Composer::compose_frame(Pixel* surface) {
+    in_.text_log.clear();
     Pixel* l1 = in_.layers.front();
     Pixel* l0 = in_.layers.back();
     if (first_frames_ > 0) {
