@@ -1,7 +1,6 @@
 #include "host/serial_ports.h"
 
 #include <linux/serial.h>
-#include <sys/file.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
 
@@ -57,17 +56,23 @@ std::string first_line(const fs::path& file) {
     return line;
 }
 
-// The USB product name a few levels above the tty's device, else the driver's name.
+// The USB product name a few levels above the tty's device, else the name of the first driver
+// above it that is not one of the kernel's generic serial-port drivers.
 std::string kernel_description(const PortRoots& roots, const std::string& name) {
+    constexpr int kLevels = 4;
     std::error_code ec;
     const fs::path device = fs::canonical(fs::path(roots.sys) / name / "device", ec);
     if (ec) return "";
     fs::path p = device;
-    for (int up = 0; up < 4 && !p.empty() && p != p.root_path(); ++up, p = p.parent_path()) {
+    for (int up = 0; up < kLevels && p.has_relative_path(); ++up, p = p.parent_path())
         if (fs::exists(p / "product", ec)) return first_line(p / "product");
+    p = device;
+    for (int up = 0; up < kLevels && p.has_relative_path(); ++up, p = p.parent_path()) {
+        const fs::path driver = fs::read_symlink(p / "driver", ec);
+        if (!ec && driver.string().find("/serial-base/") == std::string::npos)
+            return driver.filename().string();
     }
-    const fs::path driver = fs::read_symlink(device / "driver", ec);
-    return ec ? "" : driver.filename().string();
+    return "";
 }
 
 // The /dev/serial/by-id names, by the device name they lead to.
@@ -137,15 +142,10 @@ int port_probe(const std::string& path) {
         const bool absent = errno == ENOENT || errno == ENXIO || errno == ENODEV || errno == EIO;
         return absent ? PORT_NOT_PRESENT : PORT_IN_USE;
     }
-    int status = PORT_AVAILABLE;
     serial_struct info{};
-    if (ioctl(fd, TIOCGSERIAL, &info) == 0 && info.type == PORT_UNKNOWN) {
-        status = PORT_NOT_PRESENT;  // a UART name with no UART behind it
-    } else if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
-        status = PORT_IN_USE;
-    }
+    const bool no_uart = ioctl(fd, TIOCGSERIAL, &info) == 0 && info.type == PORT_UNKNOWN;
     close(fd);
-    return status;
+    return no_uart ? PORT_NOT_PRESENT : PORT_AVAILABLE;
 }
 
 std::vector<SerialPort> ports_enumerate(const PortRoots& roots) {

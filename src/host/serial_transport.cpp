@@ -65,23 +65,26 @@ bool serial_baud_supported(long baud) {
     return find_baud(baud) != nullptr;
 }
 
+// The lines of a port another program holds are left alone.
 int serial_open_device(const std::string& path) {
     const int fd = open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
-    if (fd >= 0) {
+    if (fd < 0) return -1;
+    if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
         const int saved = errno;
-        lower_dtr_rts(fd);
+        close(fd);
         errno = saved;
+        return -1;
     }
+    lower_dtr_rts(fd);
     return fd;
 }
 
 bool SerialTransport::serial_open(const std::string& device, long baud, std::string& message) {
     serial_close();
-    // Not shared: a lock that other programs honour, and exclusive mode for later opens.
+    // Not shared: the lock, and exclusive mode against later opens by others.
     const int fd = serial_open_device(device);
-    if (fd < 0 || flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    if (fd < 0) {
         message = "Could not open TETHER on COM port " + device;
-        if (fd >= 0) close(fd);
         return false;
     }
     ioctl(fd, TIOCEXCL);

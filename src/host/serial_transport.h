@@ -33,7 +33,8 @@ class SerialTransport {
 };
 
 // Opens a serial device for reading and writing without waiting, not as a controlling terminal,
-// and lowers DTR and RTS (opening raises them). -1 with errno set when it cannot be opened.
+// and takes its lock (LOCK_EX, not waiting): -1 with errno set when it cannot be opened or
+// another holder has the lock. Then lowers DTR and RTS, which opening raised.
 int serial_open_device(const std::string& path);
 
 }  // namespace orbis
