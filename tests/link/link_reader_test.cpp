@@ -109,7 +109,7 @@ TEST(LinkReader, DrainsTheTransportCountingEveryOutcome) {
     const PooledRecord* target = f.traffic().traffic_find(0xA1B2C3);
     ASSERT_NE(target, nullptr);
     EXPECT_STREQ(target->callsign, "N42TX");
-    EXPECT_NEAR(target->latitude, 417000000, 100);  // 24-bit wire resolution
+    EXPECT_NEAR(target->latitude, 417000000, 215);  // one step of the 24-bit wire field
     EXPECT_EQ(f.traffic().traffic_find(0x0D0E0F), nullptr);
     EXPECT_EQ(f.traffic().active_count(), 1);
     EXPECT_TRUE(f.traffic().ownship_valid());
