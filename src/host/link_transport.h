@@ -3,26 +3,16 @@
 #include <cstddef>
 #include <cstdint>
 #include <deque>
-#include <optional>
 #include <string>
 #include <vector>
 
+#include "host/link_options.h"
 #include "host/serial_transport.h"
 #include "host/udp_transport.h"
 #include "link/framing.h"
 #include "link/link_counters.h"
 
 namespace orbis {
-
-// How the host carries the bridge link: over UDP, over a serial device, or neither.
-struct LinkOptions {
-    std::optional<UdpConfig> udp;
-    std::string serial;  // device path; empty: none
-    long baud = 0;
-    bool realtime = false;  // headless: run the ticks in real time without a link too
-
-    bool live() const { return udp.has_value() || !serial.empty(); }
-};
 
 // The host side of the bridge link as the firmware sees it. Reads take the datagrams a script
 // delivered first, then the UDP transport when it is open, else the serial one; writes go to

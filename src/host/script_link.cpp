@@ -17,8 +17,7 @@ int hex_digit(char c) {
 
 }  // namespace
 
-bool parse_link_bytes(const std::vector<std::string>& args, ScriptAction& out,
-                      std::string& error) {
+bool parse_link_bytes(const std::vector<std::string>& args, ScriptAction& out, std::string& error) {
     if (args.empty()) {
         error = "no bytes";
         return false;

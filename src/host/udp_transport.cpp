@@ -35,6 +35,26 @@ bool parse_ipv4(const std::string& text, in_addr& out) {
     return inet_pton(AF_INET, text.c_str(), &out) == 1;
 }
 
+bool is_dotted_ipv4(const std::string& text) {
+    in_addr a{};
+    return parse_ipv4(text, a);
+}
+
+bool parse_udp_endpoint(const std::string& text, UdpConfig& out) {
+    const std::size_t colon = text.rfind(':');
+    if (colon == std::string::npos) return false;
+    const std::string host = text.substr(0, colon);
+    const std::string port = text.substr(colon + 1);
+    if (!is_dotted_ipv4(host) || port.empty() || port.size() > 5 ||
+        port.find_first_not_of("0123456789") != std::string::npos)
+        return false;
+    const unsigned long n = std::stoul(port);
+    if (n < 1 || n > 65535) return false;
+    out.host = host;
+    out.port = static_cast<std::uint16_t>(n);
+    return true;
+}
+
 bool UdpTransport::udp_open(const UdpConfig& config, std::string& message) {
     udp_close();
     in_addr host{}, local{};

@@ -7,18 +7,10 @@
 #include <cstdint>
 #include <string>
 
+#include "host/link_options.h"
 #include "link/link_counters.h"
 
 namespace orbis {
-
-// Where the UDP transport listens and sends: it binds `port` (on every local address, or on
-// `bind_address` alone) and sends every datagram to `host`:`port`.
-struct UdpConfig {
-    std::string host;          // dotted IPv4 address of the peer
-    std::uint16_t port = 0;    // 1 to 65535
-    std::string bind_address;  // dotted IPv4; empty: every local address
-    bool any_sender = false;   // take datagrams from every address, not only from `host`
-};
 
 // True for a dotted IPv4 address ("192.168.1.20"), the only form the transports take.
 bool parse_ipv4(const std::string& text, in_addr& out);
