@@ -5,7 +5,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
-#include "host/link_transport.h"
+#include "host/link_options.h"
 #include "link/link_counters.h"
 
 namespace orbis {
@@ -14,9 +14,6 @@ class SimSession;
 
 // The title of the box that shows a link transport's failure.
 inline constexpr const char* kLinkMessageTitle = "ORBIS-E Simulator";
-
-// GDL 90 receivers conventionally send to this UDP port.
-inline constexpr int kGdl90Port = 4000;
 
 // Opens the transport the options ask for, before the first tick. A failure goes to `report`
 // (a message box in the window, stderr headless); the run goes on with the transport closed.
