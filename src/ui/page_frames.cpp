@@ -10,13 +10,16 @@ constexpr Pixel kBlack = 0xFF000000;
 
 }  // namespace
 
-// The field editor, the setup menus, the bug pop-up, "OBS", "AUTOPILOT", "DG ADJ", the code
-// entry and "SRC SEL" take their places in this order as they arrive.
+// The field editor, the setup menus, "OBS", "AUTOPILOT" and "SRC SEL" take their places in
+// this order around the others as they arrive.
 void FrameSteps::overlay_list() {
     in_.prompt.clear_texts();
+    in_.bug.bug_popup();
     in_.air_instruments.baro_frame();
     in_.brightness.brightness_draw();
     in_.air_instruments.alt_vs_frame();
+    in_.heading.dg_adjust_prompt();
+    in_.xpdr.editor_title();
 }
 
 void FrameSteps::tail() {
@@ -31,19 +34,22 @@ void FrameSteps::black_bottom_rows() {
     gfx_hline(f, kDisplayWidth, kDisplayHeight, 0, kDisplayWidth - 1, kDisplayHeight - 2, kBlack);
 }
 
-// After the field editor's, the setup menu's and the transponder soft keys and the OBS "AUTO"
-// label, once they exist.
+// (The field editor's and the setup menu's soft keys come before the transponder's, the OBS
+// "AUTO" label after them, once they exist.)
 void FrameSteps::editor_labels() {
+    in_.xpdr.soft_keys(in_.layers.front());
     in_.brightness.brightness_soft_keys(in_.layers.front());
     in_.air_instruments.recall_std_label();
 }
 
-// The heading page itself (style from the layout, rose, HSI or map into both layers) is drawn
-// first, and in style 3 the deviation bar and indicator after the flatten, once they exist.
+// In the ARC style the deviation bar joins the indicator after the flatten once it exists.
 void HeadingFrame::page_frame(int) {
     FrameSteps steps(in_);
+    in_.heading.apply_layout_style();
+    in_.heading.heading_page_frame(in_.layers.front(), in_.layers.back());
     in_.compose.bottom_bar();
     in_.compose.flatten();
+    if (in_.heading.style() == HEADING_STYLE_ARC) in_.vdi.vdev_draw(in_.layers.front());
     steps.black_bottom_rows();
     steps.overlay_list();
     in_.fields.render_fields();
