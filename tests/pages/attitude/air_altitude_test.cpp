@@ -36,6 +36,16 @@ struct Readout : ::testing::Test, InstrumentFixture {
         text(want, 20, 317, 124, 0xFFFFFFFF, rest);
         return !differ_in(front.data(), want.data(), 200, 120, kDisplayWidth, 160);
     }
+    // Every opaque pixel of the image at the box's place on the back layer.
+    bool box_is(int image) const {
+        const Sprite& s = in->sprites.sprite(image);
+        for (int j = 0; j < s.height; ++j)
+            for (int i = 0; i < s.width; ++i) {
+                const Pixel p = s.pixels[j * s.width + i];
+                if (alpha_of(p) == 255 && at(back.data(), 247 + i, 122 + j) != p) return false;
+            }
+        return true;
+    }
     DisplaySurface front{};
     DisplaySurface back{};
     FieldContext ctx{};
@@ -45,10 +55,12 @@ TEST_F(Readout, SplitsThousandsAndTensAndWidensNextFrame) {
     render(12345);
     EXPECT_TRUE(ctx.altitude_readout_present);
     EXPECT_TRUE(digits_are("12", "340"));
-    EXPECT_TRUE(sprite_at(*in, back.data(), IMG_ALT_PANEL_POINTER, 247, 122));
+    EXPECT_TRUE(box_is(IMG_ALT_PANEL_POINTER));
+    EXPECT_FALSE(box_is(IMG_ALT_PANEL));
     EXPECT_FALSE(in->air_instruments.readout().wide_box());
     render(12345);
-    EXPECT_TRUE(sprite_at(*in, back.data(), IMG_ALT_PANEL, 247, 122));
+    EXPECT_TRUE(box_is(IMG_ALT_PANEL));
+    EXPECT_FALSE(box_is(IMG_ALT_PANEL_POINTER));
     EXPECT_TRUE(in->air_instruments.readout().wide_box());
     render(9990);
     EXPECT_TRUE(in->air_instruments.readout().wide_box());  // from the frame before
@@ -79,6 +91,24 @@ TEST_F(Readout, NoAltitudeShowsDashes) {
     in->settings.settings_set(CFG_DEMO_MODE, 85);
     render(3000);
     EXPECT_EQ(in->air_instruments.readout().thousands(), in->flight.demo_altitude() / 1000);
+}
+
+// The box is blended over what the back layer holds: the horizon stays in its round corners.
+TEST_F(Readout, BoxBlendsOverTheHorizon) {
+    constexpr Pixel kSky = 0xFF0000FF;
+    for (const int feet : {8190, 12345}) {
+        set_altitude(sim, *in, feet);
+        for (int i = 0; i < 2; ++i) {
+            back.px.fill(kSky);
+            ctx = field_context(front.data(), back.data());
+            render_baro_alt(*in, ctx);
+        }
+        const bool wide = feet >= 10000;
+        ASSERT_EQ(in->air_instruments.readout().wide_box(), wide);
+        EXPECT_EQ(at(back.data(), 247, 122), kSky) << feet;  // a round corner
+        EXPECT_EQ(at(back.data(), 319, 154), kSky) << feet;
+        EXPECT_TRUE(box_is(wide ? IMG_ALT_PANEL : IMG_ALT_PANEL_POINTER)) << feet;
+    }
 }
 
 // Off the attitude page the field is the "ALT" box at the slot.
