@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "pages/attitude/air_support.h"
 #include "support/instrument_fixture.h"
 
@@ -93,7 +95,8 @@ TEST_F(Readout, NoAltitudeShowsDashes) {
     EXPECT_EQ(in->air_instruments.readout().thousands(), in->flight.demo_altitude() / 1000);
 }
 
-// The box is blended over what the back layer holds: the horizon stays in its round corners.
+// The box is blended over what the back layer holds: the horizon stays in its round corners
+// and, beside the narrow box, in the columns the meters move into.
 TEST_F(Readout, BoxBlendsOverTheHorizon) {
     constexpr Pixel kSky = 0xFF0000FF;
     for (const int feet : {8190, 12345}) {
@@ -108,6 +111,40 @@ TEST_F(Readout, BoxBlendsOverTheHorizon) {
         EXPECT_EQ(at(back.data(), 247, 122), kSky) << feet;  // a round corner
         EXPECT_EQ(at(back.data(), 319, 154), kSky) << feet;
         EXPECT_TRUE(box_is(wide ? IMG_ALT_PANEL : IMG_ALT_PANEL_POINTER)) << feet;
+        int left = 247;
+        while (left < 319 && at(back.data(), left, 138) == kSky)
+            ++left;
+        EXPECT_EQ(left, wide ? 247 : 260) << feet;
+    }
+}
+
+// Beside the narrow box the vertical trend indicator and the right G meter (marks, centre
+// runs, current pointer) keep to the columns left of it; the wide box moves them 9 to 10
+// pixels further left.
+TEST_F(Readout, NarrowBoxLeavesTheMetersBesideItFree) {
+    render(8190);
+    render(8190);
+    ASSERT_FALSE(in->air_instruments.readout().wide_box());
+    int box_left = 247;
+    while (box_left < 319 && alpha_of(at(back.data(), box_left, 138)) == 0)
+        ++box_left;
+    sim.values().g_max = 5.0f;  // the extremes' markers far above and below the box
+    sim.values().g_min = -5.0f;
+    for (const float fpm : {0.0f, 500.0f, -500.0f}) {
+        for (const float g : {1.0f, 0.5f, 1.5f}) {
+            sim.values().vertical_speed = fpm;
+            sim.values().g_load = g;
+            DisplaySurface mf{};
+            DisplaySurface mb{};
+            in->air_instruments.trend().draw(mf.data(), mb.data(), 0xFFFFFFFF, true);
+            in->air_instruments.g_meter().draw(mf.data(), mb.data(), 0xFFFFFFFF, GMeter::RIGHT);
+            int right = 0;
+            for (int y = 122; y < 155; ++y)
+                for (int x = 200; x < kDisplayWidth; ++x)
+                    if (at(mf.data(), x, y) != 0 || at(mb.data(), x, y) != 0)
+                        right = std::max(right, x);
+            EXPECT_LT(right, box_left) << fpm << " fpm, " << g << " g";
+        }
     }
 }
 
