@@ -1,0 +1,103 @@
+// The drawing code has fast paths (vector blends, fused layer passes, unclipped glyphs, direct
+// image reads). These tests pin whole displays to hashes recorded from the plain per-pixel code
+// before any fast path existed, so that one that changes a single bit of a page shows up here.
+// A deliberate change to a page's picture records its new hash here.
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <sstream>
+#include <string>
+
+#include "host/host_run.h"
+#include "host/png_io.h"
+#include "support/instrument_fixture.h"
+#include "support/temp_dir.h"
+
+namespace orbis::test {
+namespace {
+
+// FNV-1a over the pixels, each word as its four bytes in memory order (blue first).
+template <class Range>
+std::uint64_t pixel_hash(const Range& pixels) {
+    std::uint64_t h = 0xcbf29ce484222325u;
+    for (const Pixel p : pixels) {
+        for (int shift = 0; shift < 32; shift += 8) {
+            h ^= (p >> shift) & 0xFFu;
+            h *= 0x100000001b3u;
+        }
+    }
+    return h;
+}
+
+std::string hex(std::uint64_t h) {
+    char text[24];
+    std::snprintf(text, sizeof text, "0x%016llx", static_cast<unsigned long long>(h));
+    return text;
+}
+
+// The README's own command: the default demo after 1500 ticks, written with --display.
+TEST(FrameHash, DefaultDemoDisplayAfter1500Ticks) {
+    TempDir dir;
+    std::ostringstream out, err;
+    const std::string path = dir.file("d.png");
+    ASSERT_EQ(run_orbis_sim({"--headless", "--ticks", "1500", "--display", path}, out, err), 0)
+        << err.str();
+    HostImage display;
+    std::string error;
+    ASSERT_TRUE(png_read_file(path, display, error)) << error;
+    EXPECT_EQ(hex(pixel_hash(display.px)), "0xbecb6276fcc6de81");
+}
+
+struct PageCase {
+    const char* name;
+    int unit_function;
+    int field_set;
+    int style;
+    const char* hash;
+};
+
+// Every page the demo shows, past the splash: the attitude page in its styles and profiles, the
+// heading page's rose, HSI and arc, traffic, course deviation and each transponder page.
+constexpr PageCase kPages[] = {
+    {"attitude legacy", UF_AI, 0, UI_STYLE_LEGACY, "0xeaaae535daaa6cb0"},
+    {"attitude efis", UF_AI, 0, UI_STYLE_EFIS, "0xe347ce82caaa7c27"},
+    {"attitude vintage", UF_AI, 0, UI_STYLE_VINTAGE, "0x0425ff2e19855d38"},
+    {"attitude profile 1", UF_AI, 1, UI_STYLE_LEGACY, "0xb4d2b3c92df9f677"},
+    {"attitude profile 2", UF_AI, 2, UI_STYLE_EFIS, "0x59ca60546a3392a7"},
+    {"attitude transponder", UF_AI, 3, UI_STYLE_LEGACY, "0xdbeb0c3ff8255e65"},
+    {"heading rose", UF_DG, 0, UI_STYLE_LEGACY, "0x688937d4d4dca816"},
+    {"heading hsi", UF_DG, 1, UI_STYLE_LEGACY, "0x83c039f73e6837cd"},
+    {"heading arc", UF_DG, 2, UI_STYLE_EFIS, "0x19c5637365f70ee7"},
+    {"heading transponder", UF_DG, 3, UI_STYLE_VINTAGE, "0xb8dd1a6ff549fb67"},
+    {"traffic", UF_MFD, 0, UI_STYLE_LEGACY, "0x41a7a6f4de45dd88"},
+    {"traffic transponder", UF_MFD, 1, UI_STYLE_EFIS, "0x3836b6b4fffc057d"},
+    {"course deviation", UF_CDI, 0, UI_STYLE_LEGACY, "0x41a7a6f4de45dd88"},
+    {"course deviation profile 1", UF_CDI, 1, UI_STYLE_VINTAGE, "0x41a7a6f4de45dd88"},
+    {"course deviation transponder", UF_CDI, 2, UI_STYLE_LEGACY, "0xdbeb0c3ff8255e65"},
+};
+
+struct FrameHashPage : ::testing::TestWithParam<PageCase> {};
+
+TEST_P(FrameHashPage, AfterThreeSecondsOfDemo) {
+    const PageCase& c = GetParam();
+    InstrumentFixture f;
+    f.in->screens.screen_end();
+    f.in->settings.settings_set(CFG_UNIT_FUNCTION, c.unit_function);
+    f.in->settings.settings_set(CFG_FIELD_SET, c.field_set);
+    f.in->settings.settings_set(CFG_UI_STYLE, c.style);
+    f.run_ticks(150);
+    EXPECT_EQ(hex(pixel_hash(f.sink.surface.px)), c.hash) << c.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Pages, FrameHashPage, ::testing::ValuesIn(kPages),
+                         [](const ::testing::TestParamInfo<PageCase>& param) {
+                             std::string name = param.param.name;
+                             for (char& ch : name)
+                                 if (ch == ' ') ch = '_';
+                             return name;
+                         });
+
+}  // namespace
+}  // namespace orbis::test
