@@ -24,35 +24,94 @@ inline Pixel composite_pixel(Pixel bg, Pixel img) {
     return out;
 }
 
-// Pixels per block of the composite. Each block is read into a local buffer before it is stored,
-// so dst may be bg (compositing in place) without defeating vectorisation.
+// Pixels per block of the composite: blocks are classified by their image alpha, and each is
+// computed into a local buffer before it is stored, so that dst may be bg (compositing in place)
+// without defeating vectorisation.
 constexpr int kBlock = 32;
 
-// True when no pixel of the block has any opacity: the block leaves bg unchanged.
-inline bool block_transparent(const Pixel* img) {
+enum class Cover { kNone, kFull, kPartial };
+
+// A block whose image is wholly transparent leaves bg as it is (t = 0 gives 1·bg + 0·img); one
+// wholly opaque gives the image itself (t = 1 gives 0·bg + 1·img). Only the rest need the blend.
+inline Cover block_cover(const Pixel* img) {
     Pixel any = 0;
-    for (int k = 0; k < kBlock; ++k)
+    Pixel all = 0xFFFFFFFFu;
+    for (int k = 0; k < kBlock; ++k) {
         any |= img[k];
-    return (any >> 24) == 0;
+        all &= img[k];
+    }
+    if ((any >> 24) == 0) return Cover::kNone;
+    if ((all >> 24) == 0xFFu) return Cover::kFull;
+    return Cover::kPartial;
+}
+
+// out = img over bg for one block; out may be bg or img.
+inline void composite_block(Pixel* out, const Pixel* bg, const Pixel* img) {
+    switch (block_cover(img)) {
+        case Cover::kNone:
+            if (out != bg) std::copy_n(bg, kBlock, out);
+            return;
+        case Cover::kFull:
+            if (out != img) std::copy_n(img, kBlock, out);
+            return;
+        case Cover::kPartial:
+            break;
+    }
+    Pixel v[kBlock];
+    for (int k = 0; k < kBlock; ++k)
+        v[k] = composite_pixel(bg[k], img[k]);
+    std::copy_n(v, kBlock, out);
 }
 
 // Wider vectors where the processor has them; the lanes compute the same either way.
-__attribute__((target_clones("avx2", "default"))) void composite_span(Pixel* dst, const Pixel* img,
-                                                                      const Pixel* bg, int n) {
+#if defined(__x86_64__)
+#define ORBIS_WIDE_VECTORS __attribute__((target_clones("avx2", "default")))
+#else
+#define ORBIS_WIDE_VECTORS
+#endif
+
+ORBIS_WIDE_VECTORS void composite_span(Pixel* dst, const Pixel* img, const Pixel* bg, int n) {
     int i = 0;
-    for (; i + kBlock <= n; i += kBlock) {
-        if (block_transparent(img + i)) {
-            if (dst != bg) std::copy_n(bg + i, kBlock, dst + i);
-            continue;
-        }
-        Pixel out[kBlock];
-        for (int k = 0; k < kBlock; ++k)
-            out[k] = composite_pixel(bg[i + k], img[i + k]);
-        std::copy_n(out, kBlock, dst + i);
-    }
+    for (; i + kBlock <= n; i += kBlock)
+        composite_block(dst + i, bg + i, img + i);
     for (; i < n; ++i)
         dst[i] = composite_pixel(bg[i], img[i]);
 }
+
+// The bands that cover row y, in their order; returns how many.
+int bands_on_row(const LayerBand* bands, int count, int y, const Pixel** rows) {
+    int n = 0;
+    for (int b = 0; b < count; ++b) {
+        const LayerBand& band = bands[b];
+        if (band.image == nullptr || y < band.top || y >= band.top + band.rows) continue;
+        rows[n++] = band.image + static_cast<std::ptrdiff_t>(y - band.top) * band.stride;
+    }
+    return n;
+}
+
+// One row of gfx_flatten_twice.
+ORBIS_WIDE_VECTORS void flatten_twice_row(Pixel* base, Pixel* layer, const Pixel* const* bands,
+                                          int count) {
+    for (int i = 0; i < kDisplayWidth; i += kBlock) {
+        Pixel* b = base + i;
+        Pixel* l = layer + i;
+        Pixel once[kBlock];
+        composite_block(once, b, l);
+        for (int k = 0; k < count; ++k)
+            composite_block(l, l, bands[k] + i);
+        composite_block(b, once, l);
+        std::fill_n(l, kBlock, Pixel{0});
+    }
+}
+
+ORBIS_WIDE_VECTORS void flatten_row(Pixel* base, Pixel* layer) {
+    for (int i = 0; i < kDisplayWidth; i += kBlock) {
+        composite_block(base + i, base + i, layer + i);
+        std::fill_n(layer + i, kBlock, Pixel{0});
+    }
+}
+
+static_assert(kDisplayWidth % kBlock == 0, "whole blocks per row");
 
 }  // namespace
 
@@ -86,6 +145,20 @@ void gfx_sync() {}
 void gfx_composite_layer(Pixel* dst, const Pixel* layer, const Pixel* base) {
     gfx_composite(dst, layer, base, kDisplayWidth, kDisplayHeight, 0, 0, kDisplayWidth,
                   kDisplayHeight);
+}
+
+void gfx_flatten(Pixel* base, Pixel* layer) {
+    for (int y = 0; y < kDisplayHeight; ++y)
+        flatten_row(base + y * kDisplayWidth, layer + y * kDisplayWidth);
+}
+
+void gfx_flatten_twice(Pixel* base, Pixel* layer, const LayerBand* bands, int count) {
+    const Pixel* rows[kMaxLayerBands];
+    count = std::clamp(count, 0, kMaxLayerBands);
+    for (int y = 0; y < kDisplayHeight; ++y) {
+        const int n = bands_on_row(bands, count, y, rows);
+        flatten_twice_row(base + y * kDisplayWidth, layer + y * kDisplayWidth, rows, n);
+    }
 }
 
 }  // namespace orbis

@@ -32,4 +32,22 @@ void gfx_sync();
 // The composite of a whole layer over a base into dst.
 void gfx_composite_layer(Pixel* dst, const Pixel* layer, const Pixel* base);
 
+// gfx_composite_layer(base, layer, base) followed by gfx_clear(layer), in one sweep.
+void gfx_flatten(Pixel* base, Pixel* layer);
+
+// Full-width image rows [top, top + rows) composited onto a layer; row r of the band is at
+// image + r·stride (a stride of 0 repeats one row). No image: the band is left out.
+struct LayerBand {
+    const Pixel* image = nullptr;
+    int top = 0;
+    int rows = 0;
+    int stride = kDisplayWidth;
+};
+inline constexpr int kMaxLayerBands = 4;
+
+// In one sweep: the layer composited onto the base, the bands composited onto the layer in
+// their order, the layer composited onto the base once more, and the layer cleared. Bands past
+// kMaxLayerBands are ignored.
+void gfx_flatten_twice(Pixel* base, Pixel* layer, const LayerBand* bands, int count);
+
 }  // namespace orbis

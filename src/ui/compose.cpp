@@ -63,8 +63,7 @@ int Composer::unit_function_cache() const {
 }
 
 void Composer::flatten() {
-    gfx_composite_layer(in_.layers.back(), in_.layers.front(), in_.layers.back());
-    gfx_clear(in_.layers.front());
+    gfx_flatten(in_.layers.back(), in_.layers.front());
 }
 
 void Composer::output(Pixel* surface) {

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
+#include <limits>
+#include <random>
+
 #include "gfx/layers.h"
 
 namespace orbis {
@@ -19,6 +23,31 @@ TEST(Colour, BlendTruncatesEachChannelIncludingAlpha) {
     EXPECT_EQ(gfx_blend(0xFFFF0000, 0x0000FF00, 0.7f), 0x4C4CB200u);
     // Weights above 1 are limited to 255 per channel.
     EXPECT_EQ(gfx_blend(0x00000000, 0xFF80FF10, 1.5f), 0xFFC0FF18u);
+}
+
+// The four-lane blend against the per-channel form: random colours and weights, and the weights
+// that reach the limits (negative, above 1, infinite, not a number).
+TEST(Colour, VectorBlendMatchesThePerChannelForm) {
+    std::mt19937 rng(4242);
+    std::uniform_real_distribution<float> unit(0.0f, 1.0f);
+    const float specials[] = {0.0f,
+                              1.0f,
+                              -0.0f,
+                              0.5f,
+                              16.0f / 255.0f,
+                              -0.25f,
+                              1.75f,
+                              1e-30f,
+                              std::numeric_limits<float>::denorm_min(),
+                              std::numeric_limits<float>::infinity(),
+                              -std::numeric_limits<float>::infinity(),
+                              std::numeric_limits<float>::quiet_NaN()};
+    for (int n = 0; n < 200000; ++n) {
+        const Pixel a = rng(), b = rng();
+        const float t = n % 8 == 0 ? specials[(n / 8) % std::size(specials)] : unit(rng);
+        ASSERT_EQ(gfx_blend(a, b, t), gfx_blend_scalar(a, b, t))
+            << std::hex << a << " " << b << " " << t;
+    }
 }
 
 TEST(Colour, ScaleTruncatesAndAddSaturates) {

@@ -105,5 +105,88 @@ TEST(CompositeIdentity, OddSizedImageAtAnOffsetTouchesOnlyItsRectangle) {
     }
 }
 
+// A layer of every kind of block: wholly transparent, wholly opaque, mixed, and transparent
+// pixels that still carry colour.
+void random_layer(DisplaySurface& s, std::mt19937& rng) {
+    for (int k = 0; k < kDisplayPixels; ++k) {
+        const int block = k / 32;
+        Pixel p = rng();
+        switch ((block * 7 + static_cast<int>(rng() % 3)) % 5) {
+            case 0:
+                p &= 0x00FFFFFFu;
+                break;
+            case 1:
+                p |= 0xFF000000u;
+                break;
+            case 2:
+                p = 0;
+                break;
+            default:
+                break;
+        }
+        s.px[k] = p;
+    }
+}
+
+// The fused sweeps against the separate whole-layer operations they replace.
+TEST(CompositeIdentity, FlattenIsCompositeThenClear) {
+    std::mt19937 rng(99);
+    auto base = std::make_unique<DisplaySurface>();
+    auto layer = std::make_unique<DisplaySurface>();
+    for (int round = 0; round < 3; ++round) {
+        random_layer(*base, rng);
+        random_layer(*layer, rng);
+        auto want = std::make_unique<DisplaySurface>(*base);
+        gfx_composite_layer(want->data(), layer->data(), want->data());
+        gfx_flatten(base->data(), layer->data());
+        ASSERT_EQ(base->px, want->px);
+        for (Pixel p : layer->px)
+            ASSERT_EQ(p, 0u);
+    }
+}
+
+TEST(CompositeIdentity, FlattenTwiceIsCompositeBandsCompositeClear) {
+    std::mt19937 rng(31337);
+    auto ring = std::make_unique<DisplaySurface>();
+    auto bar = std::make_unique<DisplaySurface>();
+    const Pixel empty_row[kDisplayWidth] = {};
+    std::vector<Pixel> black(kDisplayWidth, 0xFF000000u);
+    for (int round = 0; round < 6; ++round) {
+        random_layer(*ring, rng);
+        random_layer(*bar, rng);
+        const std::vector<LayerBand> bands[] = {
+            {},
+            {{ring->data(), 0, kDisplayHeight, kDisplayWidth}},
+            {{ring->data(), 0, kDisplayHeight, kDisplayWidth},
+             {bar->data(), 213, 25, kDisplayWidth}},
+            {{black.data(), 238, 2, 0}},
+            {{nullptr, 0, 240, kDisplayWidth},
+             {bar->data(), 100, 7, kDisplayWidth},
+             {empty_row, 101, 3, 0}},
+        };
+        for (const auto& b : bands) {
+            auto base = std::make_unique<DisplaySurface>();
+            auto layer = std::make_unique<DisplaySurface>();
+            random_layer(*base, rng);
+            random_layer(*layer, rng);
+            auto want_base = std::make_unique<DisplaySurface>(*base);
+            auto want_layer = std::make_unique<DisplaySurface>(*layer);
+            gfx_composite_layer(want_base->data(), want_layer->data(), want_base->data());
+            for (const LayerBand& band : b) {
+                if (band.image == nullptr) continue;
+                for (int r = 0; r < band.rows; ++r)
+                    gfx_composite(want_layer->data(), band.image + r * band.stride,
+                                  want_layer->data(), kDisplayWidth, kDisplayHeight, 0,
+                                  band.top + r, kDisplayWidth, 1);
+            }
+            gfx_composite_layer(want_base->data(), want_layer->data(), want_base->data());
+            gfx_flatten_twice(base->data(), layer->data(), b.data(), static_cast<int>(b.size()));
+            ASSERT_EQ(base->px, want_base->px) << "round " << round << ", " << b.size() << " bands";
+            for (Pixel p : layer->px)
+                ASSERT_EQ(p, 0u);
+        }
+    }
+}
+
 }  // namespace
 }  // namespace orbis

@@ -1,5 +1,8 @@
 #include "pages/attitude/ai_page.h"
 
+#include <algorithm>
+#include <array>
+
 #include "core/instrument.h"
 #include "gfx/layers.h"
 #include "gfx/primitives.h"
@@ -19,20 +22,36 @@ void composite_sprite(Pixel* layer, const Sprite& s, int x, int y) {
     gfx_composite(layer, s.pixels, layer, kW, kH, x, y, s.width, s.height);
 }
 
+// The two rows under the EFIS page, one row repeated.
+constexpr std::array<Pixel, kW> kBlackRow = [] {
+    std::array<Pixel, kW> row{};
+    row.fill(kBlack);
+    return row;
+}();
+
+// A full-width sprite at row y as a band of the flattening sweep; the vignette and the bottom
+// bars are full-width in the catalogue. An image that was not decoded is left out.
+LayerBand band_of(const Sprite& s, int y) {
+    if (s.pixels == nullptr || s.width != kW) return {};
+    return {s.pixels, y, std::min(s.height, kH - y), kW};
+}
+
 }  // namespace
 
-// EFIS (and any unknown style) closes the bottom with two black rows; the others frame the
-// round display with the vignette.
-void AiPage::frame_edges(int style, bool transponder_page) {
-    Pixel* f = in_.layers.front();
+// The front is composited onto the back, the frame edges are drawn onto the front, and the
+// front is flattened: one sweep. EFIS (and any unknown style) closes the bottom with two black
+// rows; the others frame the round display with the vignette.
+void AiPage::flatten_with_frame_edges(int style, bool transponder_page) {
+    LayerBand bands[2];
+    int count = 0;
     if (style != UI_STYLE_LEGACY && style != UI_STYLE_VINTAGE) {
-        gfx_hline(f, kW, kH, 0, kW - 1, kH - 1, kBlack);
-        gfx_hline(f, kW, kH, 0, kW - 1, kH - 2, kBlack);
-        return;
+        bands[count++] = {kBlackRow.data(), kH - 2, 2, 0};
+    } else {
+        bands[count++] = band_of(in_.sprites.sprite(IMG_RING_BACKGROUND), 0);
+        if (transponder_page)
+            bands[count++] = band_of(in_.sprites.sprite(IMG_BOTTOM_BAR_AMBER), kBottomBarTop);
     }
-    composite_sprite(f, in_.sprites.sprite(IMG_RING_BACKGROUND), 0, 0);
-    if (transponder_page)
-        composite_sprite(f, in_.sprites.sprite(IMG_BOTTOM_BAR_AMBER), 0, kBottomBarTop);
+    gfx_flatten_twice(in_.layers.back(), in_.layers.front(), bands, count);
 }
 
 // The transponder page shows the status page of a transponder on serial port 2.
@@ -75,10 +94,8 @@ void AiPage::ai_page_frame(int style, bool transponder_page) {
     Pixel* f = in_.layers.front();
     Pixel* k = in_.layers.back();
     in_.attitude.draw_attitude(f, k);
-    // Composited here and once more after the frame edges: the front is not cleared between.
-    gfx_composite_layer(k, f, k);
-    frame_edges(style, transponder_page);
-    in_.compose.flatten();
+    // The front is composited before and after the frame edges: it is not cleared between.
+    flatten_with_frame_edges(style, transponder_page);
     in_.fields.render_fields();
     bottom_panel(transponder_page);
     mode_prompts();

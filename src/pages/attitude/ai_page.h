@@ -19,7 +19,7 @@ class AiPage : public PageFrame {
     void page_frame(int style) override { ai_page_frame(style, false); }
 
   private:
-    void frame_edges(int style, bool transponder_page);
+    void flatten_with_frame_edges(int style, bool transponder_page);
     void bottom_panel(bool transponder_page);
     void mode_prompts();
     void bottom_labels();
