@@ -71,6 +71,38 @@ inline Pixel gfx_blend(Pixel a, Pixel b, float t) {
 
 #endif
 
+// gfx_blend(p, colour, t) for many pixels p toward one colour: the colour is unpacked once.
+class BlendToward {
+  public:
+    explicit BlendToward(Pixel colour)
+        : colour_(colour)
+#if defined(__SSE2__)
+          ,
+          lanes_(detail::channels(colour))
+#endif
+    {
+    }
+
+    Pixel operator()(Pixel p, float t) const {
+#if defined(__SSE2__)
+        return detail::pack_lanes(detail::blend_lanes(detail::channels(p), lanes_,
+                                                      _mm_set1_ps(1.0f - t), _mm_set1_ps(t)));
+#else
+        return gfx_blend_scalar(p, colour_, t);
+#endif
+    }
+
+    Pixel colour() const {
+        return colour_;
+    }
+
+  private:
+    Pixel colour_;
+#if defined(__SSE2__)
+    __m128 lanes_;
+#endif
+};
+
 // Each channel multiplied by t and truncated (t is 0 to 1; no clamping needed).
 Pixel gfx_scale_colour(Pixel c, float t);
 

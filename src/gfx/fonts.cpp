@@ -1,5 +1,7 @@
 #include "gfx/fonts.h"
 
+#include <array>
+#include <cstddef>
 #include <cstring>
 
 #include "common/embedded.h"
@@ -39,6 +41,23 @@ int read_u16(const unsigned char* p) {
     return p[0] | (p[1] << 8);
 }
 
+// The blend weight of each coverage value: 16·v / 255, so the strongest pixels reach 240/255 of
+// the colour.
+constexpr std::array<float, 16> kCoverageWeight = [] {
+    std::array<float, 16> w{};
+    for (int v = 0; v < 16; ++v)
+        w[static_cast<std::size_t>(v)] = static_cast<float>(16 * v) / 255.0f;
+    return w;
+}();
+
+// Glyph extents must lie within the strip, in order.
+bool starts_valid(const std::array<int, Fonts::kMaxGlyphs + 1>& st, int count, int strip_width) {
+    for (int k = 0; k < count; ++k) {
+        if (st[k] < 0 || st[k] > st[k + 1]) return false;
+    }
+    return st[count] <= strip_width;
+}
+
 // The asset layout: u16 height, u16 strip width, u16 glyph count, the characters with a zero
 // byte (padded to even length), count + 1 u16 start columns, then the strip. A file that does
 // not match its table row leaves the font empty, so every character is "missing".
@@ -56,6 +75,7 @@ void unpack(const FontAsset& a, FontDescriptor& d, std::array<int, Fonts::kMaxGl
         return;
     for (int k = 0; k <= count; ++k)
         st[k] = read_u16(f.data + 6 + name_len + 2 * k);
+    if (!starts_valid(st, count, a.strip_width)) return;
     d.glyphs = f.data + strip_at;
     d.strip_width = a.strip_width;
     d.height = a.height;
@@ -74,16 +94,34 @@ std::size_t logged_length(const char* text) {
 }  // namespace
 
 Fonts::Fonts(const Settings& settings) : settings_(settings) {
-    for (int f = 0; f < FONT_COUNT; ++f)
+    int at = 0;
+    for (int f = 0; f < FONT_COUNT; ++f) {
         unpack(kFontAssets[f], fonts_[f], starts_[f]);
+        coverage_at_[f] = at;
+        unpack_coverage(f, at);
+        at += kFontAssets[f].height * kFontAssets[f].strip_width;
+    }
+}
+
+// Strip row height - 1 (the top) first; a character listed twice is its first glyph.
+void Fonts::unpack_coverage(int font, int at) {
+    glyph_of_[font].fill(-1);
+    const FontDescriptor& d = fonts_[font];
+    if (d.glyphs == nullptr) return;
+    for (int k = static_cast<int>(std::strlen(d.charset)) - 1; k >= 0; --k)
+        glyph_of_[font][static_cast<unsigned char>(d.charset[k])] = static_cast<std::int8_t>(k);
+    std::uint8_t* out = coverage_.data() + at;
+    for (int top = 0; top < d.height; ++top) {
+        const int row = (d.height - 1 - top) * d.strip_width;
+        for (int c = 0; c < d.strip_width; ++c) {
+            const std::uint8_t byte = d.glyphs[(row + c) / 2];
+            *out++ = static_cast<std::uint8_t>((c & 1) != 0 ? (byte & 0x0F) : (byte >> 4));
+        }
+    }
 }
 
 int Fonts::glyph_index(int font, char ch) const {
-    const char* cs = fonts_[font].charset;
-    for (int k = 0; cs[k] != '\0'; ++k) {
-        if (cs[k] == ch) return k;
-    }
-    return -1;
+    return glyph_of_[font][static_cast<unsigned char>(ch)];
 }
 
 void Fonts::log(const Pixel* s, int font, int x, int y, Pixel colour, TextAlign align,
@@ -97,26 +135,34 @@ int Fonts::font_draw_char(Pixel* s, int w, int h, int font, int x, int y, Pixel 
     return draw_glyph(s, w, h, font, x, y, colour, ch);
 }
 
+// Rows y + 1 to y + height. A glyph wholly inside the surface is drawn without the clipped
+// pixel access.
 int Fonts::draw_glyph(Pixel* s, int w, int h, int font, int x, int y, Pixel colour, char ch) const {
     const int k = glyph_index(font, ch);
     if (k < 0) return kMissingAdvance;
     const FontDescriptor& d = fonts_[font];
     const int g = d.starts[k];
-    const int e = d.starts[k + 1];
-    for (int r = 0; r < d.height; ++r) {
-        const int row = r * d.strip_width;
-        for (int c = g; c < e; ++c) {
-            const std::uint8_t byte = d.glyphs[(row + c) / 2];
-            const int v = (c & 1) != 0 ? (byte & 0x0F) : (byte >> 4);
-            if (v == 0) continue;
-            const int px = x + (c - g);
-            const int py = y + d.height - r;
-            const float weight = static_cast<float>(16 * v) / 255.0f;
+    const int width = d.starts[k + 1] - g;
+    const std::uint8_t* cov = coverage_.data() + coverage_at_[font] + g;
+    const BlendToward blend(colour);
+    const bool inside = x >= 0 && x <= w - width && y >= -1 && y + d.height < h;
+    for (int r = 0; r < d.height; ++r, cov += d.strip_width) {
+        const int py = y + 1 + r;
+        if (inside) {
+            Pixel* row = s + static_cast<std::ptrdiff_t>(py) * w + x;
+            for (int c = 0; c < width; ++c) {
+                if (cov[c] != 0) row[c] = blend(row[c], kCoverageWeight[cov[c]]);
+            }
+            continue;
+        }
+        for (int c = 0; c < width; ++c) {
+            if (cov[c] == 0) continue;
+            const int px = x + c;
             gfx_put_pixel(s, w, h, px, py,
-                          gfx_blend(gfx_get_pixel(s, w, h, px, py), colour, weight));
+                          blend(gfx_get_pixel(s, w, h, px, py), kCoverageWeight[cov[c]]));
         }
     }
-    return e - g;
+    return width;
 }
 
 // The glyphs of a text, recorded by the caller as one text.

@@ -30,8 +30,16 @@ struct FontDescriptor {
     const int* starts = nullptr;
 };
 
-// The built-in fonts and the text operations. The glyph data stay in the binary; only the start
-// tables are unpacked, once, when the instrument is built.
+// Bytes of every font's glyph strip unpacked one coverage value a byte.
+inline constexpr int kFontCoverageBytes = 0
+#define ORBIS_FONT_BYTES(index, name, file, height, width, chars) +(height) * (width)
+    ORBIS_FONTS(ORBIS_FONT_BYTES)
+#undef ORBIS_FONT_BYTES
+    ;
+
+// The built-in fonts and the text operations. The glyph strips stay in the binary; when the
+// instrument is built each is unpacked once into one coverage byte a pixel, top row first, with
+// a table from character to glyph.
 class Fonts {
   public:
     static constexpr int kMissingAdvance = 7;
@@ -68,10 +76,17 @@ class Fonts {
     void log(const Pixel* s, int font, int x, int y, Pixel colour, TextAlign align,
              const char* text, std::size_t length) const;
 
+    void unpack_coverage(int font, int at);
+
     const Settings& settings_;
     TextLog* log_ = nullptr;
     std::array<FontDescriptor, FONT_COUNT> fonts_{};
     std::array<std::array<int, kMaxGlyphs + 1>, FONT_COUNT> starts_{};
+    // Glyph index by character (unsigned), -1 when the font lacks it.
+    std::array<std::array<std::int8_t, 256>, FONT_COUNT> glyph_of_{};
+    // Where each font's coverage starts in coverage_.
+    std::array<int, FONT_COUNT> coverage_at_{};
+    std::array<std::uint8_t, kFontCoverageBytes> coverage_{};
 };
 
 }  // namespace orbis

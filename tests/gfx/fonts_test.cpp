@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <random>
 #include <string>
 #include <vector>
 
 #include "gfx/colour.h"
+#include "gfx/primitives.h"
 #include "support/instrument_fixture.h"
 
 namespace orbis::test {
@@ -234,6 +236,63 @@ TEST(Fonts, CentredAndRightAlignedTextRoundHalvesDown) {
     Surface right;
     fonts.font_draw_text_right(right.data(), kW, kH, 9, 108, 86, 0xFFFFFFFF, "1");
     EXPECT_EQ(right.px, placed.px);
+}
+
+// Text drawn as the algorithm states it: a linear search for each character, then every strip
+// pixel through the clipped pixel access with the per-channel blend.
+int reference_text(const FontDescriptor& d, Pixel* s, int w, int h, int x, int y, Pixel colour,
+                   const std::string& text) {
+    for (char ch : text) {
+        const char* at = ch == '\0' ? nullptr : std::strchr(d.charset, ch);
+        if (at == nullptr) {
+            x += 7;
+            continue;
+        }
+        const int k = static_cast<int>(at - d.charset);
+        for (int r = 0; r < d.height; ++r) {
+            for (int c = d.starts[k]; c < d.starts[k + 1]; ++c) {
+                const int v = nibble(d, c, r);
+                if (v == 0) continue;
+                const int px = x + c - d.starts[k];
+                const int py = y + d.height - r;
+                gfx_put_pixel(s, w, h, px, py,
+                              gfx_blend_scalar(gfx_get_pixel(s, w, h, px, py), colour,
+                                               static_cast<float>(16 * v) / 255.0f));
+            }
+        }
+        x += d.starts[k + 1] - d.starts[k];
+    }
+    return x;
+}
+
+// Whatever path a glyph takes (wholly inside, or clipped at any edge of a small surface), the
+// pixels come out as the reference gives them.
+TEST(Fonts, TextMatchesThePerPixelReferenceOnAnySurface) {
+    InstrumentFixture f;
+    std::mt19937 rng(2718);
+    const std::string chars = "0123456789-+.:ABCZkn fd%~|}{ ";
+    const int sizes[][2] = {{16, 16}, {40, 30}, {320, 240}, {7, 50}};
+    for (int n = 0; n < 3000; ++n) {
+        const int font = static_cast<int>(rng() % FONT_COUNT);
+        const int w = sizes[n % 4][0];
+        const int h = sizes[n % 4][1];
+        std::string text;
+        for (int k = 1 + static_cast<int>(rng() % 5); k > 0; --k)
+            text += chars[rng() % chars.size()];
+        const int x = static_cast<int>(rng() % static_cast<unsigned>(w + 60)) - 40;
+        const int y = static_cast<int>(rng() % static_cast<unsigned>(h + 70)) - 40;
+        const Pixel colour = n % 3 == 0 ? (rng() & 0x7FFFFFFFu) : (rng() | 0xFF000000u);
+        // Two guard rows and a few guard pixels either side of the surface stay untouched.
+        const std::size_t guard = 2 * static_cast<std::size_t>(w) + 3;
+        std::vector<Pixel> got(static_cast<std::size_t>(w) * h + 2 * guard), want;
+        for (Pixel& p : got)
+            p = n % 2 == 0 ? rng() : 0u;
+        want = got;
+        f.in->fonts.font_draw_text(got.data() + guard, w, h, font, x, y, colour, text.c_str());
+        reference_text(f.in->fonts.font(font), want.data() + guard, w, h, x, y, colour, text);
+        ASSERT_EQ(got, want) << "font " << font << " '" << text << "' at " << x << "," << y
+                             << " on " << w << " x " << h;
+    }
 }
 
 TEST(Fonts, FontForSizeFollowsTheUiFontSetting) {
