@@ -1,6 +1,7 @@
 #include "gfx/canvas.h"
 
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 
 namespace orbis {
@@ -41,9 +42,22 @@ int sample_alpha(const Sprite& s, float sx, float sy) {
     const int y = static_cast<int>(fy0);
     const std::int64_t fx = static_cast<std::int64_t>((sx - fx0) * 65536.0f);
     const std::int64_t fy = static_cast<std::int64_t>((sy - fy0) * 65536.0f);
-    const std::int64_t top = sprite_alpha(s, x, y) * (65536 - fx) + sprite_alpha(s, x + 1, y) * fx;
-    const std::int64_t bottom =
-        sprite_alpha(s, x, y + 1) * (65536 - fx) + sprite_alpha(s, x + 1, y + 1) * fx;
+    int a00, a10, a01, a11;
+    if (x >= 0 && y >= 0 && x + 1 < s.width && y + 1 < s.height) {
+        // Away from the edges: direct reads.
+        const Pixel* p = s.pixels + static_cast<std::ptrdiff_t>(y) * s.width + x;
+        a00 = static_cast<int>(alpha_of(p[0]));
+        a10 = static_cast<int>(alpha_of(p[1]));
+        a01 = static_cast<int>(alpha_of(p[s.width]));
+        a11 = static_cast<int>(alpha_of(p[s.width + 1]));
+    } else {
+        a00 = sprite_alpha(s, x, y);
+        a10 = sprite_alpha(s, x + 1, y);
+        a01 = sprite_alpha(s, x, y + 1);
+        a11 = sprite_alpha(s, x + 1, y + 1);
+    }
+    const std::int64_t top = a00 * (65536 - fx) + a10 * fx;
+    const std::int64_t bottom = a01 * (65536 - fx) + a11 * fx;
     return static_cast<int>((top * (65536 - fy) + bottom * fy) >> 32);
 }
 

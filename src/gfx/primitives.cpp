@@ -1,7 +1,9 @@
 #include "gfx/primitives.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <utility>
 
@@ -19,10 +21,10 @@ int trunc_within(float v, int lo, int hi) {
     return static_cast<int>(v);
 }
 
-void blend_pixel(Pixel* s, int w, int h, int x, int y, Pixel colour, float t) {
+void blend_pixel(Pixel* s, int w, int h, int x, int y, const BlendToward& colour, float t) {
     if (x < 0 || x >= w || y < 0 || y >= h) return;
     Pixel& p = s[y * w + x];
-    p = gfx_blend(p, colour, t);
+    p = colour(p, t);
 }
 
 // ---- Anti-aliased line ------------------------------------------------------------------------
@@ -38,7 +40,7 @@ struct AaLine {
     int w;  // surface size, never exchanged
     int h;
     bool steep;
-    Pixel colour;
+    BlendToward colour;
     int v_limit;  // minor-axis size
 
     void blend(int i, int k, float t) const {
@@ -50,9 +52,9 @@ struct AaLine {
     }
     void put(int i, int k) const {
         if (steep) {
-            gfx_put_pixel(s, w, h, k, i, colour);
+            gfx_put_pixel(s, w, h, k, i, colour.colour());
         } else {
-            gfx_put_pixel(s, w, h, i, k, colour);
+            gfx_put_pixel(s, w, h, i, k, colour.colour());
         }
     }
     // k = trunc(v); rows beyond the margins are all clipped, so v saturates there.
@@ -107,12 +109,12 @@ constexpr float kTwoPi = 6.2831855f;
 // Bound on the step count so that the conversion is defined for any radius and sweep.
 constexpr float kArcMaxSteps = 1073741824.0f;  // 2^30
 
-void arc_point(Pixel* s, int w, int h, float x, float y, Pixel colour, int mode) {
+void arc_point(Pixel* s, int w, int h, float x, float y, const BlendToward& colour, int mode) {
     const int X = trunc_within(x, -2, w + 1);
     const int Y = trunc_within(y, -2, h + 1);
     const float below = static_cast<float>(Y + 1) - y;
     if (mode == 1) blend_pixel(s, w, h, X, Y - 1, colour, 0.7f * below);
-    gfx_put_pixel(s, w, h, X, Y, colour);
+    gfx_put_pixel(s, w, h, X, Y, colour.colour());
     if (mode == 2) blend_pixel(s, w, h, X, Y + 1, colour, 0.7f * (1.0f - below));
 }
 
@@ -139,6 +141,51 @@ unsigned strip_value(const std::uint8_t* strip, int strip_w, int row, int col) {
     const unsigned byte = strip[p / 2];
     return (p % 2 == 0) ? byte >> 4 : byte & 0x0Fu;
 }
+
+// ---- Bilinear sampling -------------------------------------------------------------------------
+
+// The sample when all four neighbours lie inside the image: direct reads. The two column blends
+// stay in float lanes for the last blend; their truncated channels are whole numbers from 0 to
+// 255, which the conversion back gives exactly, as packing and unpacking them would.
+inline Pixel bilinear_inside(const Pixel* image, int w, int X, int Y, float fx, float fy) {
+    const Pixel* p = image + static_cast<std::ptrdiff_t>(Y) * w + X;
+#if defined(__SSE2__)
+    const __m128 sy = _mm_set1_ps(1.0f - fy);
+    const __m128 ty = _mm_set1_ps(fy);
+    const __m128 left = _mm_cvtepi32_ps(
+        detail::blend_lanes(detail::channels(p[0]), detail::channels(p[w]), sy, ty));
+    const __m128 right = _mm_cvtepi32_ps(
+        detail::blend_lanes(detail::channels(p[1]), detail::channels(p[w + 1]), sy, ty));
+    return detail::pack_lanes(
+        detail::blend_lanes(left, right, _mm_set1_ps(1.0f - fx), _mm_set1_ps(fx)));
+#else
+    return gfx_blend(gfx_blend(p[0], p[w], fy), gfx_blend(p[1], p[w + 1], fy), fx);
+#endif
+}
+
+inline Pixel sample_bilinear(const Pixel* image, int w, int h, float x, float y) {
+    // Beyond the margins all four reads are outside (0), as they would be unsaturated.
+    const int X = trunc_within(x, -2, w + 1);
+    const int Y = trunc_within(y, -2, h + 1);
+    const float fy = y - static_cast<float>(Y);
+    const float fx = x - static_cast<float>(X);
+    if (X >= 0 && Y >= 0 && X + 1 < w && Y + 1 < h) return bilinear_inside(image, w, X, Y, fx, fy);
+    const Pixel p00 = gfx_get_pixel(image, w, h, X, Y);
+    const Pixel p01 = gfx_get_pixel(image, w, h, X, Y + 1);
+    const Pixel p10 = gfx_get_pixel(image, w, h, X + 1, Y);
+    const Pixel p11 = gfx_get_pixel(image, w, h, X + 1, Y + 1);
+    const Pixel left = gfx_blend(p00, p01, fy);
+    const Pixel right = gfx_blend(p10, p11, fy);
+    return gfx_blend(left, right, fx);
+}
+
+// alpha / 255 for every alpha, as the division gives it.
+constexpr std::array<float, 256> kAlphaWeight = [] {
+    std::array<float, 256> t{};
+    for (int a = 0; a < 256; ++a)
+        t[static_cast<std::size_t>(a)] = static_cast<float>(a) / 255.0f;
+    return t;
+}();
 
 }  // namespace
 
@@ -176,7 +223,7 @@ void gfx_line_aa(Pixel* s, int w, int h, float x0, float y0, float x1, float y1,
         std::swap(y0, y1);
     }
     const int u_limit = steep ? h : w;
-    const AaLine line{s, w, h, steep, colour, steep ? w : h};
+    const AaLine line{s, w, h, steep, BlendToward(colour), steep ? w : h};
 
     float du = x1 - x0;
     if (du == 0.0f) du = 0.000001f;
@@ -244,9 +291,10 @@ int gfx_arc(Pixel* s, int w, int h, float cx, float cy, float r, float angle, fl
     if (std::isnan(steps)) return 0;
     const int n = static_cast<int>(std::lround(std::clamp(steps, -kArcMaxSteps, kArcMaxSteps)));
     if (n == 0) return 0;
+    const BlendToward toward(colour);
     for (int i = 0; i <= n; ++i) {
         const float t = start + static_cast<float>(i) * (end - start) / static_cast<float>(n);
-        arc_point(s, w, h, cx + r * std::cos(t), cy + r * std::sin(t), colour, mode);
+        arc_point(s, w, h, cx + r * std::cos(t), cy + r * std::sin(t), toward, mode);
     }
     return n;
 }
@@ -295,18 +343,7 @@ void gfx_rotate_matrix(Matrix* m, float angle_radians) {
 }
 
 Pixel gfx_sample_bilinear(const Pixel* image, int w, int h, float x, float y) {
-    // Beyond the margins all four reads are outside (0), as they would be unsaturated.
-    const int X = trunc_within(x, -2, w + 1);
-    const int Y = trunc_within(y, -2, h + 1);
-    const Pixel p00 = gfx_get_pixel(image, w, h, X, Y);
-    const Pixel p01 = gfx_get_pixel(image, w, h, X, Y + 1);
-    const Pixel p10 = gfx_get_pixel(image, w, h, X + 1, Y);
-    const Pixel p11 = gfx_get_pixel(image, w, h, X + 1, Y + 1);
-    const float fy = y - static_cast<float>(Y);
-    const float fx = x - static_cast<float>(X);
-    const Pixel left = gfx_blend(p00, p01, fy);
-    const Pixel right = gfx_blend(p10, p11, fy);
-    return gfx_blend(left, right, fx);
+    return sample_bilinear(image, w, h, x, y);
 }
 
 // Narrows the columns [from, to) of one destination row to those whose sample can fall inside
@@ -362,10 +399,8 @@ void gfx_draw_rotated(Pixel* dst, int dw, int dh, const Pixel* image, int iw, in
             const float sx = q * (m.m11 * dx - m.m01 * dy);
             const float sy = q * (m.m00 * dy - m.m10 * dx);
             if (sx < 0.0f || sy < 0.0f || sx > fw || sy > fh) continue;
-            Pixel colour = gfx_sample_bilinear(image, iw, ih, sx, sy);
-            if (tint != 0) {
-                colour = gfx_scale_colour(tint, static_cast<float>(alpha_of(colour)) / 255.0f);
-            }
+            Pixel colour = sample_bilinear(image, iw, ih, sx, sy);
+            if (tint != 0) colour = gfx_scale_colour(tint, kAlphaWeight[alpha_of(colour)]);
             Pixel& d = dst[i * dw + j];
             d = opacity > 0.0f ? gfx_blend(d, colour, opacity) : colour;
         }

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <random>
 #include <vector>
 
 namespace orbis::test {
@@ -170,6 +172,61 @@ TEST(Canvas, RotatedMaskThatWouldCrossAnEdgeIsNotDrawn) {
     EXPECT_TRUE(canvas_draw_rotated_mask(narrow.canvas(), narrow_bg.px.data(), m.sprite(),
                                          0xFFFFFFFF, 13.126f, 8.5f, 0.5f));
     EXPECT_GT(narrow.changed(0), 0);
+}
+
+// The mask drawn as the algorithm states it: every pixel of the box, the alpha sampled with
+// clipped reads.
+void reference_mask(const Canvas& dst, const Pixel* bg, const Sprite& sprite, Pixel colour,
+                    float cx, float cy, float angle) {
+    const float a = -angle * 3.1415927f / 180.0f;
+    const float c = std::cos(a), s = std::sin(a);
+    const float W = static_cast<float>(sprite.width), H = static_cast<float>(sprite.height);
+    const float bw = std::fabs(c * W) + std::fabs(s * H);
+    const float bh = std::fabs(s * W) + std::fabs(c * H);
+    const auto alpha = [&](int x, int y) -> std::int64_t {
+        if (x < 0 || y < 0 || x >= sprite.width || y >= sprite.height) return 0;
+        return alpha_of(sprite.pixels[y * sprite.width + x]);
+    };
+    const int x0 = static_cast<int>(cx - bw / 2), y0 = static_cast<int>(cy - bh / 2);
+    for (int j = 0; j < static_cast<int>(std::ceil(bh)) + 1; ++j) {
+        for (int i = 0; i < static_cast<int>(std::ceil(bw)) + 1; ++i) {
+            const int x = x0 + i, y = y0 + j;
+            if (x < 0 || y < 0 || x >= dst.width || y >= dst.height) continue;
+            const float dx = static_cast<float>(x) - cx, dy = static_cast<float>(y) - cy;
+            const float sx = W / 2 + c * dx - s * dy, sy = H / 2 + s * dx + c * dy;
+            const float fx0 = std::floor(sx), fy0 = std::floor(sy);
+            const int X = static_cast<int>(fx0), Y = static_cast<int>(fy0);
+            const auto fx = static_cast<std::int64_t>((sx - fx0) * 65536.0f);
+            const auto fy = static_cast<std::int64_t>((sy - fy0) * 65536.0f);
+            const std::int64_t top = alpha(X, Y) * (65536 - fx) + alpha(X + 1, Y) * fx;
+            const std::int64_t bottom = alpha(X, Y + 1) * (65536 - fx) + alpha(X + 1, Y + 1) * fx;
+            const int value = static_cast<int>((top * (65536 - fy) + bottom * fy) >> 32);
+            dst.pixels[y * dst.width + x] = canvas_alpha_over(bg[y * dst.width + x], colour, value);
+        }
+    }
+}
+
+TEST(Canvas, RotatedMaskMatchesThePlainLoop) {
+    std::mt19937 rng(577);
+    std::uniform_real_distribution<float> pos(10.0f, 40.0f);
+    std::uniform_real_distribution<float> turn(-360.0f, 360.0f);
+    for (int n = 0; n < 400; ++n) {
+        const int w = 1 + static_cast<int>(rng() % 16), h = 1 + static_cast<int>(rng() % 16);
+        std::vector<Pixel> px(static_cast<std::size_t>(w) * h);
+        for (Pixel& p : px)
+            p = rng();
+        const Sprite sprite{px.data(), w, h};
+        Board bg(50, 50, 0xFF102030);
+        for (Pixel& p : bg.px)
+            p = rng();
+        Board got(50, 50), want(50, 50);
+        const float cx = pos(rng), cy = pos(rng), angle = turn(rng);
+        const Pixel colour = rng();
+        const bool drawn =
+            canvas_draw_rotated_mask(got.canvas(), bg.px.data(), sprite, colour, cx, cy, angle);
+        if (drawn) reference_mask(want.canvas(), bg.px.data(), sprite, colour, cx, cy, angle);
+        ASSERT_EQ(got.px, want.px) << n;
+    }
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <limits>
+#include <random>
 #include <vector>
 
 #include "gfx/colour.h"
@@ -584,6 +585,51 @@ TEST(Strip4, PixelsOutsideTheSurfaceAreSkipped) {
 namespace orbis {
 namespace {
 
+// The bilinear sample as the algorithm states it: four clipped reads, three per-channel blends.
+Pixel reference_bilinear(const Pixel* image, int w, int h, float x, float y) {
+    const auto read = [&](int X, int Y) {
+        return X < 0 || Y < 0 || X >= w || Y >= h ? Pixel{0} : image[Y * w + X];
+    };
+    // Truncation toward zero, with far-off and not-a-number coordinates outside (as any
+    // coordinate beyond the margins reads only zeros).
+    const auto trunc = [](float v, int lo, int hi) {
+        if (!(v >= static_cast<float>(lo))) return lo;
+        if (v > static_cast<float>(hi)) return hi;
+        return static_cast<int>(v);
+    };
+    const int X = trunc(x, -2, w + 1);
+    const int Y = trunc(y, -2, h + 1);
+    const float fy = y - static_cast<float>(Y);
+    const float fx = x - static_cast<float>(X);
+    const Pixel left = gfx_blend_scalar(read(X, Y), read(X, Y + 1), fy);
+    const Pixel right = gfx_blend_scalar(read(X + 1, Y), read(X + 1, Y + 1), fy);
+    return gfx_blend_scalar(left, right, fx);
+}
+
+TEST(Bilinear, MatchesThePerChannelReferenceInsideAtTheEdgesAndBeyond) {
+    std::mt19937 rng(1618);
+    std::uniform_real_distribution<float> spread(-3.0f, 1.0f);
+    for (int n = 0; n < 2000; ++n) {
+        const int w = 1 + static_cast<int>(rng() % 20);
+        const int h = 1 + static_cast<int>(rng() % 20);
+        std::vector<Pixel> image(static_cast<std::size_t>(w) * h);
+        for (Pixel& p : image)
+            p = rng();
+        for (int k = 0; k < 50; ++k) {
+            const float x = spread(rng) + static_cast<float>(rng() % static_cast<unsigned>(w + 4));
+            const float y = spread(rng) + static_cast<float>(rng() % static_cast<unsigned>(h + 4));
+            ASSERT_EQ(gfx_sample_bilinear(image.data(), w, h, x, y),
+                      reference_bilinear(image.data(), w, h, x, y))
+                << w << " x " << h << " at " << x << "," << y;
+        }
+        const float odd[] = {std::nanf(""), 1e30f, -1e30f, static_cast<float>(w),
+                             static_cast<float>(w) - 1.0f};
+        for (float x : odd)
+            ASSERT_EQ(gfx_sample_bilinear(image.data(), w, h, x, 0.5f),
+                      reference_bilinear(image.data(), w, h, x, 0.5f));
+    }
+}
+
 // The rotated-image loop as the algorithm states it, visiting every pixel of the square.
 void reference_draw_rotated(Pixel* dst, int dw, int dh, const Pixel* image, int iw, int ih,
                             float ox, float oy, const Matrix& m, float opacity, Pixel tint) {
@@ -602,10 +648,10 @@ void reference_draw_rotated(Pixel* dst, int dw, int dh, const Pixel* image, int 
             if (sx < 0.0f || sy < 0.0f || sx > static_cast<float>(iw) ||
                 sy > static_cast<float>(ih))
                 continue;
-            Pixel c = gfx_sample_bilinear(image, iw, ih, sx, sy);
+            Pixel c = reference_bilinear(image, iw, ih, sx, sy);
             if (tint != 0) c = gfx_scale_colour(tint, static_cast<float>(alpha_of(c)) / 255.0f);
             Pixel& d = dst[i * dw + j];
-            d = opacity > 0.0f ? gfx_blend(d, c, opacity) : c;
+            d = opacity > 0.0f ? gfx_blend_scalar(d, c, opacity) : c;
         }
     }
 }
