@@ -4,7 +4,7 @@ set -euo pipefail
 
 packages=(
   build-essential cmake pkg-config ninja-build
-  libsdl2-dev libpng-dev zlib1g-dev libqrcodegencpp-dev nlohmann-json3-dev
+  libsdl2-dev libpng-dev zlib1g-dev libqrcodegencpp-dev nlohmann-json3-dev rapidjson-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   clang-format xvfb xauth
   clang libclang-rt-14-dev

@@ -20,6 +20,7 @@ struct AdsbOptions {
     std::optional<std::string> path;
     std::optional<AdsbReference> ref;
     bool no_fix = false;
+    bool no_output = false;  // decode only, for timing the decoder
 };
 
 bool parse_ref(const std::string& text, AdsbReference& ref) {
@@ -52,6 +53,8 @@ bool parse_options(const std::vector<std::string>& args, AdsbOptions& o, int& st
             ++i;
         } else if (arg == "--no-fix") {
             o.no_fix = true;
+        } else if (arg == "--no-output") {
+            o.no_output = true;
         } else if (!o.path && (arg == "-" || arg.rfind("--", 0) != 0)) {
             o.path = arg;
         } else {
@@ -73,7 +76,7 @@ void warn(long line, const std::string& why) {
 
 class AdsbRun {
   public:
-    explicit AdsbRun(const AdsbOptions& o) {
+    explicit AdsbRun(const AdsbOptions& o) : print_(!o.no_output) {
         if (o.ref) adsb_->reference() = *o.ref;
     }
 
@@ -95,9 +98,7 @@ class AdsbRun {
                 adsb_->decay_freshness();
         const AdsbEntry* e = m.uat ? adsb_->decode_uat(m.bytes.data(), m.size, 0, MeanPosition{})
                                    : adsb_->decode_1090(m.bytes.data(), m.size, 0, MeanPosition{});
-        nlohmann::json j = e ? entry_json(*e) : nlohmann::json::object();
-        j["ok"] = e != nullptr;
-        return out_.line(json_line(j));
+        return !print_ || out_.line(entry_line(json_, e));
     }
 
     Output& output() { return out_; }
@@ -105,6 +106,8 @@ class AdsbRun {
   private:
     std::unique_ptr<AdsbDecoder> adsb_ = std::make_unique<AdsbDecoder>();
     DecayClock clock_;
+    bool print_;
+    JsonLine json_;
     Output out_{stdout};
 };
 
@@ -146,7 +149,7 @@ int run(const std::vector<std::string>& args) {
 const Command kAdsbCommand{
     "adsb",
     "raw ADS-B messages, one per line -> one JSON line per message",
-    "usage: orbis-link adsb [FILE] [--ref LAT,LON [--no-fix]]\n",
+    "usage: orbis-link adsb [FILE] [--ref LAT,LON [--no-fix]] [--no-output]\n",
     "Decodes raw ADS-B messages, one per line, with the instrument's decoder and prints one\n"
     "JSON line per message: the fields the decoder holds for that aircraft, and \"ok\" false\n"
     "(nothing else) when it rejected the message. The decoder's table carries from line to\n"
@@ -158,6 +161,8 @@ const Command kAdsbCommand{
     "  --no-fix        the --ref position has no GPS fix: a position needs an odd and an even\n"
     "                  message (global decoding), and the reference only picks which of the\n"
     "                  candidate surface positions is meant\n"
+    "  --no-output     decode only and print nothing (bad lines are still reported): for\n"
+    "                  timing the decoder without the output\n"
     "\n"
     "Input lines (hexadecimal digits in either case; anything after the ';' is ignored):\n"
     "  *HEX;                1090 MHz message, 7 or 14 bytes (only 14-byte extended squitters\n"

@@ -7,6 +7,7 @@
 #include "link/frame_check.h"
 #include "link/framing.h"
 #include "link/gdl90.h"
+#include "link/gdl90_ids.h"
 #include "link_commands.h"
 #include "link_io.h"
 #include "link_json.h"
@@ -30,25 +31,33 @@ bool carries_record(std::uint8_t id) {
     }
 }
 
-nlohmann::json frame_json(const std::uint8_t* frame, std::size_t n, Gdl90Reader& reader,
-                          AdsbDecoder& adsb) {
-    nlohmann::json j;
-    j["id"] = frame[0];
-    j["name"] = message_name(frame[0]);
-    j["length"] = n;
+// Keys in sorted order.
+std::string_view frame_line(JsonLine& j, const std::uint8_t* frame, std::size_t n,
+                            Gdl90Reader& reader, AdsbDecoder& adsb) {
+    j.start();
     const bool crc_ok = frame_check_verify(frame, n);
-    j["crc_ok"] = crc_ok;
+    j.key("crc_ok");
+    j.value(crc_ok);
+    j.key("id");
+    j.value(frame[0]);
+    j.key("length");
+    j.value(n);
+    j.key("name");
+    j.string(message_name(frame[0]));
     TrafficRecord rec;
     if (crc_ok && carries_record(frame[0]) &&
-        reader.decode_report(frame, n, rec, adsb, MeanPosition{}))
-        j["record"] = record_json(rec);
-    return j;
+        reader.decode_report(frame, n, rec, adsb, MeanPosition{})) {
+        j.key("record");
+        write_record(j, rec);
+    }
+    return j.finish();
 }
 
 int decode(const InputFile& in) {
     auto framing = std::make_unique<FrameAssembler>();
     auto adsb = std::make_unique<AdsbDecoder>();
     Gdl90Reader reader;
+    JsonLine line;
     Output out(stdout);
     std::uint8_t output_switch = 1;
     std::array<char, 16 * 1024> chunk{};
@@ -57,8 +66,8 @@ int decode(const InputFile& in) {
         for (long i = 0; i < got; ++i) {
             if (!framing->assemble_byte(static_cast<std::uint8_t>(chunk[i]), output_switch))
                 continue;
-            const nlohmann::json j = frame_json(framing->buffer(), framing->count(), reader, *adsb);
-            if (!out.line(json_line(j))) return finish_output(out, kFailure);
+            if (!out.line(frame_line(line, framing->buffer(), framing->count(), reader, *adsb)))
+                return finish_output(out, kFailure);
         }
     }
     if (got < 0) {

@@ -93,7 +93,7 @@ void Output::fail() {
     error_ = errno != 0 ? errno : EIO;
 }
 
-bool Output::line(const std::string& text) {
+bool Output::line(std::string_view text) {
     if (failed_) return false;
     errno = 0;
     if (std::fwrite(text.data(), 1, text.size(), out_) != text.size() ||

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace orbis::tool {
 
@@ -78,7 +79,7 @@ class Output {
     explicit Output(std::FILE* out) : out_(out) {}
 
     // Writes TEXT and a line feed; false once any write has failed.
-    bool line(const std::string& text);
+    bool line(std::string_view text);
     // Flushes; false when any write failed, with the errno value in error().
     bool finish();
     int error() const { return error_; }

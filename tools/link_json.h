@@ -1,20 +1,63 @@
 #pragma once
 
-#include <nlohmann/json.hpp>
+#include <rapidjson/stringbuffer.h>
+#include <rapidjson/writer.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+#include <type_traits>
 
 #include "traffic/adsb.h"
 #include "traffic/traffic_record.h"
 
 namespace orbis::tool {
 
+// One JSON line at a time, streamed through RapidJSON's Writer into a buffer kept from line to
+// line. The text is that of the nlohmann library's compact dump, which the tool printed before:
+// keys are given in sorted order, floating-point numbers use its shortest round-trip form, and
+// strings that are not plain printable ASCII go through its escaping (bytes that are not UTF-8
+// replaced, not rejected).
+class JsonLine {
+  public:
+    JsonLine() : writer_(buffer_) {}
+    JsonLine(const JsonLine&) = delete;
+    JsonLine& operator=(const JsonLine&) = delete;
+
+    // A fresh line holding an open object.
+    void start();
+    void key(const char* name) { writer_.Key(name); }
+    void begin_object() { writer_.StartObject(); }
+    void end_object() { writer_.EndObject(); }
+
+    template <class T>
+    void value(T v) {
+        if constexpr (std::is_same_v<T, bool>) {
+            writer_.Bool(v);
+        } else if constexpr (std::is_signed_v<T>) {
+            writer_.Int64(v);
+        } else {
+            writer_.Uint64(v);
+        }
+    }
+    void number(double v);
+    void string(const char* text, std::size_t n);
+    void string(const char* text) { string(text, std::char_traits<char>::length(text)); }
+
+    // Closes the object; the line's text (valid until the next start).
+    std::string_view finish();
+
+  private:
+    rapidjson::StringBuffer buffer_;
+    rapidjson::Writer<rapidjson::StringBuffer> writer_;
+};
+
 // The present fields of a traffic record under their record names (`flags` and `source`
-// always); latitude and longitude as stored, degrees x 10^7.
-nlohmann::json record_json(const TrafficRecord& r);
+// always), as one object value; latitude and longitude as stored, degrees x 10^7.
+void write_record(JsonLine& j, const TrafficRecord& r);
 
-// The valid fields of a decoded ADS-B entry, as `orbis-link adsb` prints them.
-nlohmann::json entry_json(const AdsbEntry& e);
-
-// One line of JSON; bytes that are not UTF-8 are replaced rather than rejected.
-std::string json_line(const nlohmann::json& j);
+// The line `orbis-link adsb` prints for a message: the valid fields of the decoded entry and
+// "ok" true, or only "ok" false when the decoder rejected it (no entry).
+std::string_view entry_line(JsonLine& j, const AdsbEntry* e);
 
 }  // namespace orbis::tool
