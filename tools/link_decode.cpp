@@ -36,18 +36,18 @@ std::string_view frame_line(JsonLine& j, const std::uint8_t* frame, std::size_t 
                             Gdl90Reader& reader, AdsbDecoder& adsb) {
     j.start();
     const bool crc_ok = frame_check_verify(frame, n);
-    j.key("crc_ok");
+    j.key<"crc_ok">();
     j.value(crc_ok);
-    j.key("id");
+    j.key<"id">();
     j.value(frame[0]);
-    j.key("length");
+    j.key<"length">();
     j.value(n);
-    j.key("name");
+    j.key<"name">();
     j.string(message_name(frame[0]));
     TrafficRecord rec;
     if (crc_ok && carries_record(frame[0]) &&
         reader.decode_report(frame, n, rec, adsb, MeanPosition{})) {
-        j.key("record");
+        j.key<"record">();
         write_record(j, rec);
     }
     return j.finish();

@@ -1,7 +1,7 @@
 #include "link_json.h"
 
 #include <cmath>
-#include <cstdio>
+#include <cstring>
 #include <nlohmann/detail/conversions/to_chars.hpp>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -32,6 +32,26 @@ bool plain(const char* text, std::size_t n) {
     return true;
 }
 
+template <JsonLine::Key K, class T>
+void put_if(JsonLine& j, bool present, T value) {
+    if (!present) return;
+    j.key<K>();
+    j.value(value);
+}
+
+// Six upper-case hexadecimal digits, as "%06X" of the low 24 bits.
+void hex6(std::uint32_t v, char* out) {
+    static constexpr char kDigits[] = "0123456789ABCDEF";
+    for (int i = 5; i >= 0; --i, v >>= 4)
+        out[i] = kDigits[v & 0xF];
+}
+
+// Four decimal digits, as "%04u" of a value below 10000.
+void dec4(unsigned v, char* out) {
+    for (int i = 3; i >= 0; --i, v /= 10)
+        out[i] = static_cast<char>('0' + v % 10);
+}
+
 }  // namespace
 
 void JsonLine::start() {
@@ -47,19 +67,23 @@ void JsonLine::number(double v) {
     }
     char text[64];
     const char* end = nlohmann::detail::to_chars(text, text + sizeof text, v);
-    writer_.RawValue(text, static_cast<std::size_t>(end - text), rapidjson::kNumberType);
+    raw(text, static_cast<std::size_t>(end - text), rapidjson::kNumberType);
 }
 
 void JsonLine::string(const char* text, std::size_t n) {
-    if (plain(text, n)) {
-        writer_.String(text, static_cast<rapidjson::SizeType>(n));
+    char quoted_plain[64];
+    if (n + 2 <= sizeof quoted_plain && plain(text, n)) {
+        quoted_plain[0] = '"';
+        std::memcpy(quoted_plain + 1, text, n);
+        quoted_plain[n + 1] = '"';
+        raw(quoted_plain, n + 2, rapidjson::kStringType);
         return;
     }
     // Control characters, quotes, backslashes and anything beyond ASCII: rare, and escaped (or
     // replaced) exactly as before.
     const std::string quoted = nlohmann::json(std::string(text, n))
                                    .dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
-    writer_.RawValue(quoted.data(), quoted.size(), rapidjson::kStringType);
+    raw(quoted.data(), quoted.size(), rapidjson::kStringType);
 }
 
 std::string_view JsonLine::finish() {
@@ -70,38 +94,33 @@ std::string_view JsonLine::finish() {
 // Keys in sorted order.
 void write_record(JsonLine& j, const TrafficRecord& r) {
     j.begin_object();
-    auto put = [&](std::uint32_t flag, const char* name, auto value) {
-        if (!r.has(flag)) return;
-        j.key(name);
-        j.value(value);
-    };
-    put(TF_ADDRESS, "address", r.address);
-    put(TF_ADDRESS_TYPE, "address_type", r.address_type);
-    put(TF_AIRBORNE, "airborne", r.airborne);
-    put(TF_ALERT_STATUS, "alert_status", r.alert_status);
+    put_if<"address">(j, r.has(TF_ADDRESS), r.address);
+    put_if<"address_type">(j, r.has(TF_ADDRESS_TYPE), r.address_type);
+    put_if<"airborne">(j, r.has(TF_AIRBORNE), r.airborne);
+    put_if<"alert_status">(j, r.has(TF_ALERT_STATUS), r.alert_status);
     if (r.has(TF_CALLSIGN)) {
-        j.key("callsign");
+        j.key<"callsign">();
         j.string(r.callsign, trimmed_length(r.callsign, sizeof r.callsign));
     }
-    put(TF_EMERGENCY_CODE, "emergency_code", r.emergency_code);
-    put(TF_EMITTER_CATEGORY, "emitter_category", r.emitter_category);
-    put(TF_EXTRAPOLATED, "extrapolated", r.extrapolated);
-    put(TF_FIX_QUALITY, "fix_quality", r.fix_quality);
-    j.key("flags");
+    put_if<"emergency_code">(j, r.has(TF_EMERGENCY_CODE), r.emergency_code);
+    put_if<"emitter_category">(j, r.has(TF_EMITTER_CATEGORY), r.emitter_category);
+    put_if<"extrapolated">(j, r.has(TF_EXTRAPOLATED), r.extrapolated);
+    put_if<"fix_quality">(j, r.has(TF_FIX_QUALITY), r.fix_quality);
+    j.key<"flags">();
     j.value(r.flags);
-    put(TF_GEOMETRIC_ALTITUDE, "geometric_altitude", r.geometric_altitude);
-    put(TF_GROUND_SPEED, "ground_speed", r.ground_speed);
-    put(TF_POSITION, "latitude", r.latitude);
-    put(TF_POSITION, "longitude", r.longitude);
-    put(TF_MAGNETIC_TRACK, "magnetic_track", r.magnetic_track);
-    put(TF_OWN_PRESSURE_ALTITUDE, "own_pressure_altitude", r.own_pressure_altitude);
-    put(TF_PRESSURE_ALTITUDE, "pressure_altitude", r.pressure_altitude);
-    put(TF_SATELLITES, "satellites", r.satellites);
-    j.key("source");
+    put_if<"geometric_altitude">(j, r.has(TF_GEOMETRIC_ALTITUDE), r.geometric_altitude);
+    put_if<"ground_speed">(j, r.has(TF_GROUND_SPEED), r.ground_speed);
+    put_if<"latitude">(j, r.has(TF_POSITION), r.latitude);
+    put_if<"longitude">(j, r.has(TF_POSITION), r.longitude);
+    put_if<"magnetic_track">(j, r.has(TF_MAGNETIC_TRACK), r.magnetic_track);
+    put_if<"own_pressure_altitude">(j, r.has(TF_OWN_PRESSURE_ALTITUDE), r.own_pressure_altitude);
+    put_if<"pressure_altitude">(j, r.has(TF_PRESSURE_ALTITUDE), r.pressure_altitude);
+    put_if<"satellites">(j, r.has(TF_SATELLITES), r.satellites);
+    j.key<"source">();
     j.value(r.source);
-    put(TF_TIME, "time", r.time);
-    put(TF_TRACK, "track", r.track);
-    put(TF_VERTICAL_RATE, "vertical_rate", r.vertical_rate);
+    put_if<"time">(j, r.has(TF_TIME), r.time);
+    put_if<"track">(j, r.has(TF_TRACK), r.track);
+    put_if<"vertical_rate">(j, r.has(TF_VERTICAL_RATE), r.vertical_rate);
     j.end_object();
 }
 
@@ -109,62 +128,62 @@ void write_record(JsonLine& j, const TrafficRecord& r) {
 std::string_view entry_line(JsonLine& j, const AdsbEntry* entry) {
     j.start();
     if (entry == nullptr) {
-        j.key("ok");
+        j.key<"ok">();
         j.value(false);
         return j.finish();
     }
     const AdsbEntry& e = *entry;
-    char text[16];
-    std::snprintf(text, sizeof text, "%06X", e.address & 0xFFFFFFu);
-    j.key("address");
-    j.string(text);
+    char text[6];
+    hex6(e.address, text);
+    j.key<"address">();
+    j.string(text, 6);
     if (e.has(ADSB_ALTITUDE)) {
-        j.key("altitude");
+        j.key<"altitude">();
         j.value(e.altitude);
-        j.key("altitude_geometric");
+        j.key<"altitude_geometric">();
         j.value(e.altitude_geometric);
     }
     if (e.has(ADSB_CALLSIGN)) {
-        j.key("callsign");
+        j.key<"callsign">();
         j.string(e.callsign, trimmed_length(e.callsign, sizeof e.callsign));
     }
-    j.key("emergency_code");
+    j.key<"emergency_code">();
     j.value(e.emergency_code);
-    j.key("emitter_category");
+    j.key<"emitter_category">();
     j.value(e.emitter_category);
     if (e.has(ADSB_GROUND_SPEED)) {
-        j.key("ground_speed");
+        j.key<"ground_speed">();
         j.number(e.ground_speed / 1000.0);
     }
     if (e.has(ADSB_POSITION)) {
-        j.key("latitude");
+        j.key<"latitude">();
         j.number(places(e.latitude / 1e7, 1e6));
-        j.key("longitude");
+        j.key<"longitude">();
         j.number(places(e.longitude / 1e7, 1e6));
     }
     if (e.has(ADSB_MODE_A)) {
-        std::snprintf(text, sizeof text, "%04u", static_cast<unsigned>(e.mode_a % 10000));
-        j.key("mode_a");
-        j.string(text);
+        dec4(e.mode_a % 10000u, text);
+        j.key<"mode_a">();
+        j.string(text, 4);
     }
     if (e.has(ADSB_POSITION)) {
-        j.key("nic");
+        j.key<"nic">();
         j.value(e.nic);
     }
-    j.key("ok");
+    j.key<"ok">();
     j.value(true);
     if (e.position_type == POSITION_AIRBORNE || e.position_type == POSITION_SURFACE) {
-        j.key("position_type");
+        j.key<"position_type">();
         j.string(e.position_type == POSITION_AIRBORNE ? "airborne" : "surface");
     }
     if (e.has(ADSB_TRACK)) {
-        j.key("track");
+        j.key<"track">();
         j.number(e.track / 100.0);
     }
-    j.key("uat");
+    j.key<"uat">();
     j.value(e.uat);
     if (e.has(ADSB_VERTICAL_RATE)) {
-        j.key("vertical_rate");
+        j.key<"vertical_rate">();
         j.value(e.vertical_rate);
     }
     return j.finish();

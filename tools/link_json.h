@@ -3,8 +3,10 @@
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
 
+#include <charconv>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string_view>
 #include <type_traits>
 
@@ -24,9 +26,25 @@ class JsonLine {
     JsonLine(const JsonLine&) = delete;
     JsonLine& operator=(const JsonLine&) = delete;
 
+    // A key written as it stands, quotes included (keys are plain ASCII): the writer takes a
+    // string in a key's place as the key.
+    template <std::size_t N>
+    struct Key {
+        char text[N + 1] = {};
+        constexpr Key(const char (&name)[N]) {  // NOLINT: implicit from the literal
+            text[0] = '"';
+            for (std::size_t i = 0; i + 1 < N; ++i)
+                text[i + 1] = name[i];
+            text[N] = '"';
+        }
+    };
+
     // A fresh line holding an open object.
     void start();
-    void key(const char* name) { writer_.Key(name); }
+    template <Key K>
+    void key() {
+        raw(K.text, sizeof K.text, rapidjson::kStringType);
+    }
     void begin_object() { writer_.StartObject(); }
     void end_object() { writer_.EndObject(); }
 
@@ -34,10 +52,10 @@ class JsonLine {
     void value(T v) {
         if constexpr (std::is_same_v<T, bool>) {
             writer_.Bool(v);
-        } else if constexpr (std::is_signed_v<T>) {
-            writer_.Int64(v);
         } else {
-            writer_.Uint64(v);
+            char text[24];
+            const auto r = std::to_chars(text, text + sizeof text, v);
+            raw(text, static_cast<std::size_t>(r.ptr - text), rapidjson::kNumberType);
         }
     }
     void number(double v);
@@ -48,6 +66,13 @@ class JsonLine {
     std::string_view finish();
 
   private:
+    // A value's text appended as it stands: the writer places the separator before it and
+    // counts it, and the text goes to its buffer in one copy.
+    void raw(const char* text, std::size_t n, rapidjson::Type type) {
+        writer_.RawValue(text, 0, type);
+        std::memcpy(buffer_.Push(n), text, n);
+    }
+
     rapidjson::StringBuffer buffer_;
     rapidjson::Writer<rapidjson::StringBuffer> writer_;
 };

@@ -140,7 +140,7 @@ TEST(LinkJson, RecordsAreTheTextTheObjectsGave) {
         r.satellites = any<std::uint8_t>(rng);
         random_text(r.callsign, sizeof r.callsign, rng);
         line.start();
-        line.key("record");
+        line.key<"record">();
         write_record(line, r);
         const std::string got(line.finish());
         ASSERT_EQ(got, dumped(nlohmann::json{{"record", reference_record(r)}}));
