@@ -11,6 +11,7 @@ Instrument::Instrument(Hardware& hardware)
       cadence(*this),
       flight(*this),
       air(*this),
+      mag(*this),
       fp(*this),
       demo(*this),
       alerts(*this),

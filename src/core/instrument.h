@@ -23,6 +23,7 @@
 #include "screens/screens.h"
 #include "sensors/air_data.h"
 #include "sensors/flight_data.h"
+#include "sensors/magnetometer.h"
 #include "settings/settings.h"
 #include "traffic/adsb.h"
 #include "traffic/traffic_store.h"
@@ -66,6 +67,7 @@ class Instrument {
     Cadence cadence;
     FlightData flight;
     AirData air;
+    Magnetometer mag;
     FlightPlan fp;
     DemoFlight demo;
     Alerts alerts;
