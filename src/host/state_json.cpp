@@ -18,6 +18,7 @@ constexpr StateSection kSections[] = {
     {"traffic", state_traffic},
     {"traffic_status", state_traffic_status},
     {"xpdr", state_xpdr},
+    {"magnetometer", state_magnetometer},
 };
 
 }  // namespace

@@ -32,5 +32,6 @@ nlohmann::ordered_json state_settings(const Instrument& in);
 nlohmann::ordered_json state_traffic(const Instrument& in);
 nlohmann::ordered_json state_traffic_status(const Instrument& in);
 nlohmann::ordered_json state_xpdr(const Instrument& in);
+nlohmann::ordered_json state_magnetometer(const Instrument& in);
 
 }  // namespace orbis
