@@ -14,6 +14,7 @@ Instrument::Instrument(Hardware& hardware)
       mag(*this),
       fp(*this),
       demo(*this),
+      config_qr(settings),
       alerts(*this),
       address_editor(*this),
       input(*this),

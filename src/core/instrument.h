@@ -11,6 +11,7 @@
 #include "link/framing.h"
 #include "link/gdl90.h"
 #include "link/link_reader.h"
+#include "nav/config_qr.h"
 #include "nav/demo_flight.h"
 #include "nav/flight_plan.h"
 #include "pages/attitude/ai_page.h"
@@ -70,6 +71,7 @@ class Instrument {
     Magnetometer mag;
     FlightPlan fp;
     DemoFlight demo;
+    ConfigQr config_qr;
     Alerts alerts;
     AddressEditor address_editor;
     InputDecoder input;
