@@ -13,6 +13,10 @@ Instrument::Instrument(Hardware& hardware)
       air(*this),
       mag(*this),
       fp(*this),
+      nav(*this),
+      nav_source(*this),
+      obs(*this),
+      ap(*this),
       demo(*this),
       config_qr(settings),
       alerts(*this),
@@ -51,6 +55,9 @@ void Instrument::wire() {
     bug.wire(dispatch);
     heading.wire(dispatch);
     heading.register_renderers(fields);
+    nav_source.wire(dispatch);
+    obs.wire(dispatch);
+    ap.wire(dispatch);
 }
 
 }  // namespace orbis
