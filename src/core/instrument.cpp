@@ -28,6 +28,7 @@ Instrument::Instrument(Hardware& hardware)
       ai_page(*this) {
     hw.hw_attach_settings(settings);
     dispatch.register_mode(MODE_BRIGHTNESS, brightness);
+    fields.wire(dispatch);
 }
 
 }  // namespace orbis

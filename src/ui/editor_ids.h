@@ -18,48 +18,51 @@ enum UnitFunction : int {
 };
 
 // Hooks of the editor step tables: X(id, name). The owner of each editor registers its hooks
-// with the dispatcher; HOOK_ALWAYS is the dispatcher's own "offered always".
-#define ORBIS_EDITOR_HOOKS(X)        \
-    X(1, HOOK_ALWAYS)                \
-    X(2, HOOK_BARO_BEGIN)            \
-    X(3, HOOK_BARO_END)              \
-    X(4, HOOK_BARO_CHANGED)          \
-    X(5, HOOK_BARO_OFFERED)          \
-    X(6, HOOK_DG_ADJ_AI_BEGIN)       \
-    X(7, HOOK_DG_ADJ_AI_END)         \
-    X(8, HOOK_DG_ADJ_DG_BEGIN)       \
-    X(9, HOOK_DG_ADJ_DG_END)         \
-    X(10, HOOK_DG_ADJ_CHANGED)       \
-    X(11, HOOK_DG_ADJ_OFFERED)       \
-    X(12, HOOK_HDG_BUG_BEGIN)        \
-    X(13, HOOK_HDG_BUG_END)          \
-    X(14, HOOK_HDG_BUG_CHANGED)      \
-    X(15, HOOK_HDG_BUG_OFFERED)      \
-    X(16, HOOK_OBS_BEGIN)            \
-    X(17, HOOK_OBS_END)              \
-    X(18, HOOK_OBS_CHANGED)          \
-    X(19, HOOK_OBS_OFFERED)          \
-    X(20, HOOK_SRC_SEL_BEGIN)        \
-    X(21, HOOK_SRC_SEL_END)          \
-    X(22, HOOK_SRC_SEL_CHANGED)      \
-    X(23, HOOK_SRC_SEL_OFFERED)      \
-    X(24, HOOK_SET_ALT_BEGIN)        \
-    X(25, HOOK_SET_ALT_END)          \
-    X(26, HOOK_SET_ALT_CHANGED)      \
-    X(27, HOOK_SET_ALT_OFFERED)      \
-    X(28, HOOK_SET_VS_BEGIN)         \
-    X(29, HOOK_SET_VS_END)           \
-    X(30, HOOK_SET_VS_CHANGED)       \
-    X(31, HOOK_SET_VS_OFFERED)       \
-    X(32, HOOK_AUTOPILOT_BEGIN)      \
-    X(33, HOOK_AUTOPILOT_END)        \
-    X(34, HOOK_AUTOPILOT_CHANGED)    \
-    X(35, HOOK_AUTOPILOT_OFFERED)    \
-    X(36, HOOK_XPDR_BEGIN)           \
-    X(37, HOOK_XPDR_OFFERED)         \
-    X(38, HOOK_TRAFFIC_SELECT_BEGIN) \
-    X(39, HOOK_TRAFFIC_SELECT_END)   \
-    X(40, HOOK_TRAFFIC_SELECT_OFFERED)
+// with the dispatcher; HOOK_ALWAYS is the dispatcher's own "offered always". The field editor's
+// two serve the left button: begin, and whether its change step runs.
+#define ORBIS_EDITOR_HOOKS(X)          \
+    X(1, HOOK_ALWAYS)                  \
+    X(2, HOOK_BARO_BEGIN)              \
+    X(3, HOOK_BARO_END)                \
+    X(4, HOOK_BARO_CHANGED)            \
+    X(5, HOOK_BARO_OFFERED)            \
+    X(6, HOOK_DG_ADJ_AI_BEGIN)         \
+    X(7, HOOK_DG_ADJ_AI_END)           \
+    X(8, HOOK_DG_ADJ_DG_BEGIN)         \
+    X(9, HOOK_DG_ADJ_DG_END)           \
+    X(10, HOOK_DG_ADJ_CHANGED)         \
+    X(11, HOOK_DG_ADJ_OFFERED)         \
+    X(12, HOOK_HDG_BUG_BEGIN)          \
+    X(13, HOOK_HDG_BUG_END)            \
+    X(14, HOOK_HDG_BUG_CHANGED)        \
+    X(15, HOOK_HDG_BUG_OFFERED)        \
+    X(16, HOOK_OBS_BEGIN)              \
+    X(17, HOOK_OBS_END)                \
+    X(18, HOOK_OBS_CHANGED)            \
+    X(19, HOOK_OBS_OFFERED)            \
+    X(20, HOOK_SRC_SEL_BEGIN)          \
+    X(21, HOOK_SRC_SEL_END)            \
+    X(22, HOOK_SRC_SEL_CHANGED)        \
+    X(23, HOOK_SRC_SEL_OFFERED)        \
+    X(24, HOOK_SET_ALT_BEGIN)          \
+    X(25, HOOK_SET_ALT_END)            \
+    X(26, HOOK_SET_ALT_CHANGED)        \
+    X(27, HOOK_SET_ALT_OFFERED)        \
+    X(28, HOOK_SET_VS_BEGIN)           \
+    X(29, HOOK_SET_VS_END)             \
+    X(30, HOOK_SET_VS_CHANGED)         \
+    X(31, HOOK_SET_VS_OFFERED)         \
+    X(32, HOOK_AUTOPILOT_BEGIN)        \
+    X(33, HOOK_AUTOPILOT_END)          \
+    X(34, HOOK_AUTOPILOT_CHANGED)      \
+    X(35, HOOK_AUTOPILOT_OFFERED)      \
+    X(36, HOOK_XPDR_BEGIN)             \
+    X(37, HOOK_XPDR_OFFERED)           \
+    X(38, HOOK_TRAFFIC_SELECT_BEGIN)   \
+    X(39, HOOK_TRAFFIC_SELECT_END)     \
+    X(40, HOOK_TRAFFIC_SELECT_OFFERED) \
+    X(41, HOOK_FIELD_EDIT_BEGIN)       \
+    X(42, HOOK_FIELD_EDIT_CHANGING)
 
 enum HookId : int {
     HOOK_NONE = 0,

@@ -43,11 +43,12 @@ void AiPage::bottom_panel(bool transponder_page) {
                      kBottomBarTop);
 }
 
-// The open mode refills the prompt box. (The field editor, the setup menus, the bug pop-up,
-// "AUTOPILOT", "DG ADJ", the code entry, "SRC SEL" and "OBS" take their turns here as they
-// arrive, in this order around the ones present.)
+// The open mode refills the prompt box. (The setup menus, the bug pop-up, "AUTOPILOT", "DG ADJ",
+// the code entry, "SRC SEL" and "OBS" take their turns here as they arrive, in this order around
+// the ones present.)
 void AiPage::mode_prompts() {
     in_.prompt.clear_texts();
+    in_.fields.editor().prompt();
     in_.air_instruments.baro_frame();
     in_.brightness.brightness_draw();
     in_.air_instruments.alt_vs_frame();
