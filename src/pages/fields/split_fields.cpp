@@ -109,7 +109,7 @@ void draw_climb_gradient(Instrument& in, FieldContext& ctx) {
                             ctx.y - 3, ctx.label_colour, "n");
     float g = 0.0f;
     if (!climb_gradient(in, g)) {
-        draw_box_no_data(in, ctx);
+        draw_box_value(in, ctx, "---", gps_colour(ctx));
         return;
     }
     draw_vs_value(in, ctx, round_half_away(g), false, gps_colour(ctx));
