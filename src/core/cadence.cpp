@@ -20,11 +20,7 @@ constexpr Routine kStartUp[] = {
     {7, [](Instrument& in) { in.air_instruments.init_altitude(); }},
     {8, [](Instrument& in) { in.alerts.alerts_clear_all(); }},
     {9, [](Instrument& in) { in.prompt.clear(); }},
-    {10,
-     [](Instrument& in) {
-         in.fields.fields_load();
-         in.air_instruments.register_renderers();
-     }},
+    {10, [](Instrument& in) { in.fields.fields_load(); }},
     {11, [](Instrument& in) { in.fields.fields_reset(); }},
     {12,
      [](Instrument& in) {
@@ -69,8 +65,10 @@ constexpr Routine kOneSecond[] = {
 }  // namespace
 
 void Cadence::run_initialisers() {
-    for (const Routine& r : kStartUp)
+    for (const Routine& r : kStartUp) {
+        if (trace_ != nullptr) trace_->routine(TABLE_START_UP, r.row);
         r.run(in_);
+    }
 }
 
 void Cadence::start_up(FrameSink& sink) {
@@ -92,13 +90,15 @@ bool Cadence::frame_pass(FrameSink& sink) {
     return true;
 }
 
+// The tick's first pass runs before its periodic work, the other nine after it.
 void Cadence::tick_20ms(FrameSink& sink) {
     in_.hw.hw_clock_advance(2);
-    for (int i = 0; i < kPassesPerTick; ++i)
-        frame_pass(sink);
+    frame_pass(sink);
     const std::uint32_t clock = in_.hw.hw_ticks();
     if (clock % 20 == 0) work_200ms();
     if (clock % 50 == 0) work_500ms();
+    for (int i = 1; i < kPassesPerTick; ++i)
+        frame_pass(sink);
 }
 
 void Cadence::run_tick(FrameSink& sink) {
@@ -108,14 +108,20 @@ void Cadence::run_tick(FrameSink& sink) {
 }
 
 void Cadence::tick_1s() {
-    for (const Routine& r : kOneSecond)
+    for (const Routine& r : kOneSecond) {
+        if (trace_ != nullptr) trace_->routine(TABLE_ONE_SECOND, r.row);
         r.run(in_);
+    }
 }
 
-// The magnetometer step and then the link reader run here once those subsystems exist.
-void Cadence::work_200ms() {}
+// The magnetometer step joins the link reader here once it exists, before it.
+void Cadence::work_200ms() {
+    if (trace_ != nullptr) trace_->periodic(200);
+    in_.link_reader.link_reader();
+}
 
 void Cadence::work_500ms() {
+    if (trace_ != nullptr) trace_->periodic(500);
     in_.air_instruments.alerter_500ms();
 }
 

@@ -20,6 +20,16 @@ class FrameSink {
     virtual void end_frame() = 0;
 };
 
+// The start-up and once-a-second tables, as their routines run; for tests that check the order.
+enum CadenceTable { TABLE_START_UP, TABLE_ONE_SECOND };
+
+class CadenceTrace {
+  public:
+    virtual ~CadenceTrace() = default;
+    virtual void routine(CadenceTable table, int row) = 0;
+    virtual void periodic(int period_ms) { (void)period_ms; }
+};
+
 // The firmware's timing, the same for every host: start-up, the frame pass, the 20 ms tick and
 // the 1 s tick. Hosts call run_tick() once per 20 ms of their time base; the 1 s work follows
 // every 50th tick so that a run depends only on the number of ticks.
@@ -46,11 +56,14 @@ class Cadence {
     std::uint64_t frames() const { return frames_; }
     int repaint_countdown() const { return repaint_countdown_; }
 
+    void set_trace(CadenceTrace* trace) { trace_ = trace; }
+
   private:
     void work_200ms();
     void work_500ms();
 
     Instrument& in_;
+    CadenceTrace* trace_ = nullptr;
     int repaint_countdown_ = 1;
     std::uint64_t ticks_ = 0;
     std::uint64_t passes_ = 0;

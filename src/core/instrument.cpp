@@ -21,14 +21,26 @@ Instrument::Instrument(Hardware& hardware)
       inactivity(*this),
       air_instruments(*this),
       link(traffic),
+      link_reader(*this),
       fields(*this),
       attitude(*this),
       slip(*this),
       overlays(*this),
-      ai_page(*this) {
+      ai_page(*this),
+      heading_frame(*this),
+      traffic_frame(*this),
+      cdi_frame(*this) {
+    wire();
+}
+
+// Every member exists by now; nothing here depends on the order the members were built in.
+void Instrument::wire() {
     hw.hw_attach_settings(settings);
+    fonts.set_text_log(&text_log);
     dispatch.register_mode(MODE_BRIGHTNESS, brightness);
-    fields.wire(dispatch);
+    fields.wire();
+    air_instruments.wire();
+    attitude.wire();
 }
 
 }  // namespace orbis

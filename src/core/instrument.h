@@ -5,10 +5,12 @@
 #include "gfx/fonts.h"
 #include "gfx/layers.h"
 #include "gfx/sprites.h"
+#include "gfx/text_log.h"
 #include "hw/address_editor.h"
 #include "hw/hardware.h"
 #include "link/framing.h"
 #include "link/gdl90.h"
+#include "link/link_reader.h"
 #include "nav/demo_flight.h"
 #include "nav/flight_plan.h"
 #include "pages/attitude/ai_page.h"
@@ -28,6 +30,7 @@
 #include "ui/dispatcher.h"
 #include "ui/inactivity.h"
 #include "ui/input_decoder.h"
+#include "ui/page_frames.h"
 #include "ui/prompt_box.h"
 #include "ui/smoothing.h"
 
@@ -44,10 +47,13 @@ class Instrument {
     Instrument(const Instrument&) = delete;
     Instrument& operator=(const Instrument&) = delete;
 
+    // Hosts read these; the subsystems reach their collaborators through the instrument.
+
     Hardware& hw;
     Settings settings;
     Layers layers;
     Sprites sprites;
+    TextLog text_log;  // the texts of the frame being composed, for the host to read
     Fonts fonts;
     PromptBox prompt;
     Screens screens;
@@ -68,12 +74,21 @@ class Instrument {
     AdsbDecoder adsb;
     TrafficStore traffic;
     LinkFraming link;
+    LinkReader link_reader;
     Gdl90Reader gdl90;
     Fields fields;
     AttitudeDisplay attitude;
     SlipIndicator slip;
     PageOverlays overlays;
     AiPage ai_page;
+    HeadingFrame heading_frame;
+    TrafficFrame traffic_frame;
+    CourseDeviationFrame cdi_frame;
+
+  private:
+    // The one wiring step: registrations of hooks, modes, handlers and renderers, and whatever
+    // else links one subsystem to another, once all members exist.
+    void wire();
 };
 
 }  // namespace orbis

@@ -63,6 +63,14 @@ void unpack(const FontAsset& a, FontDescriptor& d, std::array<int, Fonts::kMaxGl
     d.starts = st.data();
 }
 
+// Enough of a text's length for the log to tell whether it fits.
+std::size_t logged_length(const char* text) {
+    std::size_t n = 0;
+    while (n < TextLogEntry::kChars && text[n] != '\0')
+        ++n;
+    return n;
+}
+
 }  // namespace
 
 Fonts::Fonts(const Settings& settings) : settings_(settings) {
@@ -78,8 +86,18 @@ int Fonts::glyph_index(int font, char ch) const {
     return -1;
 }
 
+void Fonts::log(const Pixel* s, int font, int x, int y, Pixel colour, TextAlign align,
+                const char* text, std::size_t length) const {
+    if (log_ != nullptr) log_->record(s, font, x, y, colour, align, text, length);
+}
+
 int Fonts::font_draw_char(Pixel* s, int w, int h, int font, int x, int y, Pixel colour,
                           char ch) const {
+    log(s, font, x, y, colour, TextAlign::kLeft, &ch, 1);
+    return draw_glyph(s, w, h, font, x, y, colour, ch);
+}
+
+int Fonts::draw_glyph(Pixel* s, int w, int h, int font, int x, int y, Pixel colour, char ch) const {
     const int k = glyph_index(font, ch);
     if (k < 0) return kMissingAdvance;
     const FontDescriptor& d = fonts_[font];
@@ -101,21 +119,30 @@ int Fonts::font_draw_char(Pixel* s, int w, int h, int font, int x, int y, Pixel 
     return e - g;
 }
 
+// The glyphs of a text, recorded by the caller as one text.
+void Fonts::draw_run(Pixel* s, int w, int h, int font, int x, int y, Pixel colour,
+                     const char* text) const {
+    for (const char* p = text; *p != '\0'; ++p)
+        x += draw_glyph(s, w, h, font, x, y, colour, *p);
+}
+
 void Fonts::font_draw_text(Pixel* s, int w, int h, int font, int x, int y, Pixel colour,
                            const char* text) const {
-    for (const char* p = text; *p != '\0'; ++p)
-        x += font_draw_char(s, w, h, font, x, y, colour, *p);
+    log(s, font, x, y, colour, TextAlign::kLeft, text, logged_length(text));
+    draw_run(s, w, h, font, x, y, colour, text);
 }
 
 void Fonts::font_draw_text_centred(Pixel* s, int w, int h, int font, int x, int y, Pixel colour,
                                    const char* text) const {
-    font_draw_text(s, w, h, font, x - font_text_width(font, text) / 2, y - fonts_[font].height / 2,
-                   colour, text);
+    log(s, font, x, y, colour, TextAlign::kCentre, text, logged_length(text));
+    draw_run(s, w, h, font, x - font_text_width(font, text) / 2, y - fonts_[font].height / 2,
+             colour, text);
 }
 
 void Fonts::font_draw_text_right(Pixel* s, int w, int h, int font, int x, int y, Pixel colour,
                                  const char* text) const {
-    font_draw_text(s, w, h, font, x - font_text_width(font, text), y, colour, text);
+    log(s, font, x, y, colour, TextAlign::kRight, text, logged_length(text));
+    draw_run(s, w, h, font, x - font_text_width(font, text), y, colour, text);
 }
 
 int Fonts::font_char_width(int font, char ch) const {

@@ -5,6 +5,7 @@
 
 #include "gfx/font_table.h"
 #include "gfx/surface.h"
+#include "gfx/text_log.h"
 
 namespace orbis {
 
@@ -41,6 +42,9 @@ class Fonts {
 
     const FontDescriptor& font(int f) const { return fonts_[f]; }
 
+    // Every later text and lone-character call is recorded there (none when null).
+    void set_text_log(TextLog* log) { log_ = log; }
+
     // Draws one character with its left edge at x and its top row at y + 1; returns the advance.
     int font_draw_char(Pixel* s, int w, int h, int font, int x, int y, Pixel colour, char ch) const;
     void font_draw_text(Pixel* s, int w, int h, int font, int x, int y, Pixel colour,
@@ -58,8 +62,14 @@ class Fonts {
 
   private:
     int glyph_index(int font, char ch) const;
+    int draw_glyph(Pixel* s, int w, int h, int font, int x, int y, Pixel colour, char ch) const;
+    void draw_run(Pixel* s, int w, int h, int font, int x, int y, Pixel colour,
+                  const char* text) const;
+    void log(const Pixel* s, int font, int x, int y, Pixel colour, TextAlign align,
+             const char* text, std::size_t length) const;
 
     const Settings& settings_;
+    TextLog* log_ = nullptr;
     std::array<FontDescriptor, FONT_COUNT> fonts_{};
     std::array<std::array<int, kMaxGlyphs + 1>, FONT_COUNT> starts_{};
 };

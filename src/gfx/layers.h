@@ -14,6 +14,8 @@ struct Layers {
     Pixel* back() { return surfaces[LAYER_BACK].data(); }
     Pixel* scratch() { return surfaces[LAYER_SCRATCH].data(); }
     Pixel* layer(LayerId id) { return surfaces[id].data(); }
+    const Pixel* front() const { return surfaces[LAYER_FRONT].data(); }
+    const Pixel* back() const { return surfaces[LAYER_BACK].data(); }
 };
 
 // Whole-area operations on 320-wide surfaces. None of them clips: callers keep inside.

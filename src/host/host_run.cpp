@@ -4,6 +4,8 @@
 #include <ostream>
 
 #include "host/asset_export.h"
+#include "host/state_json.h"
+#include "host/texts_json.h"
 #include "host/window_host.h"
 
 namespace orbis {
@@ -39,6 +41,15 @@ int HostRun::finish(std::ostream& out, std::ostream& err) {
         err << "orbis-sim: " << error << "\n";
         return kExitFailure;
     }
+    if (!options_.texts.empty() && !write_texts(session_.instrument(), options_.texts, error)) {
+        err << "orbis-sim: " << error << "\n";
+        return kExitFailure;
+    }
+    if (!options_.state.empty() && !write_state(session_.instrument(), options_.state, error)) {
+        err << "orbis-sim: " << error << "\n";
+        return kExitFailure;
+    }
+    // The font sheets draw texts of their own: after the frame's texts are out.
     if (!options_.export_assets.empty() &&
         !export_assets(session_.instrument(), options_.export_assets, error)) {
         err << "orbis-sim: " << error << "\n";
@@ -94,6 +105,10 @@ int run_orbis_sim(const std::vector<std::string>& args, std::ostream& out, std::
     if (options.help) {
         out << usage_text();
         return kExitOk;
+    }
+    if (!check_output_paths(options, error)) {
+        err << "orbis-sim: " << error << "\n";
+        return kExitUsage;
     }
     Script script;
     if (!options.script.empty() && !load_script(options.script, script, error)) {

@@ -1,6 +1,8 @@
 #include "host/options.h"
 
-#include <charconv>
+#include <unistd.h>
+
+#include <filesystem>
 
 #include "host/script.h"
 
@@ -8,13 +10,6 @@ namespace orbis {
 namespace {
 
 constexpr std::uint64_t kMaxTicks = 1000000000000ull;  // far beyond any run, still exact
-
-bool parse_count(const std::string& text, std::uint64_t max, std::uint64_t& out) {
-    if (text.empty() || text[0] == '+' || text[0] == '-') return false;
-    const char* end = text.data() + text.size();
-    const auto r = std::from_chars(text.data(), end, out);
-    return r.ec == std::errc() && r.ptr == end && out <= max;
-}
 
 enum class Kind { kFlag, kCount, kPath, kScale };
 
@@ -27,6 +22,7 @@ constexpr OptionDef kOptions[] = {
     {"--headless", Kind::kFlag}, {"--help", Kind::kFlag},   {"--stats", Kind::kFlag},
     {"--ticks", Kind::kCount},   {"--script", Kind::kPath}, {"--screenshot", Kind::kPath},
     {"--display", Kind::kPath},  {"--scale", Kind::kScale}, {"--export-assets", Kind::kPath},
+    {"--texts", Kind::kPath},    {"--state", Kind::kPath},
 };
 
 const OptionDef* find_option(const std::string& name) {
@@ -67,11 +63,70 @@ bool apply_value(const std::string& name, const std::string& value, HostOptions&
         if (name == "--screenshot") out.screenshot = value;
         if (name == "--display") out.display = value;
         if (name == "--export-assets") out.export_assets = value;
+        if (name == "--texts") out.texts = value;
+        if (name == "--state") out.state = value;
     }
     return true;
 }
 
+namespace fs = std::filesystem;
+
+bool writable_directory(const fs::path& dir, std::string& why) {
+    std::error_code ec;
+    if (!fs::is_directory(dir, ec)) {
+        why = "directory " + dir.string() + " does not exist";
+        return false;
+    }
+    if (access(dir.c_str(), W_OK | X_OK) != 0) {
+        why = "directory " + dir.string() + " is not writable";
+        return false;
+    }
+    return true;
+}
+
+bool writable_file(const std::string& path, std::string& why) {
+    const fs::path p(path);
+    std::error_code ec;
+    if (fs::is_directory(p, ec)) {
+        why = "it is a directory";
+        return false;
+    }
+    const fs::path dir = p.has_parent_path() ? p.parent_path() : fs::path(".");
+    if (!writable_directory(dir, why)) return false;
+    if (fs::exists(p, ec) && access(path.c_str(), W_OK) != 0) {
+        why = "the file is not writable";
+        return false;
+    }
+    return true;
+}
+
+struct OutputPath {
+    const char* option;
+    std::string HostOptions::*path;
+    bool directory;
+};
+
+constexpr OutputPath kOutputs[] = {
+    {"--screenshot", &HostOptions::screenshot, false},
+    {"--display", &HostOptions::display, false},
+    {"--texts", &HostOptions::texts, false},
+    {"--state", &HostOptions::state, false},
+    {"--export-assets", &HostOptions::export_assets, true},
+};
+
 }  // namespace
+
+bool check_output_paths(const HostOptions& options, std::string& error) {
+    for (const OutputPath& o : kOutputs) {
+        const std::string& path = options.*o.path;
+        if (path.empty()) continue;
+        std::string why;
+        if (o.directory ? writable_directory(path, why) : writable_file(path, why)) continue;
+        error = std::string(o.option) + ": cannot write " + path + ": " + why;
+        return false;
+    }
+    return true;
+}
 
 bool parse_options(const std::vector<std::string>& args, HostOptions& out, std::string& error) {
     out = HostOptions{};
@@ -120,6 +175,9 @@ std::string usage_text() {
         "  --screenshot FILE  at the end, write the 480 x 625 window picture (PNG, RGB)\n"
         "  --display FILE     at the end, write the 320 x 240 display surface before\n"
         "                     masking (PNG, RGBA)\n"
+        "  --texts FILE       at the end, write every text of the last frame, one JSON\n"
+        "                     line each (text, anchor, font, alignment, colour, layer)\n"
+        "  --state FILE       at the end, write the instrument's state as one JSON object\n"
         "  --stats            at the end, print one JSON line of run statistics\n"
         "  --export-assets DIR  at the end, write every built-in image, bitmap and font\n"
         "                     sample sheet into the existing directory DIR as PNG files\n"

@@ -15,6 +15,8 @@ struct HostOptions {
     std::string script;                  // empty: none
     std::string screenshot;              // empty: none
     std::string display;                 // empty: none
+    std::string texts;                   // empty: none; else the last frame's texts (JSON lines)
+    std::string state;                   // empty: none; else the instrument's state (JSON)
     std::string export_assets;           // empty: none; else a directory for the artwork
     bool stats = false;
     int scale = 1;
@@ -25,6 +27,11 @@ inline constexpr int kMaxScale = 4;
 
 // Parses argv[1..]; on failure returns false with a one-line message naming the problem.
 bool parse_options(const std::vector<std::string>& args, HostOptions& out, std::string& error);
+
+// Every output the options name can be written: a file's directory exists and takes new files
+// (an existing file must be writable and not a directory), the asset directory exists and is
+// writable. On failure returns false with a one-line message naming the option and the path.
+bool check_output_paths(const HostOptions& options, std::string& error);
 
 // The usage text printed by --help.
 std::string usage_text();

@@ -8,7 +8,7 @@
 namespace orbis {
 namespace {
 
-constexpr std::int64_t kMaxScriptTick = 1000000000000;
+constexpr std::uint64_t kMaxScriptTick = 1000000000000;
 constexpr std::size_t kMaxScriptBytes = 16u << 20;  // far beyond any scenario; stops /dev/zero
 constexpr std::size_t kMaxMessageChars = 200;
 
@@ -41,13 +41,10 @@ const ScriptActionDef* find_action(const std::string& name) {
 // One non-blank line into an action; false with a message (without the location) on failure.
 bool parse_line(const std::vector<std::string>& words, std::uint64_t previous_tick,
                 ScriptAction& out, std::string& error) {
-    std::int64_t tick = 0;
-    if (words[0].find_first_not_of("0123456789") != std::string::npos ||
-        !parse_integer(words[0], 0, kMaxScriptTick, tick)) {
+    if (!parse_count(words[0], kMaxScriptTick, out.tick)) {
         error = "'" + words[0] + "' is not a tick number";
         return false;
     }
-    out.tick = static_cast<std::uint64_t>(tick);
     if (out.tick < previous_tick) {
         error = "tick " + words[0] + " comes before the previous line's tick " +
                 std::to_string(previous_tick);
@@ -93,6 +90,15 @@ bool parse_integer(const std::string& text, std::int64_t min, std::int64_t max, 
         negative ? -static_cast<std::int64_t>(magnitude) : static_cast<std::int64_t>(magnitude);
     if (v < min || v > max) return false;
     out = v;
+    return true;
+}
+
+bool parse_count(const std::string& text, std::uint64_t max, std::uint64_t& out) {
+    std::int64_t v = 0;
+    if (text.empty() || text[0] == '+' || text[0] == '-' ||
+        !parse_integer(text, 0, static_cast<std::int64_t>(max), v))
+        return false;
+    out = static_cast<std::uint64_t>(v);
     return true;
 }
 

@@ -63,5 +63,7 @@ class ScriptPlayer {
 
 // Parses a whole decimal (or 0x hexadecimal) integer within [min, max].
 bool parse_integer(const std::string& text, std::int64_t min, std::int64_t max, std::int64_t& out);
+// The same for counts and tick numbers: no sign, at most max (below 2^62).
+bool parse_count(const std::string& text, std::uint64_t max, std::uint64_t& out);
 
 }  // namespace orbis

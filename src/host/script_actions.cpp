@@ -7,6 +7,8 @@
 #include "host/bezel_input.h"
 #include "host/script.h"
 #include "host/session.h"
+#include "host/state_json.h"
+#include "host/texts_json.h"
 #include "hw/sim_values.h"
 #include "settings/settings.h"
 
@@ -137,6 +139,16 @@ bool apply_display(SimSession& s, const ScriptAction& a, std::string& error) {
     return write_display_surface(s, a.text, error);
 }
 
+// --- Introspection: the last frame's texts, the instrument's state ---
+
+bool apply_texts(SimSession& s, const ScriptAction& a, std::string& error) {
+    return write_texts(s.instrument(), a.text, error);
+}
+
+bool apply_state(SimSession& s, const ScriptAction& a, std::string& error) {
+    return write_state(s.instrument(), a.text, error);
+}
+
 // --- Settings: a word write, as the setup menu makes it ---
 
 bool parse_setting(const Args& args, ScriptAction& out, std::string& error) {
@@ -157,7 +169,8 @@ bool apply_setting(SimSession& s, const ScriptAction& a, std::string&) {
 
 bool parse_hw(const Args& args, ScriptAction& out, std::string& error) {
     if (!want_count(args, 2, 2, error)) return false;
-    if (!sim_value_known(args[0])) {
+    const SimValueKind kind = sim_value_kind(args[0]);
+    if (kind == SimValueKind::kUnknown) {
         error = "'" + args[0] + "' is not a simulated hardware value";
         return false;
     }
@@ -168,6 +181,10 @@ bool parse_hw(const Args& args, ScriptAction& out, std::string& error) {
     if (end == begin || *end != '\0' || errno != 0 ||
         !(v >= -kSimValueLimit && v <= kSimValueLimit)) {
         error = "VALUE '" + args[1] + "' is not a number within +-1e9";
+        return false;
+    }
+    if (kind == SimValueKind::kFlag && v != 0.0 && v != 1.0) {
+        error = "VALUE '" + args[1] + "' is not 0 or 1 (" + args[0] + " is a flag)";
         return false;
     }
     out.text = args[0];
@@ -190,6 +207,8 @@ constexpr ScriptActionDef kActions[] = {
     {"ccw", "[N]", parse_turn, apply_ccw},
     {"screenshot", "FILE", parse_file, apply_screenshot},
     {"display", "FILE", parse_file, apply_display},
+    {"texts", "FILE", parse_file, apply_texts},
+    {"state", "FILE", parse_file, apply_state},
     {"setting", "ID VALUE", parse_setting, apply_setting},
     {"hw", "NAME VALUE", parse_hw, apply_hw},
 };

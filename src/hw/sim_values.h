@@ -6,12 +6,19 @@ namespace orbis {
 
 class SimHardware;
 
+// What a simulated value is; a flag (a boolean operation such as ahrs_valid) takes 0 or 1.
+enum class SimValueKind { kUnknown, kNumber, kFlag };
+
 // Sets a value of the simulated layer by the name of its operation without "hw_" (roll, ias,
-// ahrs_valid, ...); flags take 0 or 1. False for an unknown name.
+// ahrs_valid, ...). False for an unknown name, a value beyond the limit, or a flag set to
+// anything but 0 or 1.
 bool sim_set_value(SimHardware& sim, std::string_view name, double value);
 
-// True when sim_set_value knows the name.
-bool sim_value_known(std::string_view name);
+// The kind of the named value; kUnknown when sim_set_value does not know the name.
+SimValueKind sim_value_kind(std::string_view name);
+inline bool sim_value_known(std::string_view name) {
+    return sim_value_kind(name) != SimValueKind::kUnknown;
+}
 
 // Values are limited to this magnitude, so that every conversion to an int is defined.
 inline constexpr double kSimValueLimit = 1.0e9;

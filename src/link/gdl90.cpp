@@ -80,9 +80,8 @@ std::int32_t units_to_e7(std::uint32_t raw24) {
 }
 
 std::uint32_t e7_to_units(std::int32_t e7) {
-    const std::int64_t scaled = static_cast<std::int64_t>(e7) * kUnitsPerTurn;
-    const std::int64_t half = kE7PerTurn / 2;
-    const std::int64_t u = (scaled >= 0 ? scaled + half : scaled - half) / kE7PerTurn;
+    // Truncated toward zero, as the reader's scaling is.
+    const std::int64_t u = static_cast<std::int64_t>(e7) * kUnitsPerTurn / kE7PerTurn;
     return static_cast<std::uint32_t>(u) & 0xFFFFFF;
 }
 
@@ -435,7 +434,9 @@ bool read_sensor_co(const std::uint8_t* msg, std::size_t n, std::uint16_t& level
 
 bool read_foreflight_identification(const std::uint8_t* msg, std::size_t n,
                                     ForeflightIdentity& out) {
-    constexpr std::size_t kLongForm = 57;  // through the 16-byte GPS name and the check
+    // The bridge's long form, with the wireless GPS source's name, from version 2 on.
+    constexpr std::size_t kLongForm = 201;  // with the check
+    constexpr std::uint8_t kLongFormVersion = 2;
     if (n < kForeflightIdentLength || msg[0] != MSG_FOREFLIGHT || msg[1] != FF_IDENTIFICATION)
         return false;
     out = ForeflightIdentity{};
@@ -444,7 +445,7 @@ bool read_foreflight_identification(const std::uint8_t* msg, std::size_t n,
     std::memcpy(out.short_name, msg + 11, 8);
     std::memcpy(out.long_name, msg + 19, 16);
     out.capabilities = (be16(msg + 35) << 16) | be16(msg + 37);
-    if (n >= kLongForm) std::memcpy(out.gps_name, msg + 39, 16);
+    if (n >= kLongForm && out.version >= kLongFormVersion) std::memcpy(out.gps_name, msg + 39, 16);
     return true;
 }
 

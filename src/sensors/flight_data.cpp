@@ -26,6 +26,10 @@ bool FlightData::demo_full() const {
     return in_.settings.settings_get(CFG_DEMO_MODE) == kDemoFull;
 }
 
+bool FlightData::demo_switch_on() const {
+    return in_.settings.settings_get(CFG_DEMO_MODE) != 0;
+}
+
 FlightValue FlightData::pick(float demo_value, float raw, bool raw_valid) const {
     if (demo_full()) return {demo_value, true};
     return {raw, raw_valid};
@@ -86,7 +90,7 @@ FlightValue FlightData::tas() const {
     return pick(demo_airspeed(), in_.hw.hw_tas(), in_.hw.hw_tas_valid());
 }
 FlightValue FlightData::tasst() const {
-    if (demo_active()) return {demo_airspeed(), true};
+    if (demo_switch_on()) return {demo_airspeed(), true};
     return {in_.hw.hw_tasst(), in_.hw.hw_tasst_valid()};
 }
 FlightValue FlightData::altitude() const {
@@ -126,12 +130,12 @@ bool FlightData::oat_fitted() const {
 
 bool FlightData::alert_bank_valid() const {
     const Hardware& hw = in_.hw;
-    return (hw.hw_ahrs_valid() && hw.hw_ahrs_healthy()) || demo_active();
+    return (hw.hw_ahrs_valid() && hw.hw_ahrs_healthy()) || demo_switch_on();
 }
 
 bool FlightData::alert_aoa_valid() const {
     const Hardware& hw = in_.hw;
-    return (hw.hw_aoa_valid() && hw.hw_ahrs_valid() && hw.hw_aoa_calibrated()) || demo_active();
+    return (hw.hw_aoa_valid() && hw.hw_ahrs_valid() && hw.hw_aoa_calibrated()) || demo_switch_on();
 }
 
 float FlightData::display_bank() const {

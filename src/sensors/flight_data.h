@@ -27,6 +27,8 @@ class FlightData {
     bool demo_active() const;
     // Setting 6 is 0x55: the demo flight replaces the sensors.
     bool demo_full() const;
+    // Setting 6 is anything but 0: the alert checks' and the TASST field's exception.
+    bool demo_switch_on() const;
 
     FlightValue roll() const;
     FlightValue pitch() const;
@@ -52,7 +54,8 @@ class FlightData {
     FlightValue bus_voltage() const;
     bool oat_fitted() const;
 
-    // Validity as the bank and angle-of-attack alert checks take it: any demo setting counts.
+    // Validity as the bank and angle-of-attack alert checks take it: any non-zero demo setting
+    // counts.
     bool alert_bank_valid() const;
     bool alert_aoa_valid() const;
 

@@ -94,8 +94,13 @@ class TrafficStore {
     void traffic_update(PooledRecord* existing, PooledRecord* fresh);
     PooledRecord* traffic_first();
     PooledRecord* traffic_next(const PooledRecord* rec);
+    const PooledRecord* traffic_first() const { return at(head_); }
+    const PooledRecord* traffic_next(const PooledRecord* rec) const {
+        return rec ? at(rec->next) : nullptr;
+    }
 
     TrafficRecord& traffic_ownship() { return ownship_; }
+    const TrafficRecord& traffic_ownship() const { return ownship_; }
     bool ownship_valid() const { return ownship_valid_; }
     std::uint16_t ownship_age() const { return ownship_age_; }
     void ownship_replace(const TrafficRecord& report, const OwnshipSources& src);
@@ -133,6 +138,7 @@ class TrafficStore {
     float distance_from_ownship(const TrafficRecord& rec) const;
     void fill_ownship_gaps(const OwnshipSources& src);
     PooledRecord* at(std::uint8_t i) { return i == kNone ? nullptr : &pool_[i]; }
+    const PooledRecord* at(std::uint8_t i) const { return i == kNone ? nullptr : &pool_[i]; }
 
     std::array<PooledRecord, kPoolSize> pool_{};
     std::uint8_t free_head_ = kNone;

@@ -38,6 +38,20 @@ constexpr StatusTab kStatusTabs[] = {
      }},
 };
 
+// The page frame of each unit function; unit functions without a row draw nothing. On the
+// transponder page every unit function draws the attitude page frame instead.
+struct PageFrameRow {
+    int unit_function;
+    PageFrame& (*frame)(Instrument&);
+};
+
+constexpr PageFrameRow kPageFrames[] = {
+    {UF_AI, [](Instrument& in) -> PageFrame& { return in.ai_page; }},
+    {UF_DG, [](Instrument& in) -> PageFrame& { return in.heading_frame; }},
+    {UF_MFD, [](Instrument& in) -> PageFrame& { return in.traffic_frame; }},
+    {UF_CDI, [](Instrument& in) -> PageFrame& { return in.cdi_frame; }},
+};
+
 }  // namespace
 
 int Composer::blink_phase() const {
@@ -102,28 +116,19 @@ void Composer::draw_status_tab() {
                   kStatusTabX, kStatusTabY, tab.width, tab.height);
 }
 
-// Every page ends with the battery status, the alerts (without the flight-envelope ones) and a
-// flatten.
-void Composer::tail() {
-    if (in_.dispatch.ui_idle()) in_.overlays.battery_status(in_.layers.front());
-    in_.alerts.alerts_draw(in_.layers.front(), false);
-    flatten();
-}
-
-// The transponder page of every unit function is drawn over the attitude page. Unit functions
-// 2 and 3 draw nothing; the heading, traffic and course-deviation pages plug in before the tail.
 void Composer::draw_page() {
-    const int u = unit_function_cache();
-    if (u == UF_BLANK_2 || u == UF_BLANK_3) return;
-    const bool transponder_page = in_.dispatch.on_transponder_page();
-    if (u == UF_AI || transponder_page) {
-        in_.ai_page.ai_page_frame(style_, transponder_page);
+    if (in_.dispatch.on_transponder_page()) {
+        in_.ai_page.ai_page_frame(style_, true);
         return;
     }
-    tail();
+    const int u = unit_function_cache();
+    for (const PageFrameRow& row : kPageFrames) {
+        if (row.unit_function == u) row.frame(in_).page_frame(style_);
+    }
 }
 
 void Composer::compose_frame(Pixel* surface) {
+    in_.text_log.clear();
     Pixel* l1 = in_.layers.front();
     Pixel* l0 = in_.layers.back();
     if (first_frames_ > 0) {

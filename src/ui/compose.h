@@ -39,7 +39,6 @@ class Composer {
     bool draw_display_test();
     void draw_status_tab();
     void draw_page();
-    void tail();
 
     Instrument& in_;
     int first_frames_ = 2;

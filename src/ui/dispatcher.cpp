@@ -349,7 +349,7 @@ void Dispatcher::unit_function_change() {
         break;
     }
     unit_function_cache_ = u;
-    // (The data-field set of the new unit function is made current here.)
+    in_.settings.settings_set(CFG_FIELD_SET, in_.fields.profile(u));
     in_.settings.settings_set(CFG_UNIT_FUNCTION, u);
 }
 

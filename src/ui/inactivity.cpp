@@ -9,7 +9,7 @@ void Inactivity::inactivity_tick() {
         --counter_;
         return;
     }
-    // (The prompt box texts and message lines are cleared here.)
+    in_.prompt.clear();
     in_.dispatch.exit_all_modes();
     in_.dispatch.seq_reset();
 }

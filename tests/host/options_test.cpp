@@ -1,8 +1,10 @@
 #include "host/options.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <sstream>
 
 #include "host/host_run.h"
@@ -14,10 +16,10 @@ namespace {
 TEST(Options, ParseEveryOption) {
     HostOptions o;
     std::string error;
-    ASSERT_TRUE(
-        parse_options({"--headless", "--ticks", "50", "--script", "s.txt", "--screenshot", "a.png",
-                       "--display=d.png", "--stats", "--scale", "3", "--export-assets", "art"},
-                      o, error))
+    ASSERT_TRUE(parse_options({"--headless", "--ticks", "50", "--script", "s.txt", "--screenshot",
+                               "a.png", "--display=d.png", "--stats", "--scale", "3",
+                               "--export-assets", "art", "--texts", "t.jsonl", "--state=s.json"},
+                              o, error))
         << error;
     EXPECT_TRUE(o.headless);
     EXPECT_EQ(o.ticks, 50u);
@@ -27,6 +29,8 @@ TEST(Options, ParseEveryOption) {
     EXPECT_TRUE(o.stats);
     EXPECT_EQ(o.scale, 3);
     EXPECT_EQ(o.export_assets, "art");
+    EXPECT_EQ(o.texts, "t.jsonl");
+    EXPECT_EQ(o.state, "s.json");
     EXPECT_FALSE(o.help);
 
     ASSERT_TRUE(parse_options({}, o, error));
@@ -36,6 +40,9 @@ TEST(Options, ParseEveryOption) {
     ASSERT_TRUE(parse_options({"--ticks=0", "--help"}, o, error));
     EXPECT_EQ(o.ticks, 0u);
     EXPECT_TRUE(o.help);
+    ASSERT_TRUE(parse_options({"--ticks", "0x258", "--scale=0X2"}, o, error)) << error;
+    EXPECT_EQ(o.ticks, 600u);
+    EXPECT_EQ(o.scale, 2);
 }
 
 struct BadArgs {
@@ -51,6 +58,9 @@ const BadArgs kBadArgs[] = {
     {{"--ticks", "-1"}, "-1"},
     {{"--ticks", "12x"}, "12x"},
     {{"--ticks", "+5"}, "+5"},
+    {{"--ticks", "0x"}, "0x"},
+    {{"--ticks", "-0x5"}, "-0x5"},
+    {{"--ticks", "0x1000000000000"}, "0x1000000000000"},
     {{"--ticks", "99999999999999999999"}, "99999999999999999999"},
     {{"--scale", "0"}, "--scale"},
     {{"--scale", "5"}, "--scale"},
@@ -106,10 +116,74 @@ TEST(Options, ExportAssetsWritesTheArtwork) {
                             [](const std::string& f) { return f.rfind("image_", 0) == 0; }),
               IMG_COUNT);
     EXPECT_EQ(std::count(files.begin(), files.end(), "font_9.png"), 1);
-    EXPECT_EQ(run_orbis_sim({"--headless", "--ticks", "0", "--export-assets", dir.file("no/such")},
+}
+
+// Each output option against paths that cannot be written: the message names option and path.
+TEST(Options, OutputPathsAreCheckedBeforeTheRun) {
+    TempDir dir;
+    write_text(dir.file("plain"), "");
+    struct Case {
+        const char* option;
+        std::string path;
+        const char* why;
+    };
+    const Case bad[] = {
+        {"--screenshot", dir.file("no/such.png"), "does not exist"},
+        {"--display", dir.file("plain/d.png"), "does not exist"},
+        {"--screenshot", dir.file(""), "it is a directory"},
+        {"--texts", dir.file("no/t.jsonl"), "does not exist"},
+        {"--state", dir.file(""), "it is a directory"},
+        {"--export-assets", dir.file("no"), "does not exist"},
+        {"--export-assets", dir.file("plain"), "does not exist"},
+    };
+    for (const Case& c : bad) {
+        HostOptions o;
+        std::string error;
+        ASSERT_TRUE(parse_options({c.option, c.path}, o, error)) << error;
+        EXPECT_FALSE(check_output_paths(o, error)) << c.option << " " << c.path;
+        EXPECT_EQ(error, std::string(c.option) + ": cannot write " + c.path + ": " +
+                             error.substr(error.rfind(": ") + 2));
+        EXPECT_NE(error.find(c.why), std::string::npos) << error;
+    }
+    HostOptions o;
+    std::string error;
+    ASSERT_TRUE(parse_options({"--screenshot", "here.png", "--display", dir.file("plain"),
+                               "--export-assets", dir.file("")},
+                              o, error));
+    EXPECT_TRUE(check_output_paths(o, error)) << error;
+
+    // As the program sees it: status 2, one line, nothing run or written.
+    std::ostringstream out, err;
+    EXPECT_EQ(run_orbis_sim({"--headless", "--stats", "--display", dir.file("d.png"),
+                             "--screenshot", dir.file("no/such.png")},
                             out, err),
-              kExitFailure);
-    EXPECT_NE(err.str().find("cannot write"), std::string::npos) << err.str();
+              kExitUsage);
+    EXPECT_EQ(out.str(), "");
+    EXPECT_EQ(err.str(), "orbis-sim: --screenshot: cannot write " + dir.file("no/such.png") +
+                             ": directory " + dir.file("no") + " does not exist\n");
+    EXPECT_EQ(dir.files(), std::vector<std::string>{"plain"});
+}
+
+// Permissions do not stop root, so these cases only mean something for other users.
+TEST(Options, UnwritableDirectoryOrFileIsAUsageError) {
+    if (geteuid() == 0) GTEST_SKIP() << "root writes everywhere";
+    TempDir dir;
+    std::filesystem::create_directory(dir.file("ro"));
+    write_text(dir.file("locked.png"), "");
+    std::filesystem::permissions(
+        dir.file("ro"), std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+    std::filesystem::permissions(dir.file("locked.png"), std::filesystem::perms::owner_read);
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"--display", dir.file("ro/d.png")},
+          std::vector<std::string>{"--export-assets", dir.file("ro")},
+          std::vector<std::string>{"--screenshot", dir.file("locked.png")}}) {
+        HostOptions o;
+        std::string error;
+        ASSERT_TRUE(parse_options(args, o, error));
+        EXPECT_FALSE(check_output_paths(o, error)) << args[1];
+        EXPECT_NE(error.find("not writable"), std::string::npos) << error;
+    }
+    std::filesystem::permissions(dir.file("ro"), std::filesystem::perms::owner_all);
 }
 
 TEST(Options, HelpPrintsUsageWithEveryScriptAction) {
@@ -117,7 +191,8 @@ TEST(Options, HelpPrintsUsageWithEveryScriptAction) {
     EXPECT_EQ(run_orbis_sim({"--help"}, out, err), kExitOk);
     EXPECT_EQ(err.str(), "");
     for (const char* word : {"--headless", "--ticks", "--script", "--screenshot", "--display",
-                             "--stats", "--scale", "press knob|left|right", "setting ID VALUE"})
+                             "--stats", "--scale", "--texts", "--state", "press knob|left|right",
+                             "setting ID VALUE", "texts FILE", "state FILE"})
         EXPECT_NE(out.str().find(word), std::string::npos) << word;
 }
 

@@ -27,7 +27,12 @@ struct BadScript {
 const BadScript kBadScripts[] = {
     {"x press knob\n", 1, "'x' is not a tick"},
     {"-1 press knob\n", 1, "'-1' is not a tick"},
-    {"0x10 press knob\n", 1, "'0x10' is not a tick"},
+    {"+3 press knob\n", 1, "'+3' is not a tick"},
+    {"-0 press knob\n", 1, "'-0' is not a tick"},
+    {"0x press knob\n", 1, "'0x' is not a tick"},
+    {"0x-1 press knob\n", 1, "'0x-1' is not a tick"},
+    {"0xg press knob\n", 1, "'0xg' is not a tick"},
+    {"0x20 cw\n0x1F cw\n", 2, "tick 0x1F comes before the previous line's tick 32"},
     {"# comment\n\n5 cw\n4 cw\n", 4, "comes before"},
     {"3\n", 1, "no action"},
     {"1 jump\n", 1, "unknown action 'jump'"},
@@ -56,6 +61,9 @@ const BadScript kBadScripts[] = {
     {"1 hw roll 5x\n", 1, "VALUE '5x'"},
     {"1 hw ias 1e300\n", 1, "VALUE '1e300'"},
     {"1 hw ias nan\n", 1, "VALUE 'nan'"},
+    {"1 hw ahrs_valid 2\n", 1, "VALUE '2' is not 0 or 1 (ahrs_valid is a flag)"},
+    {"1 hw ext_mag_present -1\n", 1, "VALUE '-1' is not 0 or 1"},
+    {"1 hw xpdr_pending 0.5\n", 1, "VALUE '0.5' is not 0 or 1"},
 };
 
 TEST(Script, MalformedLinesNameFileAndLine) {
@@ -98,9 +106,9 @@ TEST(Script, CommentsBlankLinesAndEveryActionParse) {
         "0 setting 12 1   # heading unit\r\n"
         "0 setting 7 0xFFFFFFFF\n"
         "   2 down 232 422\n"
-        "2 up -5 1000\n"
+        "0x2 up -5 1000\n"
         "3 press knob\n"
-        "3 release right\n"
+        "0X3 release right\n"
         "4 cw\n"
         "4 ccw 7\n"
         "9 screenshot out.png\n"
@@ -111,6 +119,8 @@ TEST(Script, CommentsBlankLinesAndEveryActionParse) {
     EXPECT_STREQ(s.actions[0].def->name, "setting");
     EXPECT_EQ(s.actions[0].numbers, (std::vector<std::int64_t>{12, 1}));
     EXPECT_EQ(s.actions[2].tick, 2u);
+    EXPECT_EQ(s.actions[3].tick, 2u);
+    EXPECT_EQ(s.actions[5].tick, 3u);
     EXPECT_EQ(s.actions[3].numbers, (std::vector<std::int64_t>{-5, 1000}));
     EXPECT_EQ(s.actions[6].numbers, (std::vector<std::int64_t>{1}));
     EXPECT_EQ(s.actions[7].numbers, (std::vector<std::int64_t>{7}));

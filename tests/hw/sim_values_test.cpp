@@ -51,5 +51,19 @@ TEST(SimSetValue, UnknownNamesAreRefused) {
     EXPECT_EQ(sim.hw_roll(), 4.0f);
 }
 
+TEST(SimSetValue, FlagsTakeOnlyZeroOrOne) {
+    SimHardware sim;
+    EXPECT_EQ(sim_value_kind("ahrs_valid"), SimValueKind::kFlag);
+    EXPECT_EQ(sim_value_kind("xpdr_pending"), SimValueKind::kFlag);
+    EXPECT_EQ(sim_value_kind("battery_state"), SimValueKind::kNumber);
+    EXPECT_EQ(sim_value_kind("wobble"), SimValueKind::kUnknown);
+    for (const double v : {2.0, -1.0, 0.5, 1e9})
+        EXPECT_FALSE(sim_set_value(sim, "ahrs_valid", v)) << v;
+    EXPECT_TRUE(sim.hw_ahrs_valid());
+    EXPECT_TRUE(sim_set_value(sim, "ahrs_valid", 0));
+    EXPECT_FALSE(sim.hw_ahrs_valid());
+    EXPECT_TRUE(sim_set_value(sim, "battery_state", 3)) << "numbers are not limited to 0 and 1";
+}
+
 }  // namespace
 }  // namespace orbis::test

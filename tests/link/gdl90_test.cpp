@@ -417,3 +417,48 @@ TEST(Gdl90, OwnGeoAltitude) {
 
 }  // namespace
 }  // namespace orbis
+
+namespace orbis {
+namespace {
+
+// Coordinates are built truncated toward zero, as they are read: 108e-7 degrees is 0.503 of a
+// unit, so it codes as 0 from either side.
+TEST(Gdl90Report, BuilderTruncatesCoordinates) {
+    const struct {
+        std::int32_t e7;
+        std::uint32_t units;
+    } cases[] = {{108, 0}, {-108, 0}, {215, 1}, {-215, 0xFFFFFF}, {900000000, 0x400000}};
+    for (const auto& c : cases) {
+        std::array<std::uint8_t, kReportLength + 2> m{};
+        ReportValues v;
+        v.latitude = c.e7;
+        v.longitude = c.e7;
+        build_report(m.data(), MSG_TRAFFIC_REP, v);
+        const std::uint32_t lat = (m[5] << 16) | (m[6] << 8) | m[7];
+        const std::uint32_t lon = (m[8] << 16) | (m[9] << 8) | m[10];
+        EXPECT_EQ(lat, c.units) << c.e7;
+        EXPECT_EQ(lon, c.units) << c.e7;
+    }
+}
+
+// The GPS source's name comes only from the bridge's long form: 201 bytes or more with their
+// check, version 2 or more.
+TEST(Gdl90Foreflight, GpsNameOnlyFromTheLongFormOfVersionTwo) {
+    const struct {
+        std::size_t length;
+        std::uint8_t version;
+        const char* name;
+    } cases[] = {{201, 2, "SKYGPS"}, {240, 3, "SKYGPS"}, {200, 2, ""}, {201, 1, ""}, {57, 2, ""}};
+    for (const auto& c : cases) {
+        std::array<std::uint8_t, 256> m{};
+        build_foreflight_identification(m.data(), 1);
+        m[2] = c.version;
+        std::memcpy(m.data() + 39, "SKYGPS", 6);
+        ForeflightIdentity ff;
+        ASSERT_TRUE(read_foreflight_identification(m.data(), c.length, ff));
+        EXPECT_STREQ(ff.gps_name, c.name) << c.length << " v" << int(c.version);
+    }
+}
+
+}  // namespace
+}  // namespace orbis

@@ -1,6 +1,5 @@
 // orbis-link run as a user runs it: files and pipes in, JSON lines out.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <array>
@@ -13,37 +12,15 @@
 
 #include "link/framing.h"
 #include "link/gdl90.h"
+#include "tool_run.h"
 
 namespace orbis {
 namespace {
 
 namespace fs = std::filesystem;
 
-struct ToolRun {
-    int status;
-    std::vector<nlohmann::json> lines;
-};
-
-ToolRun run_tool(const std::string& args) {
-    const std::string cmd = std::string(ORBIS_LINK_BINARY) + " " + args + " 2>/dev/null";
-    FILE* p = popen(cmd.c_str(), "r");
-    ToolRun r{-1, {}};
-    if (!p) return r;
-    std::string out;
-    std::array<char, 4096> buf{};
-    std::size_t n;
-    while ((n = fread(buf.data(), 1, buf.size(), p)) > 0)
-        out.append(buf.data(), n);
-    const int st = pclose(p);
-    r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
-    std::size_t start = 0;
-    while (start < out.size()) {
-        const std::size_t end = out.find('\n', start);
-        r.lines.push_back(nlohmann::json::parse(out.substr(start, end - start)));
-        start = end == std::string::npos ? out.size() : end + 1;
-    }
-    return r;
-}
+using test::run_tool;
+using test::ToolRun;
 
 fs::path temp_file(const std::string& name, const std::string& content) {
     const fs::path path =
@@ -72,8 +49,9 @@ TEST(OrbisLinkTool, DecodePrintsABuiltTrafficReportBack) {
     const ToolRun r = run_tool("decode " + file.string());
     fs::remove(file);
     ASSERT_EQ(r.status, 0);
-    ASSERT_EQ(r.lines.size(), 2u);
-    const auto& j = r.lines[0];
+    const std::vector<nlohmann::json> lines = r.lines();
+    ASSERT_EQ(lines.size(), 2u);
+    const auto& j = lines[0];
     EXPECT_EQ(j["id"], 20);
     EXPECT_EQ(j["name"], "TRAFFIC_REP");
     EXPECT_EQ(j["length"], 30);
@@ -90,8 +68,8 @@ TEST(OrbisLinkTool, DecodePrintsABuiltTrafficReportBack) {
     EXPECT_EQ(rec["source"], 0);
     EXPECT_FALSE(rec.contains("pressure_altitude"));
     EXPECT_FALSE(rec.contains("time"));
-    EXPECT_EQ(r.lines[1]["crc_ok"], false);
-    EXPECT_FALSE(r.lines[1].contains("record"));
+    EXPECT_EQ(lines[1]["crc_ok"], false);
+    EXPECT_FALSE(lines[1].contains("record"));
 }
 
 TEST(OrbisLinkTool, AdsbDecodesAGlobalPairAndSkipsBadLines) {
@@ -104,10 +82,14 @@ TEST(OrbisLinkTool, AdsbDecodesAGlobalPairAndSkipsBadLines) {
     const ToolRun r = run_tool("adsb " + file.string());
     fs::remove(file);
     ASSERT_EQ(r.status, 0);
-    ASSERT_EQ(r.lines.size(), 3u);
-    EXPECT_EQ(r.lines[0]["ok"], true);
-    EXPECT_FALSE(r.lines[0].contains("latitude"));
-    const auto& j = r.lines[1];
+    const std::vector<nlohmann::json> lines = r.lines();
+    EXPECT_EQ(r.err,
+              "orbis-link: line 2: column 1: 'n' is not a hexadecimal digit\n"
+              "orbis-link: line 5: a UAT message has 30 or 48 bytes, not 1\n");
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[0]["ok"], true);
+    EXPECT_FALSE(lines[0].contains("latitude"));
+    const auto& j = lines[1];
     EXPECT_EQ(j["address"], "40621D");
     EXPECT_NEAR(j["latitude"].get<double>(), 52.2572021484375, 1e-5);
     EXPECT_NEAR(j["longitude"].get<double>(), 3.91937255859375, 1e-5);
@@ -115,15 +97,16 @@ TEST(OrbisLinkTool, AdsbDecodesAGlobalPairAndSkipsBadLines) {
     EXPECT_EQ(j["altitude_geometric"], false);
     EXPECT_EQ(j["position_type"], "airborne");
     EXPECT_EQ(j["uat"], false);
-    EXPECT_EQ(r.lines[2]["mode_a"], "6513");
+    EXPECT_EQ(lines[2]["mode_a"], "6513");
 }
 
 TEST(OrbisLinkTool, ReferenceAndUsageErrors) {
     const fs::path file = temp_file("ref.txt", "8D40621D58C382D690C8AC2863A7\n");
     const ToolRun r = run_tool("adsb " + file.string() + " --ref 52.258,3.918");
     ASSERT_EQ(r.status, 0);
-    ASSERT_EQ(r.lines.size(), 1u);
-    EXPECT_NEAR(r.lines[0]["latitude"].get<double>(), 52.2572021484375, 1e-5);
+    const std::vector<nlohmann::json> lines = r.lines();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NEAR(lines[0]["latitude"].get<double>(), 52.2572021484375, 1e-5);
     EXPECT_EQ(run_tool("adsb " + file.string() + " --ref 95,1").status, 2);
     EXPECT_EQ(run_tool("adsb --ref").status, 2);
     EXPECT_EQ(run_tool("frobnicate").status, 2);

@@ -61,6 +61,19 @@ TEST(FlightData, QuietDemoKeepsTheRawValuesButTheAlertChecksPass) {
     EXPECT_EQ(r.fd().tasst().value, 0.0f);
 }
 
+// The exception tests the demo switch for non-zero, not for the two demo values: any other
+// value passes the checks too, while the pages keep the raw values.
+TEST(FlightData, AnyNonZeroDemoSwitchPassesTheAlertChecks) {
+    Record r;
+    r.demo(1);
+    r.sim.set_ahrs_valid(false);
+    EXPECT_FALSE(r.fd().demo_active());
+    EXPECT_TRUE(r.fd().alert_bank_valid());
+    EXPECT_TRUE(r.fd().alert_aoa_valid());
+    EXPECT_EQ(r.fd().tasst().value, r.in->demo.airspeed());
+    EXPECT_FALSE(r.fd().roll().valid);
+}
+
 TEST(FlightData, ValidityQueries) {
     struct Case {
         const char* what;

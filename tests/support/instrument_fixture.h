@@ -7,11 +7,24 @@
 
 namespace orbis::test {
 
-// A sink that keeps the last composed frame.
+// A sink that keeps the last composed frame. Like the host's fresh surface, the surface holds
+// garbage before each frame: a poison word that no composition should leave behind.
 class CaptureSink : public FrameSink {
   public:
-    Pixel* begin_frame() override { return surface.data(); }
+    static constexpr Pixel kPoison = 0x5A17C0DEu;
+
+    Pixel* begin_frame() override {
+        surface.px.fill(kPoison);
+        return surface.data();
+    }
     void end_frame() override { ++frames; }
+
+    bool poisoned() const {
+        for (Pixel p : surface.px) {
+            if (p == kPoison) return true;
+        }
+        return false;
+    }
 
     DisplaySurface surface{};
     int frames = 0;

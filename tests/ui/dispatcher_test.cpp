@@ -352,6 +352,28 @@ TEST(Dispatcher, InactivityClosesEveryModeThirtySecondsAfterTheLastEvent) {
     EXPECT_FALSE(d.baro.open);
 }
 
+// The time-out also empties the prompt box, message lines included.
+TEST(Dispatcher, InactivityClearsThePromptBoxAndItsMessages) {
+    Dispatch d;
+    d.click();
+    d.in->prompt.set_message("one", "two", "three", 0xFFFFFFFF);
+    seconds(d, 31);
+    EXPECT_STREQ(d.in->prompt.title(), "");
+    for (int line = 0; line < PromptBox::kMessageLines; ++line)
+        EXPECT_STREQ(d.in->prompt.message(line), "") << line;
+}
+
+// The new unit function's own page becomes the one shown.
+TEST(Dispatcher, UnitFunctionChangeMakesItsDataFieldSetCurrent) {
+    ControlHarness h;
+    h.in->fields.set_profile(UF_DG, 2);
+    h.in->fields.set_profile(UF_AI, 1);
+    ASSERT_EQ(h.in->settings.settings_get(CFG_FIELD_SET), 1);
+    h.hold_knob();
+    ASSERT_EQ(h.in->settings.settings_get(CFG_UNIT_FUNCTION), UF_DG);
+    EXPECT_EQ(h.in->settings.settings_get(CFG_FIELD_SET), 2);
+}
+
 }  // namespace
 }  // namespace orbis::test
 

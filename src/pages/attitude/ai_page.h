@@ -1,6 +1,7 @@
 #pragma once
 
 #include "gfx/surface.h"
+#include "ui/page_frame.h"
 
 namespace orbis {
 
@@ -8,13 +9,14 @@ class Instrument;
 
 // One complete attitude page: the horizon, the data fields and every overlay in their order.
 // Also the transponder page of each unit function, over the same horizon.
-class AiPage {
+class AiPage : public PageFrame {
   public:
     static constexpr int kVignetteImage = 0;
 
     explicit AiPage(Instrument& in) : in_(in) {}
 
     void ai_page_frame(int style, bool transponder_page);
+    void page_frame(int style) override { ai_page_frame(style, false); }
 
   private:
     void frame_edges(int style, bool transponder_page);

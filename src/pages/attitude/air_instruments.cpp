@@ -6,8 +6,18 @@
 namespace orbis {
 
 AirInstruments::AirInstruments(Instrument& in)
-    : in_(in), tape_(in), readout_(in), baro_(in), select_(in), aoa_(in), g_meter_(in), trend_(in) {
+    : in_(in),
+      tape_(in),
+      readout_(in),
+      baro_(in),
+      select_(in),
+      aoa_(in),
+      g_meter_(in),
+      trend_(in) {}
+
+void AirInstruments::wire() {
     register_editors();
+    register_renderers();
 }
 
 void AirInstruments::init() {
@@ -24,7 +34,6 @@ void AirInstruments::init_speed_arc() {
     tape_.build_geometry();
 }
 
-// Run while the instrument is being built: the dispatcher is built before us.
 void AirInstruments::register_editors() {
     Dispatcher& d = in_.dispatch;
     d.register_hook(HOOK_BARO_BEGIN, Hook::bind<&BaroMode::enter>(baro_));

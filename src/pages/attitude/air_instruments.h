@@ -20,15 +20,18 @@ class Instrument;
 // of the data fields; the page frame calls the per-frame work and the labels.
 class AirInstruments {
   public:
-    // Registers the editor hooks, the modes and the attitude knob handler with the dispatcher.
     explicit AirInstruments(Instrument& in);
+
+    // Wiring: the editor hooks, the modes and the attitude knob handler with the dispatcher, the
+    // renderers with the render pass.
+    void wire();
 
     // Start-up: speed arc geometry; selected altitude from its setting; modes cleared.
     void init();
     // The two start-up rows that init() consists of: the altitude side, and the arc geometry.
     void init_altitude();
     void init_speed_arc();
-    // Registers the renderers of fields 9 to 14 with the render pass.
+    // Registers the renderers of fields 9 to 14 with the render pass (part of wire()).
     void register_renderers();
 
     // Per-frame work of the page frames, in the overlay order the frames give.

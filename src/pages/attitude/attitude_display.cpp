@@ -71,7 +71,9 @@ void composite_sprite(Pixel* layer, const Sprite& s, int x, int y) {
 
 }  // namespace
 
-AttitudeDisplay::AttitudeDisplay(Instrument& in) : in_(in) {
+AttitudeDisplay::AttitudeDisplay(Instrument& in) : in_(in) {}
+
+void AttitudeDisplay::wire() {
     const Bitmap4& b = in_.sprites.bitmap(BMP_ROLL_TRIANGLE);
     if (b.data != nullptr)
         gfx_strip4_grey(triangle_.data(), kTriangleSize, kTriangleSize, b.data, b.width, b.rows, 0,

@@ -20,6 +20,9 @@ class AttitudeDisplay {
 
     explicit AttitudeDisplay(Instrument& in);
 
+    // Wiring: the roll triangle's mask from its stored bitmap.
+    void wire();
+
     // Start-up: the symbol offset and the number cell cleared.
     void attitude_reset();
     // One frame: sky and ground into back, everything else into front.

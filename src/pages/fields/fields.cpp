@@ -56,12 +56,12 @@ constexpr int kAltitudeFrameShift = 2;
 
 }  // namespace
 
-void Fields::wire(Dispatcher& d) {
+void Fields::wire() {
     register_small_fields(*this);
     register_split_fields(*this);
     register_nav_fields(*this);
     register_wind_fields(*this);
-    editor_.wire(d);
+    editor_.wire(in_.dispatch);
 }
 
 void Fields::register_renderer(FieldId id, FieldRenderer r) {

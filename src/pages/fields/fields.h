@@ -33,9 +33,9 @@ class Fields {
 
     explicit Fields(Instrument& in) : in_(in), editor_(in, *this) {}
 
-    // The label-and-value renderers into the table, and the editor's mode, hooks and page
-    // handler with the dispatcher.
-    void wire(Dispatcher& d);
+    // Wiring: the label-and-value renderers into the table, and the editor's mode, hooks and
+    // page handler with the dispatcher.
+    void wire();
 
     // Renderers are looked up by field id; an id without one draws nothing. Registering again
     // replaces the earlier renderer; ids of 64 and above are ignored.

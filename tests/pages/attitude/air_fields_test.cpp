@@ -10,7 +10,6 @@ struct Fields : ::testing::Test, InstrumentFixture {
     Fields() {
         in->screens.screen_end();
         in->settings.settings_set(CFG_DEMO_MODE, 0);
-        in->air_instruments.register_renderers();
     }
     FieldRenderer renderer(FieldId id) { return in->fields.renderer(id); }
 };

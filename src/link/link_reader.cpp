@@ -1,0 +1,45 @@
+#include "link/link_reader.h"
+
+#include "core/instrument.h"
+
+namespace orbis {
+namespace {
+
+constexpr int kSerial3Tether = 1;
+constexpr int kSerial3EfisTether = 3;
+
+}  // namespace
+
+void LinkReader::link_reader() {
+    in_.link.second_upkeep(ownship_sources());
+}
+
+// The TETHER link is present and its GPS is enabled.
+bool LinkReader::gps_source_active() const {
+    const int serial3 = in_.settings.settings_get(CFG_SERIAL_3);
+    const bool tether = serial3 == kSerial3Tether || serial3 == kSerial3EfisTether;
+    return tether && in_.settings.settings_get(CFG_WIRELESS_GPS) == 1;
+}
+
+OwnshipSources LinkReader::ownship_sources() const {
+    OwnshipSources src;
+    src.gps_source_active = gps_source_active();
+    const FlightValue alt = in_.flight.pressure_altitude();
+    src.altitude_valid = alt.valid;
+    src.pressure_altitude = alt.value;
+    const FlightValue hdg = in_.flight.heading();
+    src.mag_heading_valid = hdg.valid;
+    src.mag_heading = hdg.value;
+    if (in_.flight.demo_full()) {
+        const LatLon p = in_.flight.demo_ownship_position();
+        src.demo = true;
+        src.demo_latitude = p.lat;
+        src.demo_longitude = p.lon;
+        src.demo_altitude = static_cast<float>(in_.flight.demo_ownship_altitude());
+        src.demo_track = in_.flight.demo_ground_track();
+        src.demo_ground_speed = in_.flight.demo_ground_speed();
+    }
+    return src;
+}
+
+}  // namespace orbis

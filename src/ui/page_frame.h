@@ -1,0 +1,13 @@
+#pragma once
+
+namespace orbis {
+
+// The frame of one unit function's pages: what it draws into the layers and in which order,
+// between the composition's common start and its status tab and output.
+class PageFrame {
+  public:
+    virtual ~PageFrame() = default;
+    virtual void page_frame(int style) = 0;
+};
+
+}  // namespace orbis

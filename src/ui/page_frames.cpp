@@ -1,0 +1,85 @@
+#include "ui/page_frames.h"
+
+#include "core/instrument.h"
+#include "gfx/primitives.h"
+
+namespace orbis {
+namespace {
+
+constexpr Pixel kBlack = 0xFF000000;
+
+}  // namespace
+
+// The field editor, the setup menus, the bug pop-up, "OBS", "AUTOPILOT", "DG ADJ", the code
+// entry and "SRC SEL" take their places in this order as they arrive.
+void FrameSteps::overlay_list() {
+    in_.prompt.clear_texts();
+    in_.air_instruments.baro_frame();
+    in_.brightness.brightness_draw();
+    in_.air_instruments.alt_vs_frame();
+}
+
+void FrameSteps::tail() {
+    if (in_.dispatch.ui_idle()) in_.overlays.battery_status(in_.layers.front());
+    in_.alerts.alerts_draw(in_.layers.front(), false);
+    in_.compose.flatten();
+}
+
+void FrameSteps::black_bottom_rows() {
+    Pixel* f = in_.layers.front();
+    gfx_hline(f, kDisplayWidth, kDisplayHeight, 0, kDisplayWidth - 1, kDisplayHeight - 1, kBlack);
+    gfx_hline(f, kDisplayWidth, kDisplayHeight, 0, kDisplayWidth - 1, kDisplayHeight - 2, kBlack);
+}
+
+// After the field editor's, the setup menu's and the transponder soft keys and the OBS "AUTO"
+// label, once they exist.
+void FrameSteps::editor_labels() {
+    in_.brightness.brightness_soft_keys(in_.layers.front());
+    in_.air_instruments.recall_std_label();
+}
+
+// The heading page itself (style from the layout, rose, HSI or map into both layers) is drawn
+// first, and in style 3 the deviation bar and indicator after the flatten, once they exist.
+void HeadingFrame::page_frame(int) {
+    FrameSteps steps(in_);
+    in_.compose.bottom_bar();
+    in_.compose.flatten();
+    steps.black_bottom_rows();
+    steps.overlay_list();
+    in_.fields.render_fields();
+    in_.prompt.draw(in_.layers.front());
+    steps.editor_labels();
+    // (The configuration QR code goes here once it exists.)
+    steps.tail();
+}
+
+// The traffic page, its menu and soft keys, the bug pop-up, "AUTOPILOT", "DG ADJ" and
+// "SRC SEL" take their places once they exist.
+void TrafficFrame::page_frame(int) {
+    FrameSteps steps(in_);
+    FieldContext& ctx = in_.fields.context_mut();
+    ctx.heading_display_present = true;
+    ctx.heading_bug_shown = false;
+    in_.compose.bottom_bar();
+    in_.prompt.clear_texts();
+    in_.brightness.brightness_draw();
+    in_.prompt.draw(in_.layers.front());
+    in_.brightness.brightness_soft_keys(in_.layers.front());
+    steps.tail();
+}
+
+// The course deviation page and the configuration QR code follow the fields once they exist.
+// The page's own output before the common one is left out: the common output replaces it.
+void CourseDeviationFrame::page_frame(int) {
+    FrameSteps steps(in_);
+    in_.fields.render_fields();
+    in_.compose.bottom_bar();
+    in_.brightness.brightness_draw();
+    steps.overlay_list();
+    in_.prompt.draw(in_.layers.front());
+    in_.prompt.draw(in_.layers.front());
+    steps.editor_labels();
+    steps.tail();
+}
+
+}  // namespace orbis

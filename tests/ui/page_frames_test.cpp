@@ -1,0 +1,71 @@
+#include "ui/page_frames.h"
+
+#include <gtest/gtest.h>
+
+#include "support/instrument_fixture.h"
+
+namespace orbis::test {
+namespace {
+
+struct PageFrames : ::testing::Test, InstrumentFixture {
+    PageFrames() {
+        in->screens.screen_end();
+        in->settings.settings_set(CFG_DEMO_MODE, 0);
+    }
+    void show(int unit_function, int style = UI_STYLE_LEGACY) {
+        in->settings.settings_set(CFG_UNIT_FUNCTION, unit_function);
+        in->settings.settings_set(CFG_UI_STYLE, style);
+        run_ticks(1);
+    }
+    Pixel at(int x, int y) const { return sink.surface.px[y * kDisplayWidth + x]; }
+    int lit_in_rows(int top, int bottom) const {
+        int n = 0;
+        for (int y = top; y < bottom; ++y) {
+            for (int x = 0; x < kDisplayWidth; ++x)
+                n += (at(x, y) & 0x00FFFFFF) != 0;
+        }
+        return n;
+    }
+};
+
+// Every unit function and style fills the whole surface, whatever it held before.
+TEST_F(PageFrames, EveryUnitFunctionAndStyleFillsTheSurface) {
+    for (int uf = 0; uf <= UF_CDI; ++uf) {
+        for (int style : {UI_STYLE_LEGACY, UI_STYLE_EFIS, UI_STYLE_VINTAGE}) {
+            show(uf, style);
+            EXPECT_FALSE(sink.poisoned()) << "unit function " << uf << " style " << style;
+        }
+    }
+}
+
+// The heading, traffic and course-deviation frames show the bottom bar with the battery status
+// over black; the heading frame closes with two black rows.
+TEST_F(PageFrames, OtherUnitFunctionsShowTheBottomBarAndBattery) {
+    const Sprite& bar = in->sprites.sprite(IMG_BOTTOM_BAR);
+    ASSERT_NE(bar.pixels, nullptr);
+    for (int uf : {UF_DG, UF_MFD, UF_CDI}) {
+        show(uf);
+        EXPECT_GT(lit_in_rows(238 - bar.height, 238), kDisplayWidth) << "unit function " << uf;
+        if (uf == UF_DG) {
+            EXPECT_EQ(lit_in_rows(238, 240), 0);
+        }
+    }
+    show(UF_BLANK_2);
+    EXPECT_EQ(lit_in_rows(0, kDisplayHeight), 0);
+}
+
+// "SET BARO" opened over the heading page shows its prompt box.
+TEST_F(PageFrames, SetBaroShowsItsPromptBoxOnTheHeadingUnit) {
+    show(UF_DG);
+    const DisplaySurface closed = sink.surface;
+    in->air_instruments.baro().enter();
+    run_ticks(1);
+    EXPECT_TRUE(in->air_instruments.baro().mode());
+    int changed = 0;
+    for (std::size_t i = 0; i < closed.px.size(); ++i)
+        changed += closed.px[i] != sink.surface.px[i];
+    EXPECT_GT(changed, 500);
+}
+
+}  // namespace
+}  // namespace orbis::test
