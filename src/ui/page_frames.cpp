@@ -10,10 +10,11 @@ constexpr Pixel kBlack = 0xFF000000;
 
 }  // namespace
 
-// The field editor, the setup menus, the bug pop-up, "OBS", "AUTOPILOT", "DG ADJ", the code
-// entry and "SRC SEL" take their places in this order as they arrive.
+// The setup menus, the bug pop-up, "OBS", "AUTOPILOT", "DG ADJ", the code entry and "SRC SEL"
+// take their places in this order as they arrive.
 void FrameSteps::overlay_list() {
     in_.prompt.clear_texts();
+    in_.fields.editor().prompt();
     in_.air_instruments.baro_frame();
     in_.brightness.brightness_draw();
     in_.air_instruments.alt_vs_frame();
@@ -31,9 +32,10 @@ void FrameSteps::black_bottom_rows() {
     gfx_hline(f, kDisplayWidth, kDisplayHeight, 0, kDisplayWidth - 1, kDisplayHeight - 2, kBlack);
 }
 
-// After the field editor's, the setup menu's and the transponder soft keys and the OBS "AUTO"
-// label, once they exist.
+// The field editor's labels and the page indicator; the setup menu's and the transponder soft
+// keys and the OBS "AUTO" label follow them once they exist.
 void FrameSteps::editor_labels() {
+    in_.overlays.soft_key_labels(in_.layers.front(), in_.layers.back());
     in_.brightness.brightness_soft_keys(in_.layers.front());
     in_.air_instruments.recall_std_label();
 }

@@ -83,6 +83,34 @@ TEST_F(Editor, MultiFunctionUnitOpensTheTrafficSelectionFirst) {
     EXPECT_FALSE(edit().active());
 }
 
+// The texts of the last composed frame, anchored where they were drawn.
+bool drawn(const Instrument& in, const char* text, int x, int y) {
+    for (int i = 0; i < in.text_log.size(); ++i) {
+        const TextLogEntry& t = in.text_log[i];
+        if (std::string(t.text) == text && t.x == x && t.y == y) return true;
+    }
+    return false;
+}
+
+TEST_F(Editor, HeadingAndCourseDeviationFramesShowTheEditor) {
+    struct Case {
+        int unit_function;
+        const char* indicator;
+    };
+    for (const Case c : {Case{UF_DG, "1:3"}, Case{UF_CDI, "1:2"}}) {
+        EditorRig e;
+        e.set(CFG_UNIT_FUNCTION, c.unit_function);
+        e.frame();
+        EXPECT_TRUE(drawn(*e.in, "MENU", 60, 225)) << c.unit_function;
+        EXPECT_TRUE(drawn(*e.in, c.indicator, 238, 225)) << c.unit_function;
+        e.open();
+        EXPECT_TRUE(drawn(*e.in, "EDIT FIELDS", 160, 204)) << c.unit_function;
+        EXPECT_TRUE(drawn(*e.in, "SEL FIELD", 160, 222)) << c.unit_function;
+        EXPECT_TRUE(drawn(*e.in, "NEXT", 60, 225)) << c.unit_function;
+        EXPECT_FALSE(drawn(*e.in, c.indicator, 238, 225)) << c.unit_function;
+    }
+}
+
 TEST_F(Editor, SelectionStopsAtTheFirstAndLastSlot) {
     open();
     for (int k = 0; k < 6; ++k)
