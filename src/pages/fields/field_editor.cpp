@@ -119,10 +119,6 @@ bool FieldEditor::change_step() const {
     return fields_.edit().change_active;
 }
 
-bool FieldEditor::editable_page() const {
-    return !in_.dispatch.on_transponder_page();
-}
-
 int FieldEditor::current_field() const {
     return fields_.field_at(page(), fields_.shown_profile(), fields_.edit().selected_slot);
 }

@@ -32,8 +32,6 @@ class FieldEditor : public ModalHandler {
     // Saves the tables when the editor was open.
     void exit();
     bool change_step() const;
-    // The transponder page has no fields to edit.
-    bool editable_page() const;
 
     // The data-field page handler: the editor's events, or the page stepping.
     int page_event(int e);

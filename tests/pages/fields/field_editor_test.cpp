@@ -204,6 +204,25 @@ TEST_F(Editor, AltitudeSlotOffersOnlyTheReadoutAndTiesTheBaroSlot) {
     EXPECT_EQ(field(7), FIELD_BARO);
 }
 
+// A layout word beyond the catalogue draws nothing and only steps down to what the slot offers.
+TEST_F(Editor, DamagedLayoutWordIsStillEditable) {
+    in->settings.layout_set(1, 500);
+    in->fields.fields_load();
+    ASSERT_EQ(field(1), 500);
+    open();
+    for (int k = 0; k < 3; ++k)
+        turn(-1);
+    click();
+    frame();
+    EXPECT_EQ(value(), "");
+    EXPECT_FALSE(in->fields.editor().higher_available());
+    EXPECT_TRUE(in->fields.editor().lower_available());
+    turn(1);
+    EXPECT_EQ(field(1), 500);
+    turn(-1);
+    EXPECT_EQ(field(1), FIELD_G_MIN);
+}
+
 TEST_F(Editor, EndingTheEditorSavesTheTables) {
     struct Case {
         const char* name;
