@@ -17,6 +17,7 @@ constexpr Routine kStartUp[] = {
     {2, [](Instrument& in) { in.input.input_reset(); }},
     {3, [](Instrument& in) { in.sprites.assets_load(); }},
     {4, [](Instrument& in) { in.screens.screen_show(SCREEN_SPLASH); }},
+    {5, [](Instrument& in) { in.bug.bug_init(); }},
     {7, [](Instrument& in) { in.air_instruments.init_altitude(); }},
     {8, [](Instrument& in) { in.alerts.alerts_clear_all(); }},
     {9, [](Instrument& in) { in.prompt.clear(); }},
@@ -29,7 +30,9 @@ constexpr Routine kStartUp[] = {
      }},
     {13, [](Instrument& in) { in.address_editor.load(); }},
     {15, [](Instrument& in) { in.smooth.smooth_setup(SMOOTH_SLIP_BALL, 75); }},
+    {16, [](Instrument& in) { in.heading.build_strips(); }},
     {17, [](Instrument& in) { in.air_instruments.init_speed_arc(); }},
+    {19, [](Instrument& in) { in.xpdr.init(); }},
     {21, [](Instrument& in) { in.brightness.brightness_init(); }},
     {22, [](Instrument& in) { in.air.air_data_init(); }},
     {23,
@@ -41,7 +44,7 @@ constexpr Routine kStartUp[] = {
      }},
     {25, [](Instrument& in) { in.demo.demo_init(); }},
     {26, [](Instrument& in) { in.hw.hw_xpdr_defaults(); }},
-    {27, [](Instrument& in) { in.smooth.smooth_setup(SMOOTH_VDI, 25); }},
+    {27, [](Instrument& in) { in.vdi.vdev_init(); }},
     {28, [](Instrument& in) { in.smooth.smooth_setup(SMOOTH_CDI_BAR, 25); }},
 };
 
@@ -51,6 +54,7 @@ constexpr Routine kOneSecond[] = {
     {3, [](Instrument& in) { in.inactivity.inactivity_tick(); }},
     {4, [](Instrument& in) { in.screens.screen_tick(); }},
     {6, [](Instrument& in) { in.hw.hw_xpdr_tick(); }},
+    {7, [](Instrument& in) { in.xpdr.once_a_second(); }},
     {8, [](Instrument& in) { in.fp.fp_tick(); }},
     {9, [](Instrument& in) { in.demo.demo_traffic(); }},
     // Link housekeeping: marks the next reader pass for the traffic upkeep; decoded ADS-B

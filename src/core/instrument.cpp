@@ -23,10 +23,14 @@ Instrument::Instrument(Hardware& hardware)
       link(traffic),
       link_reader(*this),
       fields(*this),
+      xpdr(*this),
       attitude(*this),
       slip(*this),
       overlays(*this),
       ai_page(*this),
+      bug(*this),
+      vdi(*this),
+      heading(*this),
       heading_frame(*this),
       traffic_frame(*this),
       cdi_frame(*this) {
@@ -41,6 +45,10 @@ void Instrument::wire() {
     fields.wire();
     air_instruments.wire();
     attitude.wire();
+    xpdr.wire();
+    bug.wire(dispatch);
+    heading.wire(dispatch);
+    heading.register_renderers(fields);
 }
 
 }  // namespace orbis

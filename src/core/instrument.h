@@ -19,6 +19,7 @@
 #include "pages/attitude/page_overlays.h"
 #include "pages/attitude/slip_indicator.h"
 #include "pages/fields/fields.h"
+#include "pages/heading/heading_page.h"
 #include "screens/screens.h"
 #include "sensors/air_data.h"
 #include "sensors/flight_data.h"
@@ -26,6 +27,7 @@
 #include "traffic/adsb.h"
 #include "traffic/traffic_store.h"
 #include "ui/brightness.h"
+#include "ui/bug_editor.h"
 #include "ui/compose.h"
 #include "ui/dispatcher.h"
 #include "ui/inactivity.h"
@@ -33,6 +35,8 @@
 #include "ui/page_frames.h"
 #include "ui/prompt_box.h"
 #include "ui/smoothing.h"
+#include "ui/vdi.h"
+#include "xpdr/transponder.h"
 
 namespace orbis {
 
@@ -77,10 +81,14 @@ class Instrument {
     LinkReader link_reader;
     Gdl90Reader gdl90;
     Fields fields;
+    Transponder xpdr;
     AttitudeDisplay attitude;
     SlipIndicator slip;
     PageOverlays overlays;
     AiPage ai_page;
+    BugEditor bug;
+    VerticalDeviation vdi;
+    HeadingPage heading;
     HeadingFrame heading_frame;
     TrafficFrame traffic_frame;
     CourseDeviationFrame cdi_frame;

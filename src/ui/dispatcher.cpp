@@ -234,8 +234,10 @@ void Dispatcher::stage_sequence_step() {
     if (seq_end_ != HOOK_NONE) {
         const bool changed = call_hook(seq_changed_);
         call_hook(seq_end_);
-        // (When a DG ADJ variant recorded a change, the heading snapshot is taken here.)
-        if (changed) clear_sequence();
+        if (changed) {
+            clear_sequence();
+            if (in_.heading.dg_adjust_any_change()) call_hook(HOOK_HEADING_SNAPSHOT);
+        }
     }
     if (seq_table_ == STEPS_NONE) return;
     const StepRow& row = table[seq_pos_];
@@ -315,8 +317,15 @@ void Dispatcher::stage_left_release_busy() {
     if (end_field_editor()) return;
     // (The SETUP menu's switch to the INSTALL menu comes here.)
     if (in_.hw.hw_gyro_cal_state() == kGyroCalBusy) return;
-    // (The compass calibration, its dialogs, the transponder code entry and configuration dialog,
-    // the INSTALL menu's conflict and the autopilot menu take their turn here.)
+    // (The compass calibration and its dialogs take their turn here.)
+    ModalHandler* xpdr = modes_[MODE_XPDR_CONTROL];
+    if (xpdr != nullptr && xpdr->mode_active()) {
+        xpdr->mode_end();
+        seq_reset();
+        return;
+    }
+    // (The transponder configuration dialog, the INSTALL menu's conflict and the autopilot menu
+    // take their turn here.)
     exit_all_modes();
     seq_reset();
 }
@@ -358,7 +367,13 @@ int Dispatcher::stage_modal_chain(int e) {
         ModalHandler* m = modes_[id];
         if (m != nullptr && m->mode_active()) return m->mode_event(e);
     }
-    // (With none open, the heading page in compass-rose style 3 shows the event to DG ADJ here.)
+    // With none open, the heading page's ARC style lets the heading "DG ADJ" see the event on
+    // its way to the range handler; the event itself goes on unchanged.
+    if (unit_function_cache_ == UF_DG && in_.heading.style() == HEADING_STYLE_ARC &&
+        !in_.fields.edit().active()) {
+        ModalHandler* dg = modes_[MODE_DG_ADJ_DG];
+        page_handler(PAGE_HEADING_RANGE, dg != nullptr ? dg->mode_event(e) : e);
+    }
     return e;
 }
 
@@ -384,7 +399,8 @@ void Dispatcher::stage_page(int& e) {
             if (turn && offered(HOOK_BARO_OFFERED)) start_turn_table(STEPS_ATTITUDE_TURN);
             break;
         case UF_DG:
-            // (Not while the heading page shows its compass-rose style 3.)
+            // In the ARC style the knob belongs to the range.
+            if (in_.heading.style() == HEADING_STYLE_ARC) break;
             if (turn) {
                 call_hook(HOOK_HDG_BUG_BEGIN);
                 start_turn_table(STEPS_HEADING_TURN);

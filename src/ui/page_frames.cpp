@@ -10,14 +10,17 @@ constexpr Pixel kBlack = 0xFF000000;
 
 }  // namespace
 
-// The setup menus, the bug pop-up, "OBS", "AUTOPILOT", "DG ADJ", the code entry and "SRC SEL"
-// take their places in this order as they arrive.
+// The setup menus, "OBS", "AUTOPILOT" and "SRC SEL" take their places in this order around the
+// others as they arrive.
 void FrameSteps::overlay_list() {
     in_.prompt.clear_texts();
     in_.fields.editor().prompt();
+    in_.bug.bug_popup();
     in_.air_instruments.baro_frame();
     in_.brightness.brightness_draw();
     in_.air_instruments.alt_vs_frame();
+    in_.heading.dg_adjust_prompt();
+    in_.xpdr.editor_title();
 }
 
 void FrameSteps::tail() {
@@ -32,20 +35,23 @@ void FrameSteps::black_bottom_rows() {
     gfx_hline(f, kDisplayWidth, kDisplayHeight, 0, kDisplayWidth - 1, kDisplayHeight - 2, kBlack);
 }
 
-// The field editor's labels and the page indicator; the setup menu's and the transponder soft
-// keys and the OBS "AUTO" label follow them once they exist.
+// The field editor's labels with the page indicator, then the transponder's. (The setup menu's
+// soft keys come between them and the OBS "AUTO" label after them, once they exist.)
 void FrameSteps::editor_labels() {
     in_.overlays.soft_key_labels(in_.layers.front(), in_.layers.back());
+    in_.xpdr.soft_keys(in_.layers.front());
     in_.brightness.brightness_soft_keys(in_.layers.front());
     in_.air_instruments.recall_std_label();
 }
 
-// The heading page itself (style from the layout, rose, HSI or map into both layers) is drawn
-// first, and in style 3 the deviation bar and indicator after the flatten, once they exist.
+// In the ARC style the deviation bar joins the indicator after the flatten once it exists.
 void HeadingFrame::page_frame(int) {
     FrameSteps steps(in_);
+    in_.heading.apply_layout_style();
+    in_.heading.heading_page_frame(in_.layers.front(), in_.layers.back());
     in_.compose.bottom_bar();
     in_.compose.flatten();
+    if (in_.heading.style() == HEADING_STYLE_ARC) in_.vdi.vdev_draw(in_.layers.front());
     steps.black_bottom_rows();
     steps.overlay_list();
     in_.fields.render_fields();

@@ -115,6 +115,19 @@ TEST(State, ModesShowTheOpenModeAndTheEditorStep) {
     EXPECT_EQ(m.at("step"), 1);
 }
 
+// A click on the transponder page opens the squawk editor on the transponder's code; a detent
+// changes the editor's code but not yet the transponder's.
+TEST(State, TransponderEditorAndStatus) {
+    TempDir dir;
+    const nlohmann::json s = run_for_state(
+        "0 setting 6 0\n0 setting 2 3\n450 press knob\n451 release knob\n452 cw\n", 455, dir);
+    const nlohmann::json expect = nlohmann::json::parse(R"({
+        "editor": "squawk", "cursor": 0, "code": "2200", "squawk": "1200", "mode": "ALT",
+        "flight_id": "        ", "status_word": "OK", "ident": false})");
+    EXPECT_EQ(s.at("xpdr"), expect);
+    EXPECT_EQ(s.at("modes").at("open"), nlohmann::json::array({"MODE_XPDR_CONTROL"}));
+}
+
 // Absent fields are null; a callsign that fills its array unterminated is read to its end only.
 TEST(State, TrafficFieldsOfARawRecord) {
     InstrumentFixture f;

@@ -35,31 +35,35 @@ void AiPage::frame_edges(int style, bool transponder_page) {
         composite_sprite(f, in_.sprites.sprite(IMG_BOTTOM_BAR_AMBER), 0, kBottomBarTop);
 }
 
-// (On the transponder page the panel of a transponder on serial port 2 is drawn here once it
-// exists.)
+// The transponder page shows the status page of a transponder on serial port 2.
 void AiPage::bottom_panel(bool transponder_page) {
-    if (transponder_page) return;
+    if (transponder_page) {
+        if (in_.hw.hw_xpdr_fitted()) in_.xpdr.status_page(in_.layers.front());
+        return;
+    }
     composite_sprite(in_.layers.front(), in_.sprites.sprite(IMG_BOTTOM_BAR_AMBER), 0,
                      kBottomBarTop);
 }
 
-// The open mode refills the prompt box. (The setup menus, the bug pop-up, "AUTOPILOT", "DG ADJ",
-// the code entry, "SRC SEL" and "OBS" take their turns here as they arrive, in this order around
-// the ones present.)
+// The open mode refills the prompt box. (The setup menus, "AUTOPILOT", "SRC SEL" and "OBS" take
+// their turns here as they arrive, in this order around the ones present.)
 void AiPage::mode_prompts() {
     in_.prompt.clear_texts();
     in_.fields.editor().prompt();
     in_.air_instruments.baro_frame();
+    in_.bug.bug_popup();
     in_.brightness.brightness_draw();
     in_.air_instruments.alt_vs_frame();
+    in_.heading.dg_adjust_prompt();
+    in_.xpdr.editor_title();
 }
 
-// (The setup menus' calibration prompts, the transponder soft keys and the OBS "AUTO" label
-// join these as they arrive.)
+// (The setup menus' calibration prompts and the OBS "AUTO" label join these as they arrive.)
 void AiPage::bottom_labels() {
     Pixel* f = in_.layers.front();
     in_.prompt.draw(f);
     in_.overlays.soft_key_labels(f, in_.layers.back());
+    in_.xpdr.soft_keys(f);
     in_.brightness.brightness_soft_keys(f);
     in_.air_instruments.recall_std_label();
 }
@@ -76,8 +80,8 @@ void AiPage::ai_page_frame(int style, bool transponder_page) {
     bottom_panel(transponder_page);
     mode_prompts();
     in_.slip.draw_slip(f, k);
-    // (Off the transponder page the vertical deviation indicator and the navigation message
-    // labels are drawn here once they exist.)
+    // (The navigation message labels follow the indicator once they exist.)
+    if (!transponder_page) in_.vdi.vdev_draw(f);
     bottom_labels();
     composite_sprite(f, in_.sprites.sprite(IMG_ROLL_POINTER), kRollPointerX, kRollPointerY);
     // (The configuration QR code follows the alerts once it exists.)

@@ -11,7 +11,12 @@ namespace {
 constexpr int kOff = AltitudeSelect::kOff;
 
 struct Select : ::testing::Test, ControlHarness {
-    Select() { set(CFG_DEMO_MODE, 0); }
+    // Without the heading tape on the page the heading editors stay out of the sequences.
+    Select() {
+        set(CFG_DEMO_MODE, 0);
+        in->fields.set_field(0, kHeadingTapeSlot, FIELD_NONE);
+        pass(10);
+    }
     AltitudeSelect& sel() { return in->air_instruments.select(); }
     // The alerter and the prompt of one composed frame.
     std::string frame() {
@@ -78,9 +83,11 @@ TEST_F(Select, ClicksOpenSetAltAndSetVs) {
 
 TEST_F(Select, SetAltOfferedBySelectedAltitudeField) {
     click();
+    EXPECT_TRUE(in->air_instruments.baro().mode());
+    click();  // nothing else is offered: the sequence ends
     EXPECT_FALSE(sel().alt_mode());
-    click();
     pass_context(*in).selected_altitude_present = true;
+    click();
     click();
     EXPECT_TRUE(sel().alt_mode());
 }

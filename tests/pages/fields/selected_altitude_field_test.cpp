@@ -133,28 +133,31 @@ TEST(SaltSound, ApproachingTheSelectedAltitudeSoundsOnce) {
 
 struct SaltClicks : ControlHarness, ::testing::Test {
     SaltClicks() { set(CFG_DEMO_MODE, 0); }
+
+    // Clicks along the sequence of the page until "SET ALT" opens or the sequence ends.
+    bool clicks_reach_set_alt() {
+        run_ticks(1);
+        for (int k = 0; k < 12; ++k) {
+            click();
+            if (in->air_instruments.select().alt_mode()) return true;
+            if (in->dispatch.seq_table() == STEPS_NONE) return false;
+            run_ticks(1);
+        }
+        return false;
+    }
 };
 
-// The clicks walk from "SET BARO" to the next offered step; "SET ALT" is one only with the field.
+// "SET ALT" is a step of the sequence only while the field is on the page.
 TEST_F(SaltClicks, ProfileWithTheFieldOffersSetAlt) {
     set(CFG_FIELD_SET, 2);
-    run_ticks(1);
-    click();
-    EXPECT_TRUE(in->air_instruments.baro().mode());
-    click();
-    EXPECT_FALSE(in->air_instruments.baro().mode());
-    EXPECT_TRUE(in->air_instruments.select().alt_mode());
+    ASSERT_TRUE(clicks_reach_set_alt());
     run_ticks(1);
     EXPECT_STREQ(in->prompt.title(), "SET ALT");
     EXPECT_STREQ(in->prompt.value(), "5000");
-
-    click();
+    in->dispatch.exit_all_modes();
+    in->dispatch.seq_reset();
     set(CFG_FIELD_SET, 0);
-    run_ticks(1);
-    click();
-    click();
-    EXPECT_FALSE(in->air_instruments.select().alt_mode()) << "not without the field";
-    EXPECT_EQ(in->dispatch.seq_table(), STEPS_NONE);
+    EXPECT_FALSE(clicks_reach_set_alt());
 }
 
 }  // namespace

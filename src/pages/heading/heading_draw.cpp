@@ -1,0 +1,70 @@
+#include "pages/heading/heading_draw.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "gfx/colour.h"
+#include "gfx/fonts.h"
+#include "gfx/primitives.h"
+
+namespace orbis {
+namespace {
+
+constexpr int kW = kDisplayWidth;
+constexpr int kH = kDisplayHeight;
+constexpr float kRadians = 0.017453292f;
+
+Pixel composite_pixel(Pixel bg, Pixel img) {
+    return gfx_blend(bg, img, static_cast<float>(alpha_of(img)) / 255.0f);
+}
+
+}  // namespace
+
+PointF polar(float cx, float cy, float r, float degrees) {
+    const float a = degrees * kRadians;
+    return {cx + r * std::sin(a), cy - r * std::cos(a)};
+}
+
+void draw_turned(Pixel* layer, const Sprite& s, float cx, float cy, float degrees, float inv_scale,
+                 Pixel tint) {
+    if (s.pixels == nullptr || !std::isfinite(cx) || !std::isfinite(cy) || !std::isfinite(degrees))
+        return;
+    Matrix m;
+    m.inv_scale = inv_scale;
+    gfx_rotate_matrix(&m, -degrees * kRadians);
+    gfx_draw_rotated_centred_tinted(layer, kW, kH, s.pixels, s.width, s.height, cx, cy, m, 0.0f,
+                                    tint);
+}
+
+void composite_clipped(Pixel* layer, const Sprite& s, int x, int y, Pixel tint) {
+    if (s.pixels == nullptr) return;
+    const int x0 = std::max(x, 0);
+    const int x1 = std::min(x + s.width, kW);
+    const int y0 = std::max(y, 0);
+    const int y1 = std::min(y + s.height, kH);
+    for (int j = y0; j < y1; ++j) {
+        const Pixel* src = s.pixels + (j - y) * s.width - x;
+        Pixel* dst = layer + j * kW;
+        for (int i = x0; i < x1; ++i) {
+            Pixel c = src[i];
+            if (tint != 0) c = gfx_scale_colour(tint, static_cast<float>(alpha_of(c)) / 255.0f);
+            dst[i] = composite_pixel(dst[i], c);
+        }
+    }
+}
+
+void thick_line(Pixel* layer, float x0, float y0, float x1, float y1, Pixel colour) {
+    gfx_line_aa(layer, kW, kH, x0, y0, x1, y1, colour);
+    gfx_line_aa(layer, kW, kH, x0 + 1.0f, y0, x1 + 1.0f, y1, colour);
+    gfx_line_aa(layer, kW, kH, x0, y0 + 1.0f, x1, y1 + 1.0f, colour);
+    gfx_line_aa(layer, kW, kH, x0 - 1.0f, y0, x1 - 1.0f, y1, colour);
+    gfx_line_aa(layer, kW, kH, x0, y0 - 1.0f, x1, y1 - 1.0f, colour);
+}
+
+void centred_over_shadow(const Fonts& fonts, Pixel* layer, int font, int x, int y, Pixel colour,
+                         Pixel shadow, const char* text) {
+    fonts.font_draw_text_centred(layer, kW, kH, font, x + 1, y + 1, shadow, text);
+    fonts.font_draw_text_centred(layer, kW, kH, font, x, y, colour, text);
+}
+
+}  // namespace orbis

@@ -1,0 +1,157 @@
+#include "ui/bug_editor.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "common/angles.h"
+#include "core/instrument.h"
+#include "pages/heading/nav_view.h"
+
+namespace orbis {
+namespace {
+
+constexpr int kTitleStyle = 0;
+constexpr int kValueStyle = 1;
+
+int whole_degrees(float x) {
+    if (!std::isfinite(x)) return 0;
+    // Far outside any angle the pilot can set: keep the conversion defined.
+    if (std::fabs(x) > 1.0e6f) x = std::fmod(x, 360.0f);
+    return static_cast<int>(x);
+}
+
+}  // namespace
+
+void BugEditor::wire(Dispatcher& d) {
+    d.register_hook(HOOK_HDG_BUG_BEGIN, Hook::bind<&BugEditor::bug_open>(*this));
+    d.register_hook(HOOK_HDG_BUG_END, Hook::bind<&BugEditor::bug_close>(*this));
+    d.register_hook(HOOK_HDG_BUG_CHANGED, Hook::bind<&BugEditor::changed_for_sequence>(*this));
+    d.register_hook(HOOK_HDG_BUG_OFFERED, Hook::bind<&BugEditor::offered>(*this));
+    d.register_mode(MODE_HDG_BUG, *this);
+}
+
+void BugEditor::bug_init() {
+    value_ = static_cast<float>(wrap360_int(in_.settings.settings_get(CFG_INITIAL_BUG)));
+    editing_ = false;
+    changed_ = false;
+}
+
+void BugEditor::bug_open() {
+    editing_ = true;
+    changed_ = false;
+}
+
+// (A change is marked here for the cross-unit synchronisation once it exists.)
+void BugEditor::bug_close() {
+    editing_ = false;
+    changed_ = false;
+}
+
+bool BugEditor::changed_for_sequence() const {
+    return changed_ && !autopilot_view(in_).fitted;
+}
+
+bool BugEditor::offered() const {
+    return in_.fields.heading_display_present();
+}
+
+void BugEditor::bug_set(float x) {
+    value_ = static_cast<float>(wrap360_int(whole_degrees(x)));
+}
+
+void BugEditor::bug_add(int n) {
+    bug_set(value_ + static_cast<float>(n));
+}
+
+void BugEditor::bug_sub(int n) {
+    bug_set(value_ - static_cast<float>(n));
+}
+
+// (The mark for the cross-unit synchronisation joins this once it exists.)
+void BugEditor::mark_changed() {
+    changed_ = true;
+}
+
+FlightValue BugEditor::track_source() const {
+    if (in_.flight.demo_active()) return {in_.flight.demo_ground_track(), true};
+    const NavView nav = nav_view(in_);
+    if (nav.track_valid) return {nav.track, true};
+    return {0.0f, false};
+}
+
+// Reference 0 shows heading, 1 shows track.
+bool BugEditor::shows_track(int reference) const {
+    return reference == 1;
+}
+
+// A knob hold takes the direction the display or the autopilot flies now.
+void BugEditor::synchronise() {
+    const int u = in_.dispatch.unit_function_cache();
+    if (u != UF_AI && u != UF_DG && u != UF_MFD) return;
+    const AutopilotView ap = autopilot_view(in_);
+    const FlightValue heading = in_.flight.heading();
+    FlightValue target{0.0f, false};
+    if (ap.heading_mode()) {
+        target = {heading.value, true};
+    } else if (ap.track_modes()) {
+        target = track_source();
+    } else if (u == UF_MFD) {
+        target = track_source();
+    } else {
+        const int reference = u == UF_DG ? in_.heading.reference() : in_.heading.tape_reference();
+        if (reference == 0) target = {heading.value, true};
+        if (reference == 1) target = track_source();
+    }
+    if (target.valid) bug_set(target.value);
+}
+
+int BugEditor::bug_handle(int e) {
+    if (!editing_) return e;
+    switch (e) {
+        case EV_KNOB_CW:
+        case EV_KNOB_CCW: {
+            const int n = 2 * in_.input.knob_step() - 1;
+            bug_set(e == EV_KNOB_CW ? value_ + static_cast<float>(n)
+                                    : value_ - static_cast<float>(n));
+            mark_changed();
+            break;
+        }
+        case EV_KNOB_HOLD:
+            synchronise();
+            mark_changed();
+            break;
+        default:
+            break;
+    }
+    return EV_NONE;
+}
+
+float BugEditor::bug_smoothed() {
+    float d = value_ - display_;
+    if (d < -180.0f) d += 360.0f;
+    if (d > 180.0f) d -= 360.0f;
+    display_ = wrap360(display_ + 0.5f * d);
+    return display_;
+}
+
+const char* BugEditor::popup_title() const {
+    const AutopilotView ap = autopilot_view(in_);
+    const int u = in_.dispatch.unit_function_cache();
+    if (u == UF_MFD) return ap.heading_mode() ? "HDG BUG" : "TRK BUG";
+    if (ap.heading_mode()) return "HDG BUG";
+    if (ap.track_mode()) return "TRK BUG";
+    const int reference = u == UF_DG ? in_.heading.reference() : in_.heading.tape_reference();
+    return shows_track(reference) ? "TRK BUG" : "HDG BUG";
+}
+
+void BugEditor::bug_popup() {
+    if (!editing_) return;
+    int v = static_cast<int>(std::lround(value_)) % 360;
+    if (v <= 0) v += 360;
+    char text[8];
+    std::snprintf(text, sizeof text, "%03d", v);
+    in_.prompt.set_title(popup_title(), kTitleStyle, kPopupColour);
+    in_.prompt.set_value(text, kValueStyle, kPopupColour);
+}
+
+}  // namespace orbis
