@@ -38,6 +38,7 @@ constexpr Routine kStartUp[] = {
     {23,
      [](Instrument& in) {
          in.link.init();
+         in.link_reader.init();
          in.traffic.traffic_init();
          in.adsb.clear();
          in.gdl90.reset();

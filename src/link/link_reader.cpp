@@ -1,6 +1,7 @@
 #include "link/link_reader.h"
 
 #include "core/instrument.h"
+#include "link/link_dispatch.h"
 
 namespace orbis {
 namespace {
@@ -11,7 +12,31 @@ constexpr int kSerial3EfisTether = 3;
 }  // namespace
 
 void LinkReader::link_reader() {
-    in_.link.second_upkeep(ownship_sources());
+    const OwnshipSources src = ownship_sources();
+    drain(src);
+    in_.link.second_upkeep(src);
+}
+
+void LinkReader::drain(const OwnshipSources& src) {
+    constexpr std::uint8_t kStaleFlags = kAsmEnded | kAsmOverflow | kAsmEmptyFlag;
+    LinkFraming& link = in_.link;
+    FrameAssembler& rx = link.assembler();
+    LinkDispatchContext ctx{in_.traffic, in_.gdl90, in_.adsb, counters_};
+    std::uint8_t b = 0;
+    while (source_ != nullptr && source_->link_read_byte(b)) {
+        ++counters_.bytes;
+        if (link.receive_byte(b)) {
+            ++counters_.frames;
+            // The assembler reuses its buffer from the next byte on; the dispatcher is done
+            // with the frame when it returns.
+            if (link_dispatch_frame(ctx, rx.buffer(), rx.count(), false, src)) {
+                link.set_output_switch(true);
+                link.link_activity_reset();
+            }
+        } else if (rx.flags() & kStaleFlags) {
+            rx.clear_flags();
+        }
+    }
 }
 
 // The TETHER link is present and its GPS is enabled.
