@@ -39,16 +39,25 @@ void LinkReader::drain(const OwnshipSources& src) {
     }
 }
 
-// The TETHER link is present and its GPS is enabled.
+// A GPS receiver is configured, or the TETHER link is present and its GPS is enabled.
 bool LinkReader::gps_source_active() const {
+    if (in_.nav.nav_gps_type() != 0) return true;
     const int serial3 = in_.settings.settings_get(CFG_SERIAL_3);
     const bool tether = serial3 == kSerial3Tether || serial3 == kSerial3EfisTether;
     return tether && in_.settings.settings_get(CFG_WIRELESS_GPS) == 1;
 }
 
+// (The GPS altitude joins these once a navigation source delivers one.)
 OwnshipSources LinkReader::ownship_sources() const {
     OwnshipSources src;
     src.gps_source_active = gps_source_active();
+    const Navigation& nav = in_.nav;
+    src.nav_gps_valid = nav.nav_gps_valid();
+    src.nav_position_valid = nav.nav_position_valid();
+    src.nav_latitude = nav.nav_latitude();
+    src.nav_longitude = nav.nav_longitude();
+    src.ground_track_valid = nav.nav_track_valid();
+    src.true_track = nav.nav_true_track();
     const FlightValue alt = in_.flight.pressure_altitude();
     src.altitude_valid = alt.valid;
     src.pressure_altitude = alt.value;

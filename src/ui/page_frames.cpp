@@ -10,17 +10,19 @@ constexpr Pixel kBlack = 0xFF000000;
 
 }  // namespace
 
-// The setup menus, "OBS", "AUTOPILOT" and "SRC SEL" take their places in this order around the
-// others as they arrive.
+// The setup menus take their place after the field editor once they arrive.
 void FrameSteps::overlay_list() {
     in_.prompt.clear_texts();
     in_.fields.editor().prompt();
     in_.bug.bug_popup();
+    in_.obs.prompt();
+    in_.ap.ap_show();
     in_.air_instruments.baro_frame();
     in_.brightness.brightness_draw();
     in_.air_instruments.alt_vs_frame();
     in_.heading.dg_adjust_prompt();
     in_.xpdr.editor_title();
+    in_.nav_source.prompt();
 }
 
 void FrameSteps::tail() {
@@ -36,10 +38,11 @@ void FrameSteps::black_bottom_rows() {
 }
 
 // The field editor's labels with the page indicator, then the transponder's. (The setup menu's
-// soft keys come between them and the OBS "AUTO" label after them, once they exist.)
+// soft keys come between them once they exist.)
 void FrameSteps::editor_labels() {
     in_.overlays.soft_key_labels(in_.layers.front(), in_.layers.back());
     in_.xpdr.soft_keys(in_.layers.front());
+    in_.obs.key_label(in_.layers.front());
     in_.brightness.brightness_soft_keys(in_.layers.front());
     in_.air_instruments.recall_std_label();
 }
@@ -61,8 +64,8 @@ void HeadingFrame::page_frame(int) {
     steps.tail();
 }
 
-// The traffic page, its menu and soft keys, the bug pop-up, "AUTOPILOT", "DG ADJ" and
-// "SRC SEL" take their places once they exist.
+// The traffic page, its menu and soft keys, the bug pop-up and "DG ADJ" take their places
+// once they exist.
 void TrafficFrame::page_frame(int) {
     FrameSteps steps(in_);
     FieldContext& ctx = in_.fields.context_mut();
@@ -71,6 +74,8 @@ void TrafficFrame::page_frame(int) {
     in_.compose.bottom_bar();
     in_.prompt.clear_texts();
     in_.brightness.brightness_draw();
+    in_.ap.ap_show();
+    in_.nav_source.prompt();
     in_.prompt.draw(in_.layers.front());
     in_.brightness.brightness_soft_keys(in_.layers.front());
     steps.tail();

@@ -203,7 +203,7 @@ NavText nav_mode_text(const NavModeInputs& m) {
     return {"---", false};
 }
 
-const char* ap_mode_text(int mode) {
+const char* ap_field_text(int mode) {
     if (mode < 0 || mode >= static_cast<int>(std::size(kApModes))) return "---";
     return kApModes[mode];
 }

@@ -78,6 +78,6 @@ struct NavText {
 NavText nav_mode_text(const NavModeInputs& m);
 
 // "AP": the autopilot mode's short name, "---" for others.
-const char* ap_mode_text(int mode);
+const char* ap_field_text(int mode);
 
 }  // namespace orbis

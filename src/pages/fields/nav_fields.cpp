@@ -123,7 +123,7 @@ void draw_autopilot_mode(Instrument& in, FieldContext& ctx) {
     draw_box_label(in, ctx, "AP");
     BoxStyle style;
     style.font = in.fonts.font_for_size(kSmallValueSize);
-    draw_box_value(in, ctx, ap_mode_text(field_sources::autopilot_mode(in)), gps_colour(ctx),
+    draw_box_value(in, ctx, ap_field_text(field_sources::autopilot_mode(in)), gps_colour(ctx),
                    style);
 }
 

@@ -202,10 +202,10 @@ TEST(FieldFormat, NavigationModeByTheSourceAndTheNavigatorStatus) {
             EXPECT_STREQ(t.text, c.text) << c.name;
         EXPECT_EQ(t.caution, c.caution) << c.name;
     }
-    EXPECT_STREQ(ap_mode_text(4), "DTRK");
-    EXPECT_STREQ(ap_mode_text(6), "EFB");
-    EXPECT_STREQ(ap_mode_text(7), "---");
-    EXPECT_STREQ(ap_mode_text(-1), "---");
+    EXPECT_STREQ(ap_field_text(4), "DTRK");
+    EXPECT_STREQ(ap_field_text(6), "EFB");
+    EXPECT_STREQ(ap_field_text(7), "---");
+    EXPECT_STREQ(ap_field_text(-1), "---");
 }
 
 }  // namespace
