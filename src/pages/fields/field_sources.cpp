@@ -8,9 +8,6 @@ namespace {
 constexpr int kRemoteMagnetometer = 1;  // "SERIAL 4"
 constexpr int kAidModeNoMagnetometer = 3;
 constexpr int kSerial1Kestrel = 5;
-// "SERIAL 2" values of the serial autopilots.
-constexpr int kSerial2FirstAutopilot = 2;
-constexpr int kSerial2LastAutopilot = 4;
 
 constexpr FlightValue kNoValue{0.0f, false};
 
@@ -24,58 +21,77 @@ bool magnetic_reference(const Instrument& in) {
     return usable || hw.hw_mag_own_tilt();
 }
 
-// (An autopilot behind the bridge link counts as well, once the link reports one.)
 bool autopilot_configured(const Instrument& in) {
-    const int serial2 = in.settings.settings_get(CFG_SERIAL_2);
-    return serial2 >= kSerial2FirstAutopilot && serial2 <= kSerial2LastAutopilot;
+    return in.ap.ap_configured();
 }
 
-// TODO(nav): the autopilot's active mode.
-int autopilot_mode(const Instrument&) {
-    return -1;
+int autopilot_mode(const Instrument& in) {
+    return in.ap.ap_mode();
 }
 
-// TODO(nav): nav_gps_available of the navigation record.
-bool gps_available(const Instrument&) {
-    return false;
+bool autopilot_engaged(const Instrument& in) {
+    return in.ap.ap_enabled();
 }
 
-// TODO(nav): nav_source; 0 until the source selection exists.
-int nav_source(const Instrument&) {
-    return 0;
+bool gps_available(const Instrument& in) {
+    return in.nav.nav_gps_available();
 }
 
-// TODO(nav): the navigation record's getters.
-FlightValue ground_speed(const Instrument&) {
-    return kNoValue;
-}
-FlightValue track(const Instrument&) {
-    return kNoValue;
-}
-FlightValue desired_track(const Instrument&) {
-    return kNoValue;
-}
-FlightValue waypoint_bearing(const Instrument&) {
-    return kNoValue;
-}
-FlightValue distance(const Instrument&) {
-    return kNoValue;
-}
-FlightValue cross_track(const Instrument&) {
-    return kNoValue;
-}
-const char* waypoint_name(const Instrument&) {
-    return nullptr;
-}
-FlightValue obs_course(const Instrument&) {
-    return kNoValue;
+int nav_source(const Instrument& in) {
+    return in.nav_source.nav_source();
 }
 
+FlightValue ground_speed(const Instrument& in) {
+    return {in.nav.nav_ground_speed_raw(), in.nav.nav_ground_speed_valid()};
+}
+FlightValue track(const Instrument& in) {
+    return {in.nav.nav_track(), in.nav.nav_track_valid()};
+}
+FlightValue desired_track(const Instrument& in) {
+    return {in.nav.nav_dtk(), in.nav.nav_dtk_valid()};
+}
+FlightValue waypoint_bearing(const Instrument& in) {
+    return {in.nav.nav_waypoint_bearing(), in.nav.nav_waypoint_bearing_valid()};
+}
+FlightValue distance(const Instrument& in) {
+    return {in.nav.nav_distance(), in.nav.nav_distance_valid()};
+}
+FlightValue cross_track(const Instrument& in) {
+    return {in.nav.nav_xtk(), in.nav.nav_xtk_valid()};
+}
+
+// The active leg's TO waypoint, while the flight plan has one with a name.
+const char* waypoint_name(const Instrument& in) {
+    const int to = in.fp.fp_to_index();
+    if (to == FlightPlan::kNone) return nullptr;
+    const char* ident = in.fp.fp_ident(to);
+    return ident != nullptr && ident[0] != 0 ? ident : nullptr;
+}
+
+// The smoothing steps with every read, as the course deviation page's does.
+FlightValue obs_course(Instrument& in) {
+    return {in.obs.obs_smoothed(), true};
+}
+
+// The flight bag's data count as fresh while its position is valid.
 NavModeInputs nav_mode(const Instrument& in) {
+    const Navigation& nav = in.nav;
+    const VlocRecord& vloc = in.vloc;
     NavModeInputs m;
     m.demo = in.settings.settings_get(CFG_DEMO_MODE) != 0;
     m.source = nav_source(in);
     m.kestrel = in.settings.settings_get(CFG_SERIAL_1) == kSerial1Kestrel;
+    m.efb_active = m.source == NAV_SOURCE_FLIGHT_BAG;
+    m.efb_fresh = nav.nav_position_valid();
+    m.gps_valid = nav.nav_gps_valid();
+    m.mode_info = nav.nav_status_valid() && nav.nav_lateral_scale_valid();
+    m.loi = nav.nav_status().loi;
+    m.phase = nav.nav_status().phase;
+    m.approach = nav.nav_status().mode;
+    m.vloc_glideslope = vloc.vloc_gs_dev_valid();
+    m.vloc_loc_only = vloc.vloc_loc_valid() && vloc.vloc_loc() != 0;
+    m.vloc_localizer = vloc.vloc_lateral_dev_valid();
+    m.vloc_vor = vloc.vloc_vor_bearing_valid();
     return m;
 }
 

@@ -33,9 +33,6 @@ struct NavModeInputs {
 
 // The values of other subsystems that the data fields show, in one place: the navigation record,
 // the autopilot, the link's CO reading and the partner's temperature.
-//
-// TODO(nav): the navigation record, the OBS and the autopilot are not in this build yet; until
-// they are, their values read as not valid and the fields show their no-data forms.
 namespace field_sources {
 
 // nav_gps_available: a GPS navigator or the flight bag can supply guidance.
@@ -44,12 +41,13 @@ bool gps_available(const Instrument& in);
 bool magnetic_reference(const Instrument& in);
 // ap_configured: an autopilot is fitted.
 bool autopilot_configured(const Instrument& in);
-// The autopilot mode 0..6, or -1 when there is none to show.
+// The autopilot's active mode 0..6, and whether it is not "OFF".
 int autopilot_mode(const Instrument& in);
+bool autopilot_engaged(const Instrument& in);
 
 int nav_source(const Instrument& in);
-// nav_ground_speed (whole knots), nav_track, nav_dtk, nav_waypoint_bearing, nav_distance,
-// nav_xtk with their validities.
+// The ground speed (knots, unrounded), nav_track, nav_dtk, nav_waypoint_bearing, nav_distance
+// and nav_xtk with their validities.
 FlightValue ground_speed(const Instrument& in);
 FlightValue track(const Instrument& in);
 FlightValue desired_track(const Instrument& in);
@@ -58,8 +56,8 @@ FlightValue distance(const Instrument& in);
 FlightValue cross_track(const Instrument& in);
 // The active waypoint's name, or nullptr when none is known.
 const char* waypoint_name(const Instrument& in);
-// obs_smoothed, valid once the OBS exists.
-FlightValue obs_course(const Instrument& in);
+// obs_smoothed: the selected course, one smoothing step further.
+FlightValue obs_course(Instrument& in);
 NavModeInputs nav_mode(const Instrument& in);
 
 CoReading co_reading(const Instrument& in);

@@ -3,6 +3,7 @@
 #include "core/instrument.h"
 #include "gfx/layers.h"
 #include "gfx/primitives.h"
+#include "pages/fields/field_sources.h"
 #include "pages/fields/small_fields.h"
 
 namespace orbis {
@@ -258,9 +259,9 @@ void Fields::draw_slot(int page, int profile, int slot) {
     const bool selected = slot == ctx_.selected_slot;
     if (ctx_.field_select_active && selected) draw_selection_frame(page, slot);
     if (page == FIELD_PAGE_CDI && id == FIELD_SET_ALT) ctx_.selected_altitude_present = true;
-    // (With the heading tape slot empty, an engaged autopilot marks the heading display here.)
+    // With the heading tape slot empty, an engaged autopilot still has a heading to show.
     if (page == FIELD_PAGE_ATTITUDE && slot == kHeadingTapeSlot && id == FIELD_NONE)
-        ctx_.heading_display_present = false;
+        ctx_.heading_display_present = field_sources::autopilot_engaged(in_);
     const FieldRenderer r = renderer(id);
     if (r != nullptr) r(in_, ctx_);
     if (ctx_.field_change_active && selected) update_edit_arrows();

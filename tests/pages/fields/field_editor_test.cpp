@@ -29,6 +29,12 @@ struct EditorRig : ControlHarness {
         left_click();
         frame();
     }
+    // No GPS receiver configured and no flight-bag link: the receiver type is taken at a reset.
+    void no_gps() {
+        set(CFG_GPS_NAV_SRC, 0);
+        set(CFG_WIRELESS_GPS, 0);
+        in->nav.nav_reset();
+    }
     FieldEditState& edit() { return in->fields.edit(); }
     int field(int slot) { return in->fields.field_at(FIELD_PAGE_ATTITUDE, 0, slot); }
     std::string title() const { return in->prompt.title(); }
@@ -121,30 +127,42 @@ TEST_F(Editor, SelectionStopsAtTheFirstAndLastSlot) {
     EXPECT_EQ(edit().selected_slot, 8);
 }
 
-TEST_F(Editor, WithoutGpsTheGenericSlotSkipsTheGpsFields) {
-    open();
-    for (int k = 0; k < 3; ++k)
-        turn(-1);
-    ASSERT_EQ(edit().selected_slot, 1);
-    click();
-    ASSERT_TRUE(edit().change_active);
-    frame();
-    EXPECT_EQ(title(), "DISPLAY");
-    EXPECT_EQ(value(), "BUS VOLTS");
-    // No CO sensor and no autopilot either; the transponder and the second display are fitted.
-    const int expected[] = {17, 18, 19, 21, 22, 23, 31, 34, 37, 38, 38};
-    std::vector<int> got;
-    for (int k = 0; k < 11; ++k) {
-        turn(1);
-        got.push_back(field(1));
+// No CO sensor and no autopilot; the transponder, the second display, the OAT probe and the
+// magnetometer are fitted.
+TEST_F(Editor, GenericSlotOffersWhatTheEquipmentFeeds) {
+    struct Case {
+        bool gps;
+        std::vector<int> steps;
+        const char* last;
+    };
+    const Case cases[] = {
+        {false, {17, 18, 19, 21, 22, 23, 31, 34, 37, 38, 38}, "G MIN"},
+        {true,
+         {17, 18, 19, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31, 32, 34, 35, 37, 38, 39, 40, 40},
+         "WIND VECT"},
+    };
+    for (const Case& c : cases) {
+        EditorRig e;
+        if (!c.gps) e.no_gps();
+        e.open();
+        for (int k = 0; k < 3; ++k)
+            e.turn(-1);
+        ASSERT_EQ(e.edit().selected_slot, 1);
+        e.click();
+        ASSERT_TRUE(e.edit().change_active);
+        e.frame();
+        EXPECT_EQ(e.title(), "DISPLAY");
+        EXPECT_EQ(e.value(), "BUS VOLTS");
+        std::vector<int> got;
+        for (std::size_t k = 0; k < c.steps.size(); ++k) {
+            e.turn(1);
+            got.push_back(e.field(1));
+        }
+        EXPECT_EQ(got, c.steps) << "GPS " << c.gps;
+        e.frame();
+        EXPECT_EQ(e.value(), c.last);
+        EXPECT_EQ(e.in->settings.layout_get(1), FIELD_BUS_VOLTS) << "saved when the editor ends";
     }
-    EXPECT_EQ(got, std::vector<int>(std::begin(expected), std::end(expected)));
-    frame();
-    EXPECT_EQ(value(), "G MIN");
-    for (int k = 0; k < 3; ++k)
-        turn(-1);
-    EXPECT_EQ(field(1), FIELD_SQUAWK);
-    EXPECT_EQ(in->settings.layout_get(1), FIELD_BUS_VOLTS) << "saved only when the editor ends";
 }
 
 TEST_F(Editor, ArrowsFollowWhatTheSlotStillOffers) {
@@ -159,7 +177,7 @@ TEST_F(Editor, ArrowsFollowWhatTheSlotStillOffers) {
     EXPECT_FALSE(in->fields.editor().lower_available());
     for (int k = 0; k < 30; ++k)
         turn(1);
-    ASSERT_EQ(field(1), FIELD_G_MIN);
+    ASSERT_EQ(field(1), FIELD_WIND_VECT);
     EXPECT_FALSE(in->fields.editor().higher_available());
     EXPECT_TRUE(in->fields.editor().lower_available());
 }
@@ -181,7 +199,7 @@ TEST_F(Editor, AltitudeSlotOffersOnlyTheReadoutAndTiesTheBaroSlot) {
     turn(1);
     click();
     turn(-1);
-    EXPECT_EQ(field(7), FIELD_G_MIN);
+    EXPECT_EQ(field(7), FIELD_WIND_VECT);
     // The readout brings "BARO" back under it.
     click();
     turn(-1);
@@ -220,7 +238,7 @@ TEST_F(Editor, DamagedLayoutWordIsStillEditable) {
     turn(1);
     EXPECT_EQ(field(1), 500);
     turn(-1);
-    EXPECT_EQ(field(1), FIELD_G_MIN);
+    EXPECT_EQ(field(1), FIELD_WIND_VECT);
 }
 
 TEST_F(Editor, EndingTheEditorSavesTheTables) {
@@ -378,9 +396,20 @@ TEST(FieldAvailability, EquipmentDecidesWhatIsOffered) {
     const Case cases[] = {
         {"simulator defaults, demo off",
          [](Instrument&, SimHardware&) {},
-         {FIELD_AOA, FIELD_GPS_WPT, FIELD_GPS_BRG, FIELD_NAV_MODE, FIELD_CLIMB_FT_NM,
-          FIELD_WIND_COMP, FIELD_CO, FIELD_AP_MODE, FIELD_GPS_TRK_TAPE, FIELD_GPS_ARC},
-         {FIELD_OAT, FIELD_SQUAWK, FIELD_OBS, FIELD_DG_HDG_TAPE, FIELD_HDG_ARC, FIELD_UNUSED_20}},
+         {FIELD_AOA, FIELD_CO, FIELD_AP_MODE},
+         {FIELD_OAT, FIELD_SQUAWK, FIELD_OBS, FIELD_DG_HDG_TAPE, FIELD_HDG_ARC, FIELD_UNUSED_20,
+          FIELD_GPS_WPT, FIELD_GPS_BRG, FIELD_NAV_MODE, FIELD_CLIMB_FT_NM, FIELD_WIND_COMP,
+          FIELD_GPS_TRK_TAPE, FIELD_GPS_ARC}},
+        {"no GPS source",
+         [](Instrument& in, SimHardware&) {
+             in.settings.settings_set(CFG_GPS_NAV_SRC, 0);
+             in.settings.settings_set(CFG_WIRELESS_GPS, 0);
+             in.nav.nav_reset();
+         },
+         {FIELD_GPS_TRK_TAPE, FIELD_GPS_ROSE, FIELD_GPS_HSI, FIELD_GPS_ARC, FIELD_GPS_WPT,
+          FIELD_GPS_DIST, FIELD_GPS_GS, FIELD_GPS_TRK, FIELD_GPS_XTE, FIELD_GPS_DTRK, FIELD_GPS_BRG,
+          FIELD_NAV_MODE, FIELD_CLIMB_FT_NM, FIELD_WIND_COMP, FIELD_WIND_VECT},
+         {FIELD_HDG_ROSE, FIELD_HDG_ARC, FIELD_OBS, FIELD_DALT}},
         {"no OAT probe",
          [](Instrument&, SimHardware& sim) { sim.values().oat_fitted = false; },
          {FIELD_OAT, FIELD_TAS, FIELD_DALT},

@@ -222,10 +222,19 @@ TEST(FieldRender, BoxFieldsOnTheAttitudePage) {
              s.label(35, 180, "NAV");
              s.value(s.size(14), 35, 180, kMagenta, "LPV");
          }},
-        {"AP without an autopilot mode", [](RenderRig& r) { r.only(1, FIELD_AP_MODE); },
+        {"AP off", [](RenderRig& r) { r.only(1, FIELD_AP_MODE); },
          [](Scene& s) {
              s.label(35, 180, "AP");
-             s.value(s.size(14), 35, 180, kMagenta, "---");
+             s.value(s.size(14), 35, 180, kMagenta, "OFF");
+         }},
+        {"AP flying the desired track",
+         [](RenderRig& r) {
+             r.only(1, FIELD_AP_MODE);
+             r.in->ap.ap_set(AP_WPT_DTRK);
+         },
+         [](Scene& s) {
+             s.label(35, 180, "AP");
+             s.value(s.size(14), 35, 180, kMagenta, "DTRK");
          }},
         {"WPT of the demo flight in the EFIS colours",
          [](RenderRig& r) {
@@ -286,6 +295,177 @@ TEST(FieldRender, BoxFieldsOnTheAttitudePage) {
     };
     for (const Case& c : cases)
         check(c);
+}
+
+// Outside demo mode the navigation fields read the navigation record (rounded) and the OBS.
+TEST(FieldRender, NavigationRecordFields) {
+    const Case cases[] = {
+        {"DTRK at 0 shows 000",
+         [](RenderRig& r) {
+             r.only(1, FIELD_GPS_DTRK);
+             r.in->nav.nav_set_dtk(0.3f);
+         },
+         [](Scene& s) {
+             s.label(35, 180, "DTRK");
+             s.value(s.size(20), 35, 180, kMagenta, "000");
+         }},
+        {"TRK at 0 shows 360",
+         [](RenderRig& r) {
+             r.only(1, FIELD_GPS_TRK);
+             r.in->nav.nav_set_track(359.7f);
+         },
+         [](Scene& s) {
+             s.label(35, 180, "TRK");
+             s.value(s.size(20), 35, 180, kMagenta, "360");
+         }},
+        {"BRG rounded",
+         [](RenderRig& r) {
+             r.only(1, FIELD_GPS_BRG);
+             r.in->nav.nav_set_waypoint_bearing(7.5f);
+         },
+         [](Scene& s) {
+             s.label(35, 180, "BRG");
+             s.value(s.size(20), 35, 180, kMagenta, "008");
+         }},
+        {"DIST of 123.4",
+         [](RenderRig& r) {
+             r.only(1, FIELD_GPS_DIST);
+             r.in->nav.nav_set_distance(123.4f);
+         },
+         [](Scene& s) {
+             s.label(35, 180, "DIST");
+             s.value(s.size(20), 35, 180, kMagenta, "123");
+         }},
+        {"DIST of 9.96",
+         [](RenderRig& r) {
+             r.only(1, FIELD_GPS_DIST);
+             r.in->nav.nav_set_distance(9.96f);
+         },
+         [](Scene& s) {
+             s.label(35, 180, "DIST");
+             s.value(s.size(20), 35, 180, kMagenta, "10.0");
+         }},
+        {"XTE without its sign",
+         [](RenderRig& r) {
+             r.only(1, FIELD_GPS_XTE);
+             r.in->nav.nav_set_xtk(-1.26f);
+         },
+         [](Scene& s) {
+             s.label(35, 180, "XTE");
+             s.value(s.size(20), 35, 180, kMagenta, "1.3");
+         }},
+        {"GS in kilometres per hour",
+         [](RenderRig& r) {
+             r.only(1, FIELD_GPS_GS);
+             r.in->settings.settings_set(CFG_IAS_UNITS, 2);
+             r.in->nav.nav_set_ground_speed(100.0f);
+         },
+         [](Scene& s) {
+             s.label(35, 180, "GS");
+             s.value(s.size(20), 35, 180, kMagenta, "185");
+         }},
+        {"WPT: the active leg's TO waypoint, five characters",
+         [](RenderRig& r) {
+             r.only(1, FIELD_GPS_WPT);
+             r.in->fp.fp_set_length(2);
+             r.in->fp.fp_set_waypoint(2, "KSAFX", 35.6f, -106.1f, 1, 0, {});
+             r.in->fp.fp_set_to(2);
+             r.in->fp.fp_refresh();
+         },
+         [](Scene& s) {
+             s.label(35, 180, "WPT");
+             s.value(s.size(14), 35, 180, kMagenta, "KSAFX");
+         }},
+        {"NAV on an LPV approach",
+         [](RenderRig& r) {
+             r.only(1, FIELD_NAV_MODE);
+             r.in->nav.nav_set_gps_valid();
+             r.in->nav.nav_set_lateral_scale(0.3f);
+             r.in->nav.nav_set_status({5, 0, false, 2});
+         },
+         [](Scene& s) {
+             s.label(35, 180, "NAV");
+             s.value(s.size(14), 35, 180, kMagenta, "LPV");
+         }},
+        {"OBS one smoothing step toward 90",
+         [](RenderRig& r) {
+             r.only(1, FIELD_OBS);
+             r.in->obs.obs_set(90);
+         },
+         [](Scene& s) {
+             s.label(35, 180, "OBS");
+             s.value(s.size(20), 35, 180, kMagenta, "045");
+         }},
+        {"OBS of the VLOC receiver keeps the slot colour",
+         [](RenderRig& r) {
+             r.only(1, FIELD_OBS);
+             r.in->nav_source.nav_source_set(1);
+             r.in->obs.obs_set(90);
+         },
+         [](Scene& s) {
+             s.label(35, 180, "OBS");
+             s.value(s.size(20), 35, 180, kGreen, "045");
+         }},
+        {"CLIMB FT/NM with a ground speed that rounds to 0",
+         [](RenderRig& r) {
+             r.only(1, FIELD_CLIMB_FT_NM);
+             r.in->nav.nav_set_ground_speed(0.4f);
+         },
+         [](Scene& s) {
+             s.label(35, 180, "FT ");
+             s.left(FONT_READOUT_SMALL, 47, 178, kShadow, "n");
+             s.left(FONT_READOUT_SMALL, 46, 177, kWhite, "n");
+             s.value(s.size(20), 35, 180, kMagenta, "---");
+         }},
+    };
+    for (const Case& c : cases)
+        check(c);
+}
+
+TEST_F(Render, ClimbGradientSettlesThroughItsChannel) {
+    only(1, FIELD_CLIMB_FT_NM);
+    in->nav.nav_set_ground_speed(120.0f);
+    sim.values().vertical_speed = 1000.0f;
+    render();
+    for (int k = 0; k < 4000; ++k)
+        in->smooth.smooth_run();
+    Scene want(*in);
+    want.label(35, 180, "FT ");
+    want.left(FONT_READOUT_SMALL, 47, 178, kShadow, "n");
+    want.left(FONT_READOUT_SMALL, 46, 177, kWhite, "n");
+    want.value(want.size(20), 35, 180, kMagenta, "+500");
+    EXPECT_TRUE(render() == want.px) << "1000 ft/min at 120 kt";
+}
+
+// Outside demo mode the wind needs a heading reference and a ground speed above 40 knots.
+TEST_F(Render, WindOutsideDemoMode) {
+    only(1, FIELD_WIND_VECT);
+    in->nav.nav_set_ground_speed(100.0f);
+    in->air.air_data_init();
+    Scene calm(*in);
+    calm.label(35, 180, "WIND");
+    calm.value(calm.size(20), 35, 180, kGreen, "VRB");
+    EXPECT_TRUE(render() == calm.px) << "below 5 knots";
+    only(1, FIELD_WIND_COMP);
+    Scene calm_parts(*in);
+    calm_parts.label(35, 180, "WIND");
+    calm_parts.value(calm_parts.size(20), 35, 180, kGreen, "VRB");
+    EXPECT_TRUE(render() == calm_parts.px);
+    settle_wind(347.0f);
+    Scene parts(*in);
+    parts.label(35, 180, "WIND");
+    parts.value(parts.size(10), 35, 180, kGreen, "15{ 0 ");
+    EXPECT_TRUE(render() == parts.px);
+
+    in->settings.settings_set(CFG_SERIAL_4, 0);
+    sim.values().mag_own_tilt = false;
+    sim.values().mag_present = false;
+    Scene none(*in);
+    none.label(35, 180, "WIND");
+    none.value(none.size(20), 35, 180, kGreen, "---");
+    EXPECT_TRUE(render() == none.px) << "no heading reference";
+    only(1, FIELD_WIND_VECT);
+    EXPECT_TRUE(render() == none.px) << "no heading reference";
 }
 
 TEST(FieldRender, SplitLayouts) {
