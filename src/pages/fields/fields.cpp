@@ -188,9 +188,10 @@ void Fields::fill_context(int unit_function) {
     ctx_.selected_slot = edit_.selected_slot;
 }
 
-// (The vertical deviation indicator, once it exists, takes the last attitude slot's corner.)
+// The vertical deviation indicator of the last frame takes the last attitude slot's corner.
 int Fields::slot_count(int page) const {
-    return kFieldPages[page].slots;
+    const int slots = kFieldPages[page].slots;
+    return page == FIELD_PAGE_ATTITUDE && in_.vdi.vdev_shown_get() ? slots - 1 : slots;
 }
 
 SlotPosition Fields::slot_position(int page, int profile, int slot) const {

@@ -437,6 +437,31 @@ TEST_F(Render, ClimbGradientSettlesThroughItsChannel) {
     EXPECT_TRUE(render() == want.px) << "1000 ft/min at 120 kt";
 }
 
+int g_trend_calls = 0;
+
+// The indicator drawn last frame leaves the attitude page eight slots; slot 8 is the one skipped.
+TEST_F(Render, VerticalDeviationTakesTheLastAttitudeSlot) {
+    in->fields.register_renderer(FIELD_V_TREND,
+                                 [](Instrument&, FieldContext&) { ++g_trend_calls; });
+    in->settings.settings_set(CFG_FIELD_SET, 1);
+    in->nav.nav_set_vdev(100.0f);
+    in->nav.nav_set_vertical_scale(200.0f);
+    struct Row {
+        int serial_1;
+        bool shown;
+        int calls;
+    };
+    for (const Row c : {Row{5, true, 0}, Row{1, false, 1}}) {
+        in->settings.settings_set(CFG_SERIAL_1, c.serial_1);
+        in->vdi.vdev_draw(in->layers.scratch());
+        ASSERT_EQ(in->vdi.vdev_shown_get(), c.shown);
+        g_trend_calls = 0;
+        render();
+        EXPECT_EQ(g_trend_calls, c.calls) << "SERIAL 1 " << c.serial_1;
+        EXPECT_TRUE(in->fields.altitude_readout_present()) << "slot 6 still drawn";
+    }
+}
+
 // Outside demo mode the wind needs a heading reference and a ground speed above 40 knots.
 TEST_F(Render, WindOutsideDemoMode) {
     only(1, FIELD_WIND_VECT);
