@@ -20,6 +20,8 @@ constexpr StateSection kSections[] = {
     {"xpdr", state_xpdr},
     {"nav", state_nav},
     {"autopilot", state_autopilot},
+    {"fields", state_fields},
+    {"magnetometer", state_magnetometer},
 };
 
 }  // namespace
