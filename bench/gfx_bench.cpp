@@ -13,44 +13,6 @@
 namespace orbis {
 namespace {
 
-// Deterministic pixels with every alpha represented, a quarter of them transparent or opaque.
-void fill_pattern(DisplaySurface& s, std::uint32_t seed) {
-    std::uint32_t x = seed;
-    for (Pixel& p : s.px) {
-        x = x * 1664525u + 1013904223u;
-        Pixel v = x;
-        if ((x >> 7) % 4 == 0) v &= 0x00FFFFFFu;
-        if ((x >> 7) % 4 == 1) v |= 0xFF000000u;
-        p = v;
-    }
-}
-
-void BM_CompositeLayer(benchmark::State& state) {
-    auto dst = std::make_unique<DisplaySurface>();
-    auto layer = std::make_unique<DisplaySurface>();
-    auto base = std::make_unique<DisplaySurface>();
-    fill_pattern(*layer, 1);
-    fill_pattern(*base, 2);
-    for (auto _ : state) {
-        gfx_composite_layer(dst->data(), layer->data(), base->data());
-        benchmark::DoNotOptimize(dst->px.data());
-        benchmark::ClobberMemory();
-    }
-    state.SetItemsProcessed(state.iterations() * kDisplayPixels);
-}
-BENCHMARK(BM_CompositeLayer);
-
-void BM_Clear(benchmark::State& state) {
-    auto layer = std::make_unique<DisplaySurface>();
-    for (auto _ : state) {
-        gfx_clear(layer->data());
-        benchmark::DoNotOptimize(layer->px.data());
-        benchmark::ClobberMemory();
-    }
-    state.SetItemsProcessed(state.iterations() * kDisplayPixels);
-}
-BENCHMARK(BM_Clear);
-
 // A fan of 36 lines through the display centre, like the ticks and shafts of a page.
 void BM_LineAaFan(benchmark::State& state) {
     auto layer = std::make_unique<DisplaySurface>();
@@ -84,35 +46,21 @@ void BM_DrawRotated134x24(benchmark::State& state) {
 }
 BENCHMARK(BM_DrawRotated134x24);
 
-void BM_ComposeFrame(benchmark::State& state) {
+// A line of text in the readout font, with its shadow, as the pages draw their labels.
+void BM_TextWithShadow(benchmark::State& state) {
     SimHardware sim;
     auto in = std::make_unique<Instrument>(sim);
-    in->cadence.run_initialisers();
-    auto surface = std::make_unique<DisplaySurface>();
+    auto layer = std::make_unique<DisplaySurface>();
     for (auto _ : state) {
-        in->compose.compose_frame(surface->data());
-        benchmark::DoNotOptimize(surface->px.data());
+        in->fonts.font_draw_text(layer->data(), kDisplayWidth, kDisplayHeight, 6, 41, 101,
+                                 0xFF303030, "ALT 12180 ft");
+        in->fonts.font_draw_text(layer->data(), kDisplayWidth, kDisplayHeight, 6, 40, 100,
+                                 0xFFFFFFFF, "ALT 12180 ft");
+        benchmark::DoNotOptimize(layer->px.data());
         benchmark::ClobberMemory();
     }
 }
-BENCHMARK(BM_ComposeFrame);
-
-// One frame of the attitude page after the splash: the default demo flight (argument 1) or a
-// steady picture with demo off (argument 0).
-void BM_ComposeAttitudePage(benchmark::State& state) {
-    SimHardware sim;
-    auto in = std::make_unique<Instrument>(sim);
-    in->cadence.run_initialisers();
-    in->screens.screen_end();
-    if (state.range(0) == 0) in->settings.settings_set(CFG_DEMO_MODE, 0);
-    auto surface = std::make_unique<DisplaySurface>();
-    for (auto _ : state) {
-        in->compose.compose_frame(surface->data());
-        benchmark::DoNotOptimize(surface->px.data());
-        benchmark::ClobberMemory();
-    }
-}
-BENCHMARK(BM_ComposeAttitudePage)->Arg(0)->Arg(1);
+BENCHMARK(BM_TextWithShadow);
 
 }  // namespace
 }  // namespace orbis
