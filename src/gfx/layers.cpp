@@ -78,23 +78,42 @@ ORBIS_WIDE_VECTORS void composite_span(Pixel* dst, const Pixel* img, const Pixel
         dst[i] = composite_pixel(bg[i], img[i]);
 }
 
-// The bands that cover row y, in their order; returns how many.
-int bands_on_row(const LayerBand* bands, int count, int y, const Pixel** rows) {
+// The bands that cover row y, in their order; returns how many. `over_empty` is the row of the
+// one band's over-empty image when a single band with one covers the row.
+int bands_on_row(const LayerBand* bands, int count, int y, const Pixel** rows,
+                 const Pixel*& over_empty) {
     int n = 0;
+    over_empty = nullptr;
     for (int b = 0; b < count; ++b) {
         const LayerBand& band = bands[b];
         if (band.image == nullptr || y < band.top || y >= band.top + band.rows) continue;
         rows[n++] = band.image + static_cast<std::ptrdiff_t>(y - band.top) * band.stride;
+        if (band.over_empty != nullptr)
+            over_empty =
+                band.over_empty + static_cast<std::ptrdiff_t>(y - band.top) * kDisplayWidth;
     }
+    if (n != 1) over_empty = nullptr;
     return n;
 }
 
-// One row of gfx_flatten_twice.
+inline bool block_zero(const Pixel* p) {
+    Pixel any = 0;
+    for (int k = 0; k < kBlock; ++k)
+        any |= p[k];
+    return any == 0;
+}
+
+// One row of gfx_flatten_twice. Where the layer's block is all zero, its first composite leaves
+// the base as it is and the band over it is the band over empty: one composite remains.
 ORBIS_WIDE_VECTORS void flatten_twice_row(Pixel* base, Pixel* layer, const Pixel* const* bands,
-                                          int count) {
+                                          int count, const Pixel* over_empty) {
     for (int i = 0; i < kDisplayWidth; i += kBlock) {
         Pixel* b = base + i;
         Pixel* l = layer + i;
+        if (over_empty != nullptr && block_zero(l)) {
+            composite_block(b, b, over_empty + i);
+            continue;
+        }
         Pixel once[kBlock];
         composite_block(once, b, l);
         for (int k = 0; k < count; ++k)
@@ -156,9 +175,18 @@ void gfx_flatten_twice(Pixel* base, Pixel* layer, const LayerBand* bands, int co
     const Pixel* rows[kMaxLayerBands];
     count = std::clamp(count, 0, kMaxLayerBands);
     for (int y = 0; y < kDisplayHeight; ++y) {
-        const int n = bands_on_row(bands, count, y, rows);
-        flatten_twice_row(base + y * kDisplayWidth, layer + y * kDisplayWidth, rows, n);
+        const Pixel* over_empty = nullptr;
+        const int n = bands_on_row(bands, count, y, rows, over_empty);
+        flatten_twice_row(base + y * kDisplayWidth, layer + y * kDisplayWidth, rows, n, over_empty);
     }
+}
+
+void gfx_band_over_empty(const LayerBand& band, Pixel* out) {
+    static constexpr Pixel kEmpty[kDisplayWidth] = {};
+    if (band.image == nullptr) return;
+    for (int r = 0; r < band.rows; ++r)
+        composite_span(out + r * kDisplayWidth, band.image + r * band.stride, kEmpty,
+                       kDisplayWidth);
 }
 
 }  // namespace orbis

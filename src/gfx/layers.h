@@ -42,6 +42,10 @@ struct LayerBand {
     int top = 0;
     int rows = 0;
     int stride = kDisplayWidth;
+    // Optionally the band composited over an all-zero layer (gfx_band_over_empty, full-width
+    // rows): where the layer is all zero and this band alone covers the row, the sweep takes it
+    // instead of compositing the band again.
+    const Pixel* over_empty = nullptr;
 };
 inline constexpr int kMaxLayerBands = 4;
 
@@ -49,5 +53,8 @@ inline constexpr int kMaxLayerBands = 4;
 // their order, the layer composited onto the base once more, and the layer cleared. Bands past
 // kMaxLayerBands are ignored.
 void gfx_flatten_twice(Pixel* base, Pixel* layer, const LayerBand* bands, int count);
+
+// The band's rows composited over an all-zero layer into out (band.rows full-width rows).
+void gfx_band_over_empty(const LayerBand& band, Pixel* out);
 
 }  // namespace orbis

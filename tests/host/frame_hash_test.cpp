@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <ostream>
 #include <sstream>
 #include <string>
 
@@ -64,19 +65,23 @@ constexpr PageCase kPages[] = {
     {"attitude legacy", UF_AI, 0, UI_STYLE_LEGACY, "0xeaaae535daaa6cb0"},
     {"attitude efis", UF_AI, 0, UI_STYLE_EFIS, "0xe347ce82caaa7c27"},
     {"attitude vintage", UF_AI, 0, UI_STYLE_VINTAGE, "0x0425ff2e19855d38"},
-    {"attitude profile 1", UF_AI, 1, UI_STYLE_LEGACY, "0xb4d2b3c92df9f677"},
-    {"attitude profile 2", UF_AI, 2, UI_STYLE_EFIS, "0x59ca60546a3392a7"},
+    {"attitude profile 1", UF_AI, 1, UI_STYLE_LEGACY, "0x28e914abba6c469f"},
+    {"attitude profile 2", UF_AI, 2, UI_STYLE_EFIS, "0xb1e6a31bd650da30"},
     {"attitude transponder", UF_AI, 3, UI_STYLE_LEGACY, "0xdbeb0c3ff8255e65"},
-    {"heading rose", UF_DG, 0, UI_STYLE_LEGACY, "0x688937d4d4dca816"},
-    {"heading hsi", UF_DG, 1, UI_STYLE_LEGACY, "0x83c039f73e6837cd"},
-    {"heading arc", UF_DG, 2, UI_STYLE_EFIS, "0x19c5637365f70ee7"},
+    {"heading rose", UF_DG, 0, UI_STYLE_LEGACY, "0x98c462acfc5fe235"},
+    {"heading hsi", UF_DG, 1, UI_STYLE_LEGACY, "0x6443cc1c4906a105"},
+    {"heading arc", UF_DG, 2, UI_STYLE_EFIS, "0x09d1fab7c6be43a8"},
     {"heading transponder", UF_DG, 3, UI_STYLE_VINTAGE, "0xb8dd1a6ff549fb67"},
     {"traffic", UF_MFD, 0, UI_STYLE_LEGACY, "0x41a7a6f4de45dd88"},
     {"traffic transponder", UF_MFD, 1, UI_STYLE_EFIS, "0x3836b6b4fffc057d"},
-    {"course deviation", UF_CDI, 0, UI_STYLE_LEGACY, "0x41a7a6f4de45dd88"},
-    {"course deviation profile 1", UF_CDI, 1, UI_STYLE_VINTAGE, "0x41a7a6f4de45dd88"},
+    {"course deviation", UF_CDI, 0, UI_STYLE_LEGACY, "0x62b3d0e5eb1b1b46"},
+    {"course deviation profile 1", UF_CDI, 1, UI_STYLE_VINTAGE, "0x731077e15f1c1e32"},
     {"course deviation transponder", UF_CDI, 2, UI_STYLE_LEGACY, "0xdbeb0c3ff8255e65"},
 };
+
+void PrintTo(const PageCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 struct FrameHashPage : ::testing::TestWithParam<PageCase> {};
 

@@ -48,7 +48,14 @@ void AiPage::flatten_with_frame_edges(int style, bool transponder_page) {
     if (style != UI_STYLE_LEGACY && style != UI_STYLE_VINTAGE) {
         bands[count++] = {kBlackRow.data(), kH - 2, 2, 0};
     } else {
-        bands[count++] = band_of(in_.sprites.sprite(IMG_RING_BACKGROUND), 0);
+        LayerBand& ring = bands[count++] = band_of(in_.sprites.sprite(IMG_RING_BACKGROUND), 0);
+        if (ring.image != nullptr && ring.rows == kH) {
+            if (vignette_source_ != ring.image) {
+                gfx_band_over_empty(ring, vignette_over_empty_.data());
+                vignette_source_ = ring.image;
+            }
+            ring.over_empty = vignette_over_empty_.data();
+        }
         if (transponder_page)
             bands[count++] = band_of(in_.sprites.sprite(IMG_BOTTOM_BAR_AMBER), kBottomBarTop);
     }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+
 #include "gfx/surface.h"
 #include "ui/page_frame.h"
 
@@ -25,6 +27,9 @@ class AiPage : public PageFrame {
     void bottom_labels();
 
     Instrument& in_;
+    // The vignette over an empty front layer, kept for the decoded image it was made from.
+    const Pixel* vignette_source_ = nullptr;
+    std::array<Pixel, kDisplayPixels> vignette_over_empty_{};
 };
 
 }  // namespace orbis
