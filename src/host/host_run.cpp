@@ -1,5 +1,6 @@
 #include "host/host_run.h"
 
+#include <cmath>
 #include <nlohmann/json.hpp>
 #include <ostream>
 #include <thread>
@@ -20,6 +21,8 @@ HostRun::HostRun(const HostOptions& options, const Script& script, SimSession& s
 
 bool HostRun::start(std::string& error) {
     session_.start();
+    // Headless, the first frame is shown once it is composed; the window marks its own.
+    if (options_.headless) session_.presenter().mark_presented();
     return player_.apply_due(session_, 0, error);
 }
 
@@ -71,6 +74,9 @@ std::string stats_json(SimSession& session) {
     j["frames"] = c.frames();
     j["compose_us_median"] = t.median_us();
     j["compose_us_max"] = t.max_us();
+    j["compose_us_p50"] = t.percentile_us(50.0);
+    j["compose_us_p99"] = t.percentile_us(99.0);
+    j["startup_us"] = std::round(session.presenter().startup_us());
     j["link"] = link_stats_json(session.instrument().link_reader.counters());
     return j.dump();
 }

@@ -1,6 +1,7 @@
 #include "host/presenter.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "common/embedded.h"
 #include "host/bezel_input.h"
@@ -42,6 +43,16 @@ void draw_outline(HostImage& img, const OutlineRect& r, Pixel colour) {
 
 }  // namespace
 
+std::chrono::steady_clock::time_point program_start() {
+    static const std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now();
+    return start;
+}
+
+namespace {
+// Takes the start as the program loads.
+const auto kProgramStart = program_start();
+}  // namespace
+
 bool load_bezel_assets(BezelAssets& out, std::string& error) {
     return load_asset("bezel.png", kWindowWidth, kWindowHeight, out.bezel, error) &&
            load_asset("mask.png", kDisplayWidth, kDisplayHeight, out.mask, error);
@@ -55,10 +66,10 @@ void ComposeTimes::add(std::chrono::nanoseconds t) {
     max_ns_ = std::max(max_ns_, ns);
 }
 
-// The lower median, to the microsecond.
-double ComposeTimes::median_us() const {
+double ComposeTimes::percentile_us(double percent) const {
     if (count_ == 0) return 0.0;
-    const std::uint64_t rank = (count_ - 1) / 2;
+    const double wanted = std::ceil(std::clamp(percent, 0.0, 100.0) / 100.0 * count_);
+    const std::uint64_t rank = wanted < 1.0 ? 0 : static_cast<std::uint64_t>(wanted) - 1;
     std::uint64_t seen = 0;
     for (int us = 0; us < kBuckets; ++us) {
         seen += buckets_[static_cast<std::size_t>(us)];
@@ -82,6 +93,14 @@ Pixel* Presenter::begin_frame() {
 void Presenter::end_frame() {
     times_->add(std::chrono::steady_clock::now() - started_);
     window_stale_ = true;
+}
+
+void Presenter::mark_presented() {
+    if (presented_) return;
+    presented_ = true;
+    startup_us_ = std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() -
+                                                            program_start())
+                      .count();
 }
 
 const HostImage& Presenter::window_picture() {

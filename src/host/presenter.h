@@ -32,6 +32,10 @@ struct BezelAssets {
     HostImage mask;   // 320 x 240, opaque grey levels
 };
 
+// When the program started: the first use, or the loading of the host library, whichever comes
+// first (a static initialiser takes it before main).
+std::chrono::steady_clock::time_point program_start();
+
 // Decodes bezel.png and mask.png from the binary and checks their sizes.
 bool load_bezel_assets(BezelAssets& out, std::string& error);
 
@@ -41,7 +45,10 @@ class ComposeTimes {
   public:
     void add(std::chrono::nanoseconds t);
     std::uint64_t count() const { return count_; }
-    double median_us() const;
+    double median_us() const { return percentile_us(50.0); }
+    // The time that `percent` of the frames took at most: the frame of rank
+    // ceil(percent / 100 · count) in time order, to the microsecond (the lower median for 50).
+    double percentile_us(double percent) const;
     double max_us() const { return static_cast<double>(max_ns_) / 1000.0; }
 
   private:
@@ -66,6 +73,10 @@ class Presenter : public FrameSink {
     // The 480 x 625 picture of the last frame as the window shows it.
     const HostImage& window_picture();
     const ComposeTimes& compose_times() const { return *times_; }
+    // The host has shown a frame: the first time, the program's start-up time is taken.
+    void mark_presented();
+    // From the program's start to the first frame shown, in microseconds (0 before it).
+    double startup_us() const { return startup_us_; }
 
     // One frame through the presentation: the window picture for that display surface.
     static void present(const BezelAssets& assets, const DisplaySurface& display,
@@ -82,6 +93,8 @@ class Presenter : public FrameSink {
     bool window_drawn_ = false;
     bool window_stale_ = true;
     std::chrono::steady_clock::time_point started_{};
+    double startup_us_ = 0.0;
+    bool presented_ = false;
     std::unique_ptr<ComposeTimes> times_;
 };
 

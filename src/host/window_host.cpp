@@ -259,6 +259,7 @@ int run_window(const HostOptions& options, const Script& script, std::ostream& o
         ok = run_due_ticks(run, schedule, state, error);
         if (state.repaint || state.new_frame) {
             window.present(session.presenter().window_picture(), state.repaint);
+            session.presenter().mark_presented();
             state.repaint = state.new_frame = false;
         }
         if (ok && !run.done()) wait_for_events(schedule, window, session, state);

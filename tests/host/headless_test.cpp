@@ -59,6 +59,13 @@ TEST(Headless, FiftyTicksGive501PassesAnd51FramesAndAWindowPicture) {
     EXPECT_EQ(j.at("frames"), 51);
     EXPECT_GE(j.at("compose_us_median").get<double>(), 0.0);
     EXPECT_GE(j.at("compose_us_max").get<double>(), j.at("compose_us_median").get<double>());
+    EXPECT_EQ(j.at("compose_us_p50"), j.at("compose_us_median"));
+    EXPECT_GE(j.at("compose_us_p99").get<double>(), j.at("compose_us_p50").get<double>());
+    EXPECT_GE(j.at("compose_us_max").get<double>(), j.at("compose_us_p99").get<double>());
+    // From the program's start to the first frame: the image decoding at least, and far less
+    // than the run.
+    EXPECT_GT(j.at("startup_us").get<double>(), 100.0);
+    EXPECT_LT(j.at("startup_us").get<double>(), 60e6);
     HostImage shot;
     std::string error;
     ASSERT_TRUE(png_read_file(dir.file("s.png"), shot, error)) << error;

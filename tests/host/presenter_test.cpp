@@ -177,5 +177,20 @@ TEST(ComposeTimes, MedianAndMaximum) {
     EXPECT_EQ(t.median_us(), 20.0);
 }
 
+TEST(ComposeTimes, PercentilesTakeTheFrameOfThatRank) {
+    using std::chrono::microseconds;
+    ComposeTimes t;
+    EXPECT_EQ(t.percentile_us(99.0), 0.0);
+    for (int us = 1; us <= 200; ++us)
+        t.add(microseconds(us));
+    EXPECT_EQ(t.percentile_us(50.0), 100.0);
+    EXPECT_EQ(t.percentile_us(99.0), 198.0);
+    EXPECT_EQ(t.percentile_us(100.0), 200.0);
+    EXPECT_EQ(t.percentile_us(0.0), 1.0);
+    t.add(microseconds(5000000));  // beyond the histogram: the last bucket
+    EXPECT_EQ(t.percentile_us(100.0), 99999.0);
+    EXPECT_EQ(t.max_us(), 5000000.0);
+}
+
 }  // namespace
 }  // namespace orbis::test
