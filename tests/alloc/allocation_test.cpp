@@ -84,8 +84,11 @@ void operator delete[](void* p, std::size_t, std::align_val_t) noexcept {
 }
 
 #if defined(ORBIS_ASAN)
-// The sanitizer owns malloc; it calls these hooks for every allocation.
-#include <sanitizer/allocator_interface.h>
+// The sanitizer owns malloc; it calls these hooks for every allocation. (Its runtime has the
+// function whether or not the compiler ships the header that declares it.)
+extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*malloc_hook)(const volatile void*,
+                                                                             std::size_t),
+                                                         void (*free_hook)(const volatile void*));
 namespace {
 void malloc_hook(const volatile void*, std::size_t) {
     note_allocation();
