@@ -98,11 +98,13 @@ std::string reference_entry_line(const AdsbEntry* entry) {
 // report's callsign is eight bytes off the wire).
 void random_text(char* out, std::size_t n, std::mt19937& rng) {
     const std::string usual = "ABCXYZ0129 .";
+    // Quotes, backslashes, control characters and UTF-8 pieces, whole and broken.
+    const std::string odd = "\"\\\x01\x1f\x7f\xc3\xa9\xe2\x82\xac\xff";
     const int kind = static_cast<int>(rng() % 4);
     for (std::size_t i = 0; i < n; ++i) {
         const unsigned r = rng();
         out[i] = kind == 0 ? static_cast<char>(r & 0xFF) : usual[r % usual.size()];
-        if (kind == 1 && r % 5 == 0) out[i] = "\"\\\x01\x1f\x7f\xc3\xa9\xe2\x82\xac\xff"[r % 13];
+        if (kind == 1 && r % 5 == 0) out[i] = odd[(r / 5) % odd.size()];
     }
     if (kind == 2) out[n / 2] = '\0';
 }
