@@ -34,6 +34,8 @@ Instrument::Instrument(Hardware& hardware)
       ai_page(*this),
       bug(*this),
       vdi(*this),
+      cdi_page(*this),
+      cdi_bar(*this),
       heading(*this),
       heading_frame(*this),
       traffic_frame(*this),

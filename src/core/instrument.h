@@ -12,6 +12,8 @@
 #include "link/gdl90.h"
 #include "link/link_reader.h"
 #include "nav/autopilot.h"
+#include "nav/cdi_bar.h"
+#include "nav/cdi_page.h"
 #include "nav/demo_flight.h"
 #include "nav/flight_plan.h"
 #include "nav/nav_source.h"
@@ -98,6 +100,8 @@ class Instrument {
     AiPage ai_page;
     BugEditor bug;
     VerticalDeviation vdi;
+    CdiPage cdi_page;
+    CdiBar cdi_bar;
     HeadingPage heading;
     HeadingFrame heading_frame;
     TrafficFrame traffic_frame;
