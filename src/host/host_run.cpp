@@ -6,7 +6,6 @@
 #include "host/asset_export.h"
 #include "host/state_json.h"
 #include "host/texts_json.h"
-#include "host/window_host.h"
 
 namespace orbis {
 
@@ -93,30 +92,6 @@ int run_headless(const HostOptions& options, const Script& script, std::ostream&
         return kExitFailure;
     }
     return run.finish(out, err);
-}
-
-int run_orbis_sim(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-    HostOptions options;
-    std::string error;
-    if (!parse_options(args, options, error)) {
-        err << "orbis-sim: " << error << " (see --help)\n";
-        return kExitUsage;
-    }
-    if (options.help) {
-        out << usage_text();
-        return kExitOk;
-    }
-    if (!check_output_paths(options, error)) {
-        err << "orbis-sim: " << error << "\n";
-        return kExitUsage;
-    }
-    Script script;
-    if (!options.script.empty() && !load_script(options.script, script, error)) {
-        err << "orbis-sim: " << error << "\n";
-        return kExitUsage;
-    }
-    if (options.headless) return run_headless(options, script, out, err);
-    return run_window(options, script, out, err);
 }
 
 }  // namespace orbis
