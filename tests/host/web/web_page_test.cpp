@@ -155,8 +155,13 @@ class WebPage : public ::testing::Test {
 
     // The serialised page after the scenario ran in headless Chromium.
     static std::string page_after(const Scenario& s, const TempDir& dir) {
-        const std::string url = address_ + "index.html?ticks=" + std::to_string(s.ticks) +
-                                "&script=" + url_encode(s.script);
+        return page_at(
+            "index.html?ticks=" + std::to_string(s.ticks) + "&script=" + url_encode(s.script), dir);
+    }
+
+    // The serialised page at the path, after some seconds of the browser's virtual time.
+    static std::string page_at(const std::string& path, const TempDir& dir) {
+        const std::string url = address_ + path;
         const std::string profile = dir.file("profile");
         std::filesystem::create_directory(profile);
         std::string command = "timeout 120 " + chromium_ +
@@ -242,6 +247,14 @@ TEST_F(WebPage, ScenariosGiveTheNativeHeadlessDisplayAndTexts) {
         EXPECT_EQ(pre_text(dom, "texts"), std::string(texts.begin(), texts.end()));
         EXPECT_EQ(pre_text(dom, "error"), "");
     }
+}
+
+// Without a scenario the page runs the live instrument.
+TEST_F(WebPage, LivePageStarts) {
+    TempDir dir;
+    const std::string dom = page_at("index.html", dir);
+    EXPECT_EQ(body_state(dom), "live") << "page error: " << pre_text(dom, "error");
+    EXPECT_EQ(pre_text(dom, "error"), "");
 }
 
 // A script the headless host refuses is refused by the page with the same message.
