@@ -1,7 +1,6 @@
 #include "sensors/altimeter.h"
 
 #include <cmath>
-#include <cstdint>
 
 namespace orbis {
 
