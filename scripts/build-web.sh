@@ -43,7 +43,10 @@ prepare_apt() {
   apt_opts=(-q -o "Dir::Etc::SourceList=$apt/sources.list"
     -o "Dir::Etc::SourceParts=$apt/sources.list.d" -o "Dir::State::Lists=$apt/lists"
     -o "Dir::Cache=$apt/cache" -o Debug::NoLocking=1)
-  apt-get "${apt_opts[@]}" update >/dev/null
+  if ! apt-get "${apt_opts[@]}" update >/dev/null; then
+    echo "build-web: cannot read the Debian source archives' lists (is the archive reachable?)" >&2
+    exit 1
+  fi
 }
 
 # Unpacks (with Debian's patches) source package PKG into $deps/NAME, trying first the
