@@ -31,6 +31,7 @@ Instrument::Instrument(Hardware& hardware)
       bug(*this),
       vdi(*this),
       heading(*this),
+      traffic_page(*this),
       heading_frame(*this),
       traffic_frame(*this),
       cdi_frame(*this) {
@@ -49,6 +50,7 @@ void Instrument::wire() {
     bug.wire(dispatch);
     heading.wire(dispatch);
     heading.register_renderers(fields);
+    traffic_page.wire(dispatch);
 }
 
 }  // namespace orbis

@@ -275,9 +275,12 @@ bool Dispatcher::stage_brightness_keys(int& e) {
 void Dispatcher::stage_left_release() {
     Hardware& hw = in_.hw;
     if (ui_idle()) {
-        // (The data-field editor begins here when the page shows data fields, on unit function
-        // 4 after the traffic page's selection.)
-        if (!on_transponder_page()) menu_install_ = 0;
+        // On the multi-function unit the key under "MENU" opens the traffic menu. (The
+        // data-field editor begins here when the page shows data fields.)
+        if (!on_transponder_page()) {
+            if (unit_function_cache_ == UF_MFD) in_.traffic_page.enter_menu();
+            menu_install_ = 0;
+        }
         if (ui_idle() && on_transponder_page() && hw.hw_xpdr_fitted() && hw.hw_xpdr_mode() != 0 &&
             (hw.hw_xpdr_status() & kXpdrStatusNoControl) == 0)
             hw.hw_xpdr_ident();
