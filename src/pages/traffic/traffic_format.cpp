@@ -23,13 +23,13 @@ void fraction(char* out, std::size_t size, int hundredths) {
 
 }  // namespace
 
-ScreenPoint traffic_position(float east_nm, float north_nm, float up_deg, int range_nm) {
+ScreenPoint traffic_position(float east_nm, float south_nm, float up_deg, int range_nm) {
     const float u = -up_deg * kRadiansPerDegree;
     const float scale = kOuterRingPixels / static_cast<float>(range_nm);
     const float c = std::cos(u);
     const float s = std::sin(u);
-    return {kCentreX + (east_nm * c - north_nm * s) * scale,
-            kCentreY + (east_nm * s + north_nm * c) * scale};
+    return {kCentreX + (east_nm * c - south_nm * s) * scale,
+            kCentreY + (east_nm * s + south_nm * c) * scale};
 }
 
 RingLabels ring_labels(int range_nm) {

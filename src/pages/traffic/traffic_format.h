@@ -13,9 +13,9 @@ struct ScreenPoint {
     float y;
 };
 
-// Where a target east and north of the ownship (nautical miles) lands on a page at range
-// range_nm with the ownship track up_deg up.
-ScreenPoint traffic_position(float east_nm, float north_nm, float up_deg, int range_nm);
+// Where a target lies on a page at range range_nm with the ownship track up_deg up, given how
+// far east and how far south of the ownship it is (nautical miles).
+ScreenPoint traffic_position(float east_nm, float south_nm, float up_deg, int range_nm);
 
 // The three ring labels, outer ring first: the range, two thirds and one third of it.
 struct RingLabels {
