@@ -19,6 +19,8 @@ constexpr StateSection kSections[] = {
     {"traffic_status", state_traffic_status},
     {"traffic_page", state_traffic_page},
     {"xpdr", state_xpdr},
+    {"nav", state_nav},
+    {"autopilot", state_autopilot},
 };
 
 }  // namespace

@@ -10,16 +10,19 @@ constexpr Pixel kBlack = 0xFF000000;
 
 }  // namespace
 
-// The field editor, the setup menus, "OBS", "AUTOPILOT" and "SRC SEL" take their places in
-// this order around the others as they arrive.
+// The field editor and the setup menus take their places in this order around the others as
+// they arrive.
 void FrameSteps::overlay_list() {
     in_.prompt.clear_texts();
     in_.bug.bug_popup();
+    in_.obs.prompt();
+    in_.ap.ap_show();
     in_.air_instruments.baro_frame();
     in_.brightness.brightness_draw();
     in_.air_instruments.alt_vs_frame();
     in_.heading.dg_adjust_prompt();
     in_.xpdr.editor_title();
+    in_.nav_source.prompt();
 }
 
 void FrameSteps::tail() {
@@ -34,10 +37,11 @@ void FrameSteps::black_bottom_rows() {
     gfx_hline(f, kDisplayWidth, kDisplayHeight, 0, kDisplayWidth - 1, kDisplayHeight - 2, kBlack);
 }
 
-// (The field editor's and the setup menu's soft keys come before the transponder's, the OBS
-// "AUTO" label after them, once they exist.)
+// (The field editor's and the setup menu's soft keys come before the transponder's, once they
+// exist.)
 void FrameSteps::editor_labels() {
     in_.xpdr.soft_keys(in_.layers.front());
+    in_.obs.key_label(in_.layers.front());
     in_.brightness.brightness_soft_keys(in_.layers.front());
     in_.air_instruments.recall_std_label();
 }
@@ -59,7 +63,6 @@ void HeadingFrame::page_frame(int) {
     steps.tail();
 }
 
-// ("AUTOPILOT" and "SRC SEL" join after "DG ADJ" once they exist.)
 void TrafficFrame::page_frame(int) {
     FrameSteps steps(in_);
     FieldContext& ctx = in_.fields.context_mut();
@@ -71,7 +74,9 @@ void TrafficFrame::page_frame(int) {
     in_.traffic_page.menu_draw();
     in_.brightness.brightness_draw();
     in_.bug.bug_popup();
+    in_.ap.ap_show();
     in_.heading.dg_adjust_prompt();
+    in_.nav_source.prompt();
     in_.prompt.draw(in_.layers.front());
     in_.traffic_page.soft_keys(in_.layers.front());
     in_.brightness.brightness_soft_keys(in_.layers.front());

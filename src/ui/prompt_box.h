@@ -52,6 +52,9 @@ class PromptBox {
 
     const char* title() const { return title_.data(); }
     const char* value() const { return value_.data(); }
+    Pixel value_colour() const { return value_colour_; }
+    bool left_arrow() const { return left_arrow_; }
+    bool right_arrow() const { return right_arrow_; }
     const char* message(int line) const { return message_[line].data(); }
     Pixel message_colour() const { return message_colour_; }
 

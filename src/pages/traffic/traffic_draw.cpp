@@ -211,9 +211,8 @@ void TrafficPage::draw_status(Pixel* front) const {
     if (s.settings_get(CFG_TRAFFIC_D) != 1 || !tether || s.settings_get(CFG_WIRELESS_GPS) != 1 ||
         s.settings_get(CFG_GPS_NAV_SRC) == 0)
         return;
-    const NavView nav = nav_view(in_);
-    if (nav.source == NAV_SOURCE_EFB) {
-        const bool quiet = nav.efb_fresh || in_.flight.demo_active();
+    if (nav_view(in_).efb_source) {
+        const bool quiet = in_.fp.plan_fresh() > 0 || in_.flight.demo_active();
         text(front, kSmall, kStatusX, kNoteY, quiet ? kGrey : kCyan, "VFR EFB");
     } else {
         text(front, kSmall, kGpsNoteX, kNoteY, kGrey, "GPS");
