@@ -82,8 +82,43 @@ constexpr int kTrendGap = 6;
 constexpr int kSerial3Tether = 1;
 constexpr int kSerial3EfisTether = 3;
 
+// The statuses that draw no traffic, with their texts.
+struct StatusText {
+    std::uint8_t status;
+    const char* text;
+    bool with_count;  // the number of aircraft in the store beside it
+};
+constexpr StatusText kStatusTexts[] = {
+    {TRAFFIC_NO_LINK, "NO DATA", false},
+    {TRAFFIC_NO_GPS_SOURCE, "NO GPS SRC", true},
+    {TRAFFIC_NO_GPS_FIX, "NO GPS FIX", true},
+    {TRAFFIC_NO_ADSB_IN, "NO ADSB IN", false},
+};
+
 bool has_value(const TrafficRecord& r, std::uint32_t flag, int value) {
     return r.has(flag) && value != 0;
+}
+
+// How a target is drawn: yellow when it alerts or declares an emergency, else cyan in the air
+// and tan on the ground; a chevron along its track (true, else magnetic), else a diamond;
+// filled in the air, hollow on the ground.
+struct TargetLook {
+    Pixel colour;
+    int image;
+    float angle;  // clockwise from up on the page
+};
+TargetLook target_look(const TrafficRecord& r, float up) {
+    const bool alert = (r.has(TF_ALERT_STATUS) && r.alert_status == 1) ||
+                       has_value(r, TF_EMERGENCY_CODE, r.emergency_code);
+    const bool airborne = r.airborne != 0;
+    TargetLook look{alert ? kYellow : airborne ? kTargetCyan : kGroundTan, 0, -up};
+    if (r.has(TF_TRACK) || r.has(TF_MAGNETIC_TRACK)) {
+        look.angle = (r.has(TF_TRACK) ? r.track : r.magnetic_track) - up;
+        look.image = airborne ? IMG_TARGET_CHEVRON_FILLED : IMG_TARGET_CHEVRON;
+    } else {
+        look.image = airborne ? IMG_TARGET_DIAMOND_FILLED : IMG_TARGET_DIAMOND;
+    }
+    return look;
 }
 
 // The pixels of a filled disc take colour at opacity alpha over what is there.
@@ -167,44 +202,37 @@ void TrafficPage::draw_heading_mark(Pixel* back) const {
     canvas_ray({back, kW, kH}, inner.x, inner.y, outer.x, outer.y, kCyan);
 }
 
+// The statuses without traffic to draw say why in the larger font; 2 and 3 add a note.
 void TrafficPage::draw_status(Pixel* front) const {
     const std::uint8_t status = in_.traffic.traffic_status();
-    const bool lost = in_.link.link_lost();
-    switch (status) {
-        case TRAFFIC_NO_LINK:
-            text(front, kMedium, kStatusX, kStatusY, kCyan, "NO DATA");
-            return;
-        case TRAFFIC_NO_GPS_SOURCE:
-            text(front, kMedium, kStatusX, kStatusY, kCyan, "NO GPS SRC");
-            draw_aircraft_count(front);
-            return;
-        case TRAFFIC_NO_OWN_ALTITUDE:
-            if (lost)
-                text(front, kMedium, kStatusX, kStatusY, kCyan, "NO ADSB IN");
-            else
-                text(front, kSmall, kStatusX, kNoteY, kCyan, "NO ALTITUDE");
-            return;
-        case TRAFFIC_NORMAL:
-            break;
-        case TRAFFIC_NO_GPS_FIX:
-            text(front, kMedium, kStatusX, kStatusY, kCyan, "NO GPS FIX");
-            draw_aircraft_count(front);
-            return;
-        case TRAFFIC_NO_ADSB_IN:
-            text(front, kMedium, kStatusX, kStatusY, kCyan, "NO ADSB IN");
-            return;
-        default:
-            text(front, kSmall, kStatusX, kNoteY, kCyan, "UNKNOWN TRAFFIC STATUS");
-            return;
+    for (const StatusText& row : kStatusTexts) {
+        if (row.status != status) continue;
+        text(front, kMedium, kStatusX, kStatusY, kCyan, row.text);
+        if (row.with_count) draw_aircraft_count(front);
+        return;
     }
-    if (lost) {
+    if (status != TRAFFIC_NORMAL && status != TRAFFIC_NO_OWN_ALTITUDE) {
+        text(front, kSmall, kStatusX, kNoteY, kCyan, "UNKNOWN TRAFFIC STATUS");
+        return;
+    }
+    if (in_.link.link_lost()) {
         text(front, kMedium, kStatusX, kStatusY, kCyan, "NO ADSB IN");
+        return;
+    }
+    if (status == TRAFFIC_NO_OWN_ALTITUDE) {
+        text(front, kSmall, kStatusX, kNoteY, kCyan, "NO ALTITUDE");
         return;
     }
     if (!orientation_.available) {
         text(front, kSmall, kStatusX, kNoteY, kCyan, "NO GPS HDG");
         return;
     }
+    draw_source_note(front);
+}
+
+// With the flight-plan overlay on and the flight bag's GPS on the TETHER link: which source
+// navigates.
+void TrafficPage::draw_source_note(Pixel* front) const {
     const Settings& s = in_.settings;
     const int serial3 = s.settings_get(CFG_SERIAL_3);
     const bool tether = serial3 == kSerial3Tether || serial3 == kSerial3EfisTether;
@@ -293,17 +321,12 @@ bool TrafficPage::draw_target(PooledRecord& r, Pixel* back) const {
     const RelativeAltitude rel = TrafficStore::relative_altitude(in_.traffic.traffic_ownship(), r);
     if (hidden(r, rel, selected)) return false;
     const ScreenPoint p = target_point(r);
-    const bool alert = (r.has(TF_ALERT_STATUS) && r.alert_status == 1) ||
-                       has_value(r, TF_EMERGENCY_CODE, r.emergency_code);
+    const TargetLook look = target_look(r, orientation_.up);
+    const Pixel colour = look.colour;
+    const float angle = look.angle;
     const bool airborne = r.airborne != 0;
-    const Pixel colour = alert ? kYellow : airborne ? kTargetCyan : kGroundTan;
-    const bool directional = r.has(TF_TRACK) || r.has(TF_MAGNETIC_TRACK);
-    const float heading = r.has(TF_TRACK) ? r.track : r.magnetic_track;
-    const float angle = directional ? heading - orientation_.up : -orientation_.up;
-    const int image = directional ? (airborne ? IMG_TARGET_CHEVRON_FILLED : IMG_TARGET_CHEVRON)
-                                  : (airborne ? IMG_TARGET_DIAMOND_FILLED : IMG_TARGET_DIAMOND);
     const Canvas c{back, kW, kH};
-    if (!canvas_draw_rotated_mask(c, back, in_.sprites.sprite(image), colour, p.x, p.y, angle))
+    if (!canvas_draw_rotated_mask(c, back, in_.sprites.sprite(look.image), colour, p.x, p.y, angle))
         return false;
     if (r.has(TF_VERTICAL_RATE) && std::abs(r.vertical_rate) >= kTrendRate)
         canvas_draw_rotated_mask(c, back, in_.sprites.sprite(IMG_TREND_ARROW), colour,

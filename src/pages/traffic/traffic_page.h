@@ -86,6 +86,7 @@ class TrafficPage : public ModalHandler {
     void draw_rings(Pixel* back) const;
     void draw_heading_mark(Pixel* back) const;
     void draw_status(Pixel* front) const;
+    void draw_source_note(Pixel* front) const;
     void draw_aircraft_count(Pixel* front) const;
     void draw_ownship(Pixel* back) const;
     void draw_halo(Pixel* back);
