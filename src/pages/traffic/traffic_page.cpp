@@ -250,9 +250,11 @@ void TrafficPage::step_option(const TrafficMenuOption& row, int dir) {
     const int v = std::clamp(old + dir, 0, row.max);
     if (v == old) return;
     in_.settings.settings_set(row.setting, v);
-    // (The navigation record's reset, the source's re-initialisation and the autopilot's source
-    // check join the flight plan's clearing here once they exist.)
-    if (row.setting == CFG_WIRELESS_GPS) in_.fp.fp_clear();
+    if (row.setting != CFG_WIRELESS_GPS) return;
+    in_.nav.nav_reset();
+    in_.nav_source.nav_source_init();
+    in_.fp.fp_clear();
+    in_.ap.ap_source_changed();
 }
 
 }  // namespace orbis

@@ -378,6 +378,34 @@ TEST_F(TrafficPageTest, MenuRowsAndFilterEditing) {
     EXPECT_TRUE(in->dispatch.ui_idle());
 }
 
+// The wireless GPS row stops at its ends and starts the navigation over on a change; without
+// the bridge link it is grey, cannot be entered and does not stay on.
+TEST_F(TrafficPageTest, WirelessGpsRow) {
+    in->fp.fp_set_length(2);
+    left(1);
+    left(0);
+    for (int i = 0; i < 5; ++i)
+        turn(1);
+    ASSERT_EQ(page().menu_row(), TMENU_WIRELESS_GPS);
+    click();
+    turn(1);
+    EXPECT_EQ(in->fp.fp_length(), 3) << "already at FOREFLIGHT: no change";
+    frame();
+    EXPECT_STREQ(in->prompt.message(0), "Wireless GPS Status");
+    turn(-1);
+    EXPECT_EQ(in->settings.settings_get(CFG_WIRELESS_GPS), 0);
+    EXPECT_EQ(in->fp.fp_length(), 0);
+    frame();
+    EXPECT_STREQ(in->prompt.message(0), "") << "the status goes with the value";
+    turn(1);
+    click();
+    set(CFG_SERIAL_3, 0);
+    frame();
+    EXPECT_EQ(in->settings.settings_get(CFG_WIRELESS_GPS), 0);
+    click();
+    EXPECT_EQ(page().mode(), TRAFFIC_MODE_MENU);
+}
+
 // The ownship address: digits step and the cursor walks on each click; OK stores a change,
 // DONE without OK drops it. While the transponder supplies an address the row is grey.
 TEST_F(TrafficPageTest, OwnshipAddressEditing) {
