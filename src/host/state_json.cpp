@@ -21,6 +21,7 @@ constexpr StateSection kSections[] = {
     {"xpdr", state_xpdr},
     {"nav", state_nav},
     {"autopilot", state_autopilot},
+    {"fields", state_fields},
 };
 
 }  // namespace

@@ -275,18 +275,36 @@ bool Dispatcher::stage_brightness_keys(int& e) {
 void Dispatcher::stage_left_release() {
     Hardware& hw = in_.hw;
     if (ui_idle()) {
-        // On the multi-function unit the key under "MENU" opens the traffic menu. (The
-        // data-field editor begins here when the page shows data fields.)
-        if (!on_transponder_page()) {
-            if (unit_function_cache_ == UF_MFD) in_.traffic_page.enter_menu();
-            menu_install_ = 0;
-        }
+        begin_field_editor();
         if (ui_idle() && on_transponder_page() && hw.hw_xpdr_fitted() && hw.hw_xpdr_mode() != 0 &&
             (hw.hw_xpdr_status() & kXpdrStatusNoControl) == 0)
             hw.hw_xpdr_ident();
         return;
     }
     stage_left_release_busy();
+}
+
+// On a page with data fields; the multi-function unit opens its traffic menu first (the key
+// is labelled "MENU" there).
+void Dispatcher::begin_field_editor() {
+    const int u = unit_function_cache_;
+    if (on_transponder_page() || (u != UF_AI && u != UF_DG && u != UF_CDI && u != UF_MFD)) return;
+    if (u == UF_MFD) call_hook(HOOK_TRAFFIC_MENU_BEGIN);
+    call_hook(HOOK_FIELD_EDIT_BEGIN);
+    menu_install_ = 0;
+}
+
+// The field editor's select step hands over to the SETUP menu; its change step is left to the
+// general cancel below.
+bool Dispatcher::end_field_editor() {
+    ModalHandler* editor = modes_[MODE_FIELD_EDITOR];
+    if (editor == nullptr || !editor->mode_active() || menu_install_ != 0 ||
+        call_hook(HOOK_FIELD_EDIT_CHANGING))
+        return false;
+    editor->mode_end();
+    menu_install_ = 0;
+    // (The SETUP menu opens here at its title once it exists.)
+    return true;
 }
 
 void Dispatcher::stage_left_release_busy() {
@@ -297,8 +315,8 @@ void Dispatcher::stage_left_release_busy() {
         exit_all_modes();
         return;
     }
-    // (The data-field editor's hand-over to the SETUP menu and the SETUP menu's switch to the
-    // INSTALL menu come here.)
+    if (end_field_editor()) return;
+    // (The SETUP menu's switch to the INSTALL menu comes here.)
     if (in_.hw.hw_gyro_cal_state() == kGyroCalBusy) return;
     // (The compass calibration and its dialogs take their turn here.)
     ModalHandler* xpdr = modes_[MODE_XPDR_CONTROL];

@@ -115,6 +115,26 @@ TEST(State, ModesShowTheOpenModeAndTheEditorStep) {
     EXPECT_EQ(m.at("step"), 1);
 }
 
+// The field editor opened by the left button starts on slot 4 of the profile shown; the
+// profile's fields are listed slot by slot, and the DG unit has its own page.
+TEST(State, FieldEditorAndTheSlotsOfTheProfileShown) {
+    TempDir dir;
+    const nlohmann::json s =
+        run_for_state("0 setting 6 0\n450 press left\n451 release left\n", 455, dir);
+    const nlohmann::json& f = s.at("fields");
+    EXPECT_EQ(f.at("editor"), nlohmann::json::parse(R"({"active": true, "step": "select",
+                                                         "slot": 4})"));
+    EXPECT_EQ(f.at("profile"), 0);
+    ASSERT_EQ(f.at("slots").size(), 9u);
+    EXPECT_EQ(f.at("slots")[6].at("field"), FIELD_BARO_ALT);
+    EXPECT_EQ(f.at("slots")[7].at("name"), "BARO");
+
+    const nlohmann::json dg = run_for_state("0 setting 12 1\n", 10, dir).at("fields");
+    EXPECT_EQ(dg.at("editor").at("active"), false);
+    EXPECT_TRUE(dg.at("slots").is_array());
+    EXPECT_EQ(run_for_state("0 setting 12 4\n", 10, dir).at("fields").at("slots"), nullptr);
+}
+
 // A click on the transponder page opens the squawk editor on the transponder's code; a detent
 // changes the editor's code but not yet the transponder's.
 TEST(State, TransponderEditorAndStatus) {

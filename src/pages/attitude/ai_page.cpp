@@ -45,10 +45,11 @@ void AiPage::bottom_panel(bool transponder_page) {
                      kBottomBarTop);
 }
 
-// The open mode refills the prompt box. (The field editor and the setup menus take their turns
-// here as they arrive, in this order around the ones present.)
+// The open mode refills the prompt box. (The setup menus take their turn after the field editor
+// once they arrive.)
 void AiPage::mode_prompts() {
     in_.prompt.clear_texts();
+    in_.fields.editor().prompt();
     in_.air_instruments.baro_frame();
     in_.bug.bug_popup();
     in_.brightness.brightness_draw();

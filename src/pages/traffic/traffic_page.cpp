@@ -31,6 +31,7 @@ void TrafficPage::wire(Dispatcher& d) {
     d.register_hook(HOOK_TRAFFIC_SELECT_BEGIN, Hook::bind<&TrafficPage::enter_select>(*this));
     d.register_hook(HOOK_TRAFFIC_SELECT_END, Hook::bind<&TrafficPage::leave_menu>(*this));
     d.register_hook(HOOK_TRAFFIC_SELECT_OFFERED, Hook::bind<&TrafficPage::select_offered>(*this));
+    d.register_hook(HOOK_TRAFFIC_MENU_BEGIN, Hook::bind<&TrafficPage::enter_menu>(*this));
     d.register_mode(MODE_TRAFFIC, *this);
     d.register_page_handler(PAGE_TRAFFIC, PageHandler::bind<&TrafficPage::event>(*this));
 }
