@@ -36,7 +36,11 @@ constexpr Routine kStartUp[] = {
     {19, [](Instrument& in) { in.xpdr.init(); }},
     {20, [](Instrument& in) { in.obs.obs_init(); }},
     {21, [](Instrument& in) { in.brightness.brightness_init(); }},
-    {22, [](Instrument& in) { in.air.air_data_init(); }},
+    {22,
+     [](Instrument& in) {
+         in.air.air_data_init();
+         in.mag.mag_init();
+     }},
     {23,
      [](Instrument& in) {
          in.link.init();
@@ -131,9 +135,10 @@ void Cadence::tick_1s() {
     }
 }
 
-// The magnetometer step joins the link reader here once it exists, before it.
+// The magnetometer step comes first, so that the reports the link sends carry its heading.
 void Cadence::work_200ms() {
     if (trace_ != nullptr) trace_->periodic(200);
+    in_.mag.mag_step();
     in_.link_reader.link_reader();
 }
 

@@ -12,6 +12,7 @@
 #include "link/gdl90.h"
 #include "link/link_reader.h"
 #include "nav/autopilot.h"
+#include "nav/config_qr.h"
 #include "nav/demo_flight.h"
 #include "nav/flight_plan.h"
 #include "nav/nav_source.h"
@@ -29,6 +30,7 @@
 #include "screens/screens.h"
 #include "sensors/air_data.h"
 #include "sensors/flight_data.h"
+#include "sensors/magnetometer.h"
 #include "settings/settings.h"
 #include "traffic/adsb.h"
 #include "traffic/traffic_store.h"
@@ -72,6 +74,7 @@ class Instrument {
     Cadence cadence;
     FlightData flight;
     AirData air;
+    Magnetometer mag;
     FlightPlan fp;
     Navigation nav;
     VlocRecord vloc;
@@ -79,6 +82,7 @@ class Instrument {
     Obs obs;
     Autopilot ap;
     DemoFlight demo;
+    ConfigQr config_qr;
     Alerts alerts;
     AddressEditor address_editor;
     InputDecoder input;

@@ -22,6 +22,7 @@ constexpr StateSection kSections[] = {
     {"nav", state_nav},
     {"autopilot", state_autopilot},
     {"fields", state_fields},
+    {"magnetometer", state_magnetometer},
 };
 
 }  // namespace

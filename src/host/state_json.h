@@ -36,5 +36,6 @@ nlohmann::ordered_json state_xpdr(const Instrument& in);
 nlohmann::ordered_json state_nav(const Instrument& in);
 nlohmann::ordered_json state_autopilot(const Instrument& in);
 nlohmann::ordered_json state_fields(const Instrument& in);
+nlohmann::ordered_json state_magnetometer(const Instrument& in);
 
 }  // namespace orbis

@@ -215,9 +215,8 @@ StepTableId Dispatcher::choose_table() const {
     return t;
 }
 
-// (A magnetometer reported over the bridge link counts as well, once the link reports one.)
 bool Dispatcher::external_mag_in_use() const {
-    return in_.settings.settings_get(CFG_SERIAL_4) == 1;
+    return in_.mag.external_mag_in_use();
 }
 
 // One knob click: close the open editor and, unless its value changed, open the next offered.
@@ -318,7 +317,13 @@ void Dispatcher::stage_left_release_busy() {
     if (end_field_editor()) return;
     // (The SETUP menu's switch to the INSTALL menu comes here.)
     if (in_.hw.hw_gyro_cal_state() == kGyroCalBusy) return;
-    // (The compass calibration and its dialogs take their turn here.)
+    // A compass calibration still collecting is abandoned and gives "SPD ASST" back.
+    if (in_.mag.mag_cal_state() == MAG_CAL_COLLECTING) {
+        in_.mag.mag_cal_reset();
+        in_.mag.restore_speed_assist();
+        return;
+    }
+    // (The compass calibration dialogs take their turn here.)
     ModalHandler* xpdr = modes_[MODE_XPDR_CONTROL];
     if (xpdr != nullptr && xpdr->mode_active()) {
         xpdr->mode_end();

@@ -47,6 +47,12 @@ void FrameSteps::editor_labels() {
     in_.air_instruments.recall_std_label();
 }
 
+// Shown only while the attitude health condition fails or the demo runs.
+void FrameSteps::config_qr() {
+    const bool shown = !in_.hw.hw_ahrs_healthy() || in_.flight.demo_active();
+    in_.config_qr.draw(in_.layers.front(), shown);
+}
+
 // In the ARC style the deviation bar joins the indicator after the flatten once it exists.
 void HeadingFrame::page_frame(int) {
     FrameSteps steps(in_);
@@ -60,7 +66,7 @@ void HeadingFrame::page_frame(int) {
     in_.fields.render_fields();
     in_.prompt.draw(in_.layers.front());
     steps.editor_labels();
-    // (The configuration QR code goes here once it exists.)
+    steps.config_qr();
     steps.tail();
 }
 
@@ -84,11 +90,12 @@ void TrafficFrame::page_frame(int) {
     steps.tail();
 }
 
-// The course deviation page and the configuration QR code follow the fields once they exist.
-// The page's own output before the common one is left out: the common output replaces it.
+// The course deviation page follows the fields once it exists. The page's own output before the
+// common one is left out: the common output replaces it.
 void CourseDeviationFrame::page_frame(int) {
     FrameSteps steps(in_);
     in_.fields.render_fields();
+    steps.config_qr();
     in_.compose.bottom_bar();
     in_.brightness.brightness_draw();
     steps.overlay_list();

@@ -175,5 +175,43 @@ TEST(State, TrafficFieldsOfARawRecord) {
     EXPECT_EQ(t[0].at("relative_altitude"), nlohmann::json::parse(R"({"feet":null,"kind":3})"));
 }
 
+// The magnetometer's source and constants come from the calibration table at its
+// initialisation; the heading is null until a step computes it.
+TEST(State, MagnetometerSourceConstantsAndCalibration) {
+    InstrumentFixture f;
+    Instrument& in = *f.in;
+    EXPECT_EQ(state_json(in).at("magnetometer").at("source"), "remote");
+    in.settings.settings_set(CFG_SERIAL_4, 0);
+    in.settings.calib_set(1, 250000);
+    for (int item : {4, 8, 12})
+        in.settings.calib_set(item, 100000);
+    in.mag.mag_init();
+    EXPECT_EQ(state_json(in).at("magnetometer").at("heading"), nullptr);
+    f.sim.values().mag_own_tilt = false;
+    f.sim.values().roll = 0.0f;
+    f.sim.values().pitch = 0.0f;
+    f.sim.values().mag_x = 32.5f;
+    f.sim.values().mag_y = -30.0f;
+    in.mag.mag_cal_method(MAG_METHOD_SWING);
+    in.mag.mag_cal_start();
+    in.mag.mag_step();
+    in.mag.mag_step();
+    nlohmann::json m = state_json(in).at("magnetometer");
+    EXPECT_NEAR(m.at("heading").get<double>(), 45.0, 1e-4);
+    m.erase("heading");
+    const nlohmann::json expect = nlohmann::json::parse(R"({
+        "source": "internal", "calibration_valid": true,
+        "offsets": [2.5, 0, 0], "scales": [1, 1, 1],
+        "mounting": {"roll": 0, "pitch": 0, "yaw": 0}, "levelled": [30, -30, 0],
+        "expected_field": 50, "invalid_passes": 0, "external_in_use": false,
+        "link_reported": false,
+        "calibration": {"state": "collecting", "method": "swing", "collecting": true,
+                        "progress": 0,
+                        "rose": {"index": 11, "heading": 330, "next_heading": 0,
+                                 "active": false}},
+        "level_step": 0})");
+    EXPECT_EQ(m, expect);
+}
+
 }  // namespace
 }  // namespace orbis::test

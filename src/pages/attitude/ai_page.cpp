@@ -3,6 +3,7 @@
 #include "core/instrument.h"
 #include "gfx/layers.h"
 #include "gfx/primitives.h"
+#include "ui/page_frames.h"
 
 namespace orbis {
 namespace {
@@ -88,8 +89,10 @@ void AiPage::ai_page_frame(int style, bool transponder_page) {
     if (!transponder_page) in_.vdi.vdev_draw(f);
     bottom_labels();
     composite_sprite(f, in_.sprites.sprite(IMG_ROLL_POINTER), kRollPointerX, kRollPointerY);
-    // (The configuration QR code follows the alerts once it exists.)
-    if (!transponder_page) in_.alerts.alerts_draw(f, true);
+    if (!transponder_page) {
+        in_.alerts.alerts_draw(f, true);
+        FrameSteps(in_).config_qr();
+    }
     in_.overlays.battery_status(f);
 }
 
