@@ -37,6 +37,7 @@ Instrument::Instrument(Hardware& hardware)
       bug(*this),
       vdi(*this),
       heading(*this),
+      traffic_page(*this),
       heading_frame(*this),
       traffic_frame(*this),
       cdi_frame(*this) {
@@ -58,6 +59,7 @@ void Instrument::wire() {
     nav_source.wire(dispatch);
     obs.wire(dispatch);
     ap.wire(dispatch);
+    traffic_page.wire(dispatch);
 }
 
 }  // namespace orbis

@@ -26,6 +26,7 @@
 #include "pages/attitude/slip_indicator.h"
 #include "pages/fields/fields.h"
 #include "pages/heading/heading_page.h"
+#include "pages/traffic/traffic_page.h"
 #include "screens/screens.h"
 #include "sensors/air_data.h"
 #include "sensors/flight_data.h"
@@ -103,6 +104,7 @@ class Instrument {
     BugEditor bug;
     VerticalDeviation vdi;
     HeadingPage heading;
+    TrafficPage traffic_page;
     HeadingFrame heading_frame;
     TrafficFrame traffic_frame;
     CourseDeviationFrame cdi_frame;
