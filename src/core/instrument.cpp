@@ -11,12 +11,14 @@ Instrument::Instrument(Hardware& hardware)
       cadence(*this),
       flight(*this),
       air(*this),
+      mag(*this),
       fp(*this),
       nav(*this),
       nav_source(*this),
       obs(*this),
       ap(*this),
       demo(*this),
+      config_qr(settings),
       alerts(*this),
       address_editor(*this),
       input(*this),
@@ -37,6 +39,7 @@ Instrument::Instrument(Hardware& hardware)
       cdi_page(*this),
       cdi_bar(*this),
       heading(*this),
+      traffic_page(*this),
       heading_frame(*this),
       traffic_frame(*this),
       cdi_frame(*this) {
@@ -58,6 +61,7 @@ void Instrument::wire() {
     nav_source.wire(dispatch);
     obs.wire(dispatch);
     ap.wire(dispatch);
+    traffic_page.wire(dispatch);
 }
 
 }  // namespace orbis

@@ -14,6 +14,7 @@
 #include "nav/autopilot.h"
 #include "nav/cdi_bar.h"
 #include "nav/cdi_page.h"
+#include "nav/config_qr.h"
 #include "nav/demo_flight.h"
 #include "nav/flight_plan.h"
 #include "nav/nav_source.h"
@@ -27,9 +28,11 @@
 #include "pages/attitude/slip_indicator.h"
 #include "pages/fields/fields.h"
 #include "pages/heading/heading_page.h"
+#include "pages/traffic/traffic_page.h"
 #include "screens/screens.h"
 #include "sensors/air_data.h"
 #include "sensors/flight_data.h"
+#include "sensors/magnetometer.h"
 #include "settings/settings.h"
 #include "traffic/adsb.h"
 #include "traffic/traffic_store.h"
@@ -73,6 +76,7 @@ class Instrument {
     Cadence cadence;
     FlightData flight;
     AirData air;
+    Magnetometer mag;
     FlightPlan fp;
     Navigation nav;
     VlocRecord vloc;
@@ -80,6 +84,7 @@ class Instrument {
     Obs obs;
     Autopilot ap;
     DemoFlight demo;
+    ConfigQr config_qr;
     Alerts alerts;
     AddressEditor address_editor;
     InputDecoder input;
@@ -103,6 +108,7 @@ class Instrument {
     CdiPage cdi_page;
     CdiBar cdi_bar;
     HeadingPage heading;
+    TrafficPage traffic_page;
     HeadingFrame heading_frame;
     TrafficFrame traffic_frame;
     CourseDeviationFrame cdi_frame;
