@@ -170,31 +170,37 @@ void MovingMap::direct_course(const HeadingState& s, int to, int n) {
     }
 }
 
+// Rings on layer_back, a disc on layer_front; then the label, if it finds a place.
 void MovingMap::symbol(PointF p, Pixel c, int key, const char* name, bool nearly_horizontal) {
     if (name == nullptr || name[0] == '\0' || !inside_display(p)) return;
     const MapLabels::Point at{static_cast<int>(std::lround(p.x)),
                               static_cast<int>(std::lround(p.y))};
     const MapLabels::Placement placed = labels_.place_symbol(key, at, c == kActive);
     if (!placed.drawn) return;
-    const float x = static_cast<float>(at.x);
-    const float y = static_cast<float>(at.y);
     for (float r : kRingRadii)
-        gfx_arc(v_.back, kW, kH, x, y, r, 0.0f, kRingSweep, 0, c, nullptr, nullptr, 0);
+        gfx_arc(v_.back, kW, kH, static_cast<float>(at.x), static_cast<float>(at.y), r, 0.0f,
+                kRingSweep, 0, c, nullptr, nullptr, 0);
     gfx_fill_disc(v_.front, kW, kH, at.x, at.y, kDiscRadius, c);
+    label(placed.entry, at, name, nearly_horizontal);
+}
+
+// The first five characters of the name over a dark copy, with a leader line from the symbol
+// unless the label sits straight to its right.
+void MovingMap::label(int entry, MapLabels::Point at, const char* name, bool nearly_horizontal) {
     char text[kNameChars + 1] = {};
     for (int i = 0; i < kNameChars && name[i] != '\0'; ++i)
         text[i] = name[i];
-    const int font = in_.fonts.font_for_size(kTextSize);
-    const int w = std::max(in_.fonts.font_text_width(font, text), 1);
-    const MapLabels::Label l = labels_.place_label(placed.entry, at, w, nearly_horizontal);
-    if (l.candidate == MapLabels::kNoCandidate) return;
     const Fonts& fonts = in_.fonts;
+    const int font = fonts.font_for_size(kTextSize);
+    const int w = std::max(fonts.font_text_width(font, text), 1);
+    const MapLabels::Label l = labels_.place_label(entry, at, w, nearly_horizontal);
+    if (l.candidate == MapLabels::kNoCandidate) return;
     fonts.font_draw_text_centred(v_.front, kW, kH, font, l.at.x, l.at.y + 6, kTextCopy, text);
     fonts.font_draw_text_centred(v_.front, kW, kH, font, l.at.x, l.at.y + 6, v_.text, text);
     MapLabels::Point end{0, 0};
     if (MapLabels::leader_end(l.candidate, l.at, w, end))
-        gfx_line_aa(v_.back, kW, kH, x, y, static_cast<float>(end.x), static_cast<float>(end.y),
-                    v_.text);
+        gfx_line_aa(v_.back, kW, kH, static_cast<float>(at.x), static_cast<float>(at.y),
+                    static_cast<float>(end.x), static_cast<float>(end.y), v_.text);
 }
 
 }  // namespace orbis

@@ -52,6 +52,7 @@ class MovingMap {
     void straight_leg(int a, int b, Pixel c, bool with_symbol);
     void arc_leg(int a, int b, Pixel c);
     void symbol(PointF p, Pixel c, int key, const char* name, bool nearly_horizontal);
+    void label(int entry, MapLabels::Point at, const char* name, bool nearly_horizontal);
 
     Instrument& in_;
     MapLabels labels_;

@@ -173,5 +173,31 @@ TEST_F(ArcStyle, ModeTextNamesTheSecondDisplaysGuidanceOrLabelsTheKnob) {
     }
 }
 
+// Outside the demo the map needs a fix and a bearing; without them the page says which is
+// missing, under the card.
+TEST_F(ArcStyle, WithoutFixOrBearingThePageSaysSo) {
+    in->settings.settings_set(CFG_DEMO_MODE, 0);
+    in->settings.settings_set(CFG_FIELD_SET, 2);  // "GPS ARC"
+    const auto frame = [&] {
+        clear();
+        in->heading.apply_layout_style();
+        in->heading.heading_page_frame(in->layers.front(), in->layers.back());
+    };
+    frame();  // the page's first frame starts from the rose
+    frame();
+    ASSERT_EQ(in->heading.style(), HEADING_STYLE_ARC);
+    ASSERT_NE(logged("NO DATA"), nullptr);
+    EXPECT_EQ(logged("NO DATA")->x, 162);
+    EXPECT_EQ(logged("NO DATA")->y, 172);
+    in->nav.nav_set_track(30.0f);
+    frame();
+    EXPECT_EQ(logged("NO DATA"), nullptr);
+    EXPECT_NE(logged("NO BEARING"), nullptr);
+    in->nav.nav_set_waypoint_bearing(40.0f);
+    frame();
+    EXPECT_EQ(logged("NO BEARING"), nullptr);
+    EXPECT_NE(logged("5nm"), nullptr);
+}
+
 }  // namespace
 }  // namespace orbis::test
