@@ -29,6 +29,7 @@ constexpr Routine kStartUp[] = {
          in.slip.slip_reset();
      }},
     {13, [](Instrument& in) { in.address_editor.load(); }},
+    {14, [](Instrument& in) { in.traffic_page.init(); }},
     {15, [](Instrument& in) { in.smooth.smooth_setup(SMOOTH_SLIP_BALL, 75); }},
     {16, [](Instrument& in) { in.heading.build_strips(); }},
     {17, [](Instrument& in) { in.air_instruments.init_speed_arc(); }},

@@ -36,7 +36,10 @@ Instrument::Instrument(Hardware& hardware)
       ai_page(*this),
       bug(*this),
       vdi(*this),
+      cdi_page(*this),
+      cdi_bar(*this),
       heading(*this),
+      traffic_page(*this),
       heading_frame(*this),
       traffic_frame(*this),
       cdi_frame(*this) {
@@ -58,6 +61,7 @@ void Instrument::wire() {
     nav_source.wire(dispatch);
     obs.wire(dispatch);
     ap.wire(dispatch);
+    traffic_page.wire(dispatch);
 }
 
 }  // namespace orbis

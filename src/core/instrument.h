@@ -12,6 +12,8 @@
 #include "link/gdl90.h"
 #include "link/link_reader.h"
 #include "nav/autopilot.h"
+#include "nav/cdi_bar.h"
+#include "nav/cdi_page.h"
 #include "nav/config_qr.h"
 #include "nav/demo_flight.h"
 #include "nav/flight_plan.h"
@@ -26,6 +28,7 @@
 #include "pages/attitude/slip_indicator.h"
 #include "pages/fields/fields.h"
 #include "pages/heading/heading_page.h"
+#include "pages/traffic/traffic_page.h"
 #include "screens/screens.h"
 #include "sensors/air_data.h"
 #include "sensors/flight_data.h"
@@ -102,7 +105,10 @@ class Instrument {
     AiPage ai_page;
     BugEditor bug;
     VerticalDeviation vdi;
+    CdiPage cdi_page;
+    CdiBar cdi_bar;
     HeadingPage heading;
+    TrafficPage traffic_page;
     HeadingFrame heading_frame;
     TrafficFrame traffic_frame;
     CourseDeviationFrame cdi_frame;

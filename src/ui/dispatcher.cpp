@@ -283,11 +283,12 @@ void Dispatcher::stage_left_release() {
     stage_left_release_busy();
 }
 
-// On a page with data fields; the multi-function unit opens its traffic selection first.
+// On a page with data fields; the multi-function unit opens its traffic menu first (the key
+// is labelled "MENU" there).
 void Dispatcher::begin_field_editor() {
     const int u = unit_function_cache_;
     if (on_transponder_page() || (u != UF_AI && u != UF_DG && u != UF_CDI && u != UF_MFD)) return;
-    if (u == UF_MFD) call_hook(HOOK_TRAFFIC_SELECT_BEGIN);
+    if (u == UF_MFD) call_hook(HOOK_TRAFFIC_MENU_BEGIN);
     call_hook(HOOK_FIELD_EDIT_BEGIN);
     menu_install_ = 0;
 }

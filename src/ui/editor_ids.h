@@ -64,7 +64,8 @@ enum UnitFunction : int {
     X(40, HOOK_TRAFFIC_SELECT_OFFERED) \
     X(41, HOOK_HEADING_SNAPSHOT)       \
     X(42, HOOK_FIELD_EDIT_BEGIN)       \
-    X(43, HOOK_FIELD_EDIT_CHANGING)
+    X(43, HOOK_FIELD_EDIT_CHANGING)    \
+    X(44, HOOK_TRAFFIC_MENU_BEGIN)
 
 enum HookId : int {
     HOOK_NONE = 0,

@@ -53,14 +53,16 @@ void FrameSteps::config_qr() {
     in_.config_qr.draw(in_.layers.front(), shown);
 }
 
-// In the ARC style the deviation bar joins the indicator after the flatten once it exists.
 void HeadingFrame::page_frame(int) {
     FrameSteps steps(in_);
     in_.heading.apply_layout_style();
     in_.heading.heading_page_frame(in_.layers.front(), in_.layers.back());
     in_.compose.bottom_bar();
     in_.compose.flatten();
-    if (in_.heading.style() == HEADING_STYLE_ARC) in_.vdi.vdev_draw(in_.layers.front());
+    if (in_.heading.style() == HEADING_STYLE_ARC) {
+        in_.cdi_bar.cdi_bar_draw(in_.layers.front(), in_.layers.back());
+        in_.vdi.vdev_draw(in_.layers.front());
+    }
     steps.black_bottom_rows();
     steps.overlay_list();
     in_.fields.render_fields();
@@ -70,28 +72,31 @@ void HeadingFrame::page_frame(int) {
     steps.tail();
 }
 
-// The traffic page, its menu and soft keys, the bug pop-up and "DG ADJ" take their places
-// once they exist.
 void TrafficFrame::page_frame(int) {
     FrameSteps steps(in_);
     FieldContext& ctx = in_.fields.context_mut();
     ctx.heading_display_present = true;
     ctx.heading_bug_shown = false;
+    in_.traffic_page.draw(in_.layers.front(), in_.layers.back());
     in_.compose.bottom_bar();
     in_.prompt.clear_texts();
+    in_.traffic_page.menu_draw();
     in_.brightness.brightness_draw();
+    in_.bug.bug_popup();
     in_.ap.ap_show();
+    in_.heading.dg_adjust_prompt();
     in_.nav_source.prompt();
     in_.prompt.draw(in_.layers.front());
+    in_.traffic_page.soft_keys(in_.layers.front());
     in_.brightness.brightness_soft_keys(in_.layers.front());
     steps.tail();
 }
 
-// The course deviation page follows the fields once it exists. The page's own output before the
-// common one is left out: the common output replaces it.
+// The page's own output before the common one is left out: the common output replaces it.
 void CourseDeviationFrame::page_frame(int) {
     FrameSteps steps(in_);
     in_.fields.render_fields();
+    in_.cdi_page.cdi_page_draw(in_.layers.front(), in_.layers.back());
     steps.config_qr();
     in_.compose.bottom_bar();
     in_.brightness.brightness_draw();

@@ -74,10 +74,10 @@ TEST_F(Editor, EachPageStartsOnItsOwnSlot) {
     }
 }
 
-TEST_F(Editor, MultiFunctionUnitOpensTheTrafficSelectionFirst) {
+TEST_F(Editor, MultiFunctionUnitOpensTheTrafficMenuFirst) {
     std::vector<std::string> log;
     TestEditor traffic{"traffic", log};
-    traffic.attach(in->dispatch, HOOK_TRAFFIC_SELECT_BEGIN, HOOK_TRAFFIC_SELECT_END, HOOK_NONE,
+    traffic.attach(in->dispatch, HOOK_TRAFFIC_MENU_BEGIN, HOOK_TRAFFIC_SELECT_END, HOOK_NONE,
                    HOOK_TRAFFIC_SELECT_OFFERED, MODE_TRAFFIC);
     set(CFG_UNIT_FUNCTION, UF_MFD);
     pass(10);
