@@ -48,7 +48,7 @@ TEST(FrameHash, DefaultDemoDisplayAfter1500Ticks) {
     HostImage display;
     std::string error;
     ASSERT_TRUE(png_read_file(path, display, error)) << error;
-    EXPECT_EQ(hex(pixel_hash(display.px)), "0xbecb6276fcc6de81");
+    EXPECT_EQ(hex(pixel_hash(display.px)), "0xcaccd001f8ed7ba6");
 }
 
 struct PageCase {
@@ -62,20 +62,20 @@ struct PageCase {
 // Every page the demo shows, past the splash: the attitude page in its styles and profiles, the
 // heading page's rose, HSI and arc, traffic, course deviation and each transponder page.
 constexpr PageCase kPages[] = {
-    {"attitude legacy", UF_AI, 0, UI_STYLE_LEGACY, "0xeaaae535daaa6cb0"},
-    {"attitude efis", UF_AI, 0, UI_STYLE_EFIS, "0xe347ce82caaa7c27"},
-    {"attitude vintage", UF_AI, 0, UI_STYLE_VINTAGE, "0x0425ff2e19855d38"},
-    {"attitude profile 1", UF_AI, 1, UI_STYLE_LEGACY, "0x28e914abba6c469f"},
-    {"attitude profile 2", UF_AI, 2, UI_STYLE_EFIS, "0xb1e6a31bd650da30"},
+    {"attitude legacy", UF_AI, 0, UI_STYLE_LEGACY, "0x68bcda9970a6cc3a"},
+    {"attitude efis", UF_AI, 0, UI_STYLE_EFIS, "0x6cf65b0185da39f5"},
+    {"attitude vintage", UF_AI, 0, UI_STYLE_VINTAGE, "0x0559574722d165a4"},
+    {"attitude profile 1", UF_AI, 1, UI_STYLE_LEGACY, "0x00ccc487119293c5"},
+    {"attitude profile 2", UF_AI, 2, UI_STYLE_EFIS, "0xf003c9baed54d7a2"},
     {"attitude transponder", UF_AI, 3, UI_STYLE_LEGACY, "0xdbeb0c3ff8255e65"},
     {"heading rose", UF_DG, 0, UI_STYLE_LEGACY, "0x98c462acfc5fe235"},
     {"heading hsi", UF_DG, 1, UI_STYLE_LEGACY, "0x6443cc1c4906a105"},
-    {"heading arc", UF_DG, 2, UI_STYLE_EFIS, "0x09d1fab7c6be43a8"},
+    {"heading arc", UF_DG, 2, UI_STYLE_EFIS, "0xe55fc9e7221ad678"},
     {"heading transponder", UF_DG, 3, UI_STYLE_VINTAGE, "0xb8dd1a6ff549fb67"},
-    {"traffic", UF_MFD, 0, UI_STYLE_LEGACY, "0x41a7a6f4de45dd88"},
+    {"traffic", UF_MFD, 0, UI_STYLE_LEGACY, "0x26edaca44d3f3cac"},
     {"traffic transponder", UF_MFD, 1, UI_STYLE_EFIS, "0x3836b6b4fffc057d"},
-    {"course deviation", UF_CDI, 0, UI_STYLE_LEGACY, "0x62b3d0e5eb1b1b46"},
-    {"course deviation profile 1", UF_CDI, 1, UI_STYLE_VINTAGE, "0x731077e15f1c1e32"},
+    {"course deviation", UF_CDI, 0, UI_STYLE_LEGACY, "0x9b3a13b2de40fecc"},
+    {"course deviation profile 1", UF_CDI, 1, UI_STYLE_VINTAGE, "0xc05f76d55ba43405"},
     {"course deviation transponder", UF_CDI, 2, UI_STYLE_LEGACY, "0xdbeb0c3ff8255e65"},
 };
 
