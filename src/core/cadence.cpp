@@ -51,6 +51,7 @@ constexpr Routine kStartUp[] = {
          in.nav.nav_reset();
          in.nav_source.nav_source_init();
          in.ap.ap_restore();
+         in.sync.init();
      }},
     {25, [](Instrument& in) { in.demo.demo_init(); }},
     {26, [](Instrument& in) { in.hw.hw_xpdr_defaults(); }},
@@ -76,6 +77,7 @@ constexpr Routine kOneSecond[] = {
          in.adsb.decay_freshness();
      }},
     {12, [](Instrument& in) { in.vloc.vloc_tick(); }},
+    {13, [](Instrument& in) { in.sync.sync_tick(); }},
 };
 
 }  // namespace

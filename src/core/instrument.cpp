@@ -16,6 +16,7 @@ Instrument::Instrument(Hardware& hardware)
       nav_source(*this),
       obs(*this),
       ap(*this),
+      sync(*this),
       demo(*this),
       alerts(*this),
       address_editor(*this),
@@ -56,6 +57,7 @@ void Instrument::wire() {
     nav_source.wire(dispatch);
     obs.wire(dispatch);
     ap.wire(dispatch);
+    sync.wire();
 }
 
 }  // namespace orbis

@@ -17,6 +17,7 @@
 #include "nav/nav_source.h"
 #include "nav/navigation.h"
 #include "nav/obs.h"
+#include "nav/state_sync.h"
 #include "nav/vloc_record.h"
 #include "pages/attitude/ai_page.h"
 #include "pages/attitude/air_instruments.h"
@@ -77,6 +78,7 @@ class Instrument {
     NavSource nav_source;
     Obs obs;
     Autopilot ap;
+    StateSync sync;
     DemoFlight demo;
     Alerts alerts;
     AddressEditor address_editor;
