@@ -27,6 +27,9 @@ Instrument::Instrument(Hardware& hardware)
       air_instruments(*this),
       link(traffic),
       link_reader(*this),
+      link_messages(*this),
+      nav_radio(*this),
+      kestrel(*this),
       fields(*this),
       xpdr(*this),
       attitude(*this),
@@ -58,6 +61,7 @@ void Instrument::wire() {
     obs.wire(dispatch);
     ap.wire(dispatch);
     sync.wire();
+    link_messages.wire();
 }
 
 }  // namespace orbis

@@ -10,7 +10,10 @@
 #include "hw/hardware.h"
 #include "link/framing.h"
 #include "link/gdl90.h"
+#include "link/kestrel.h"
+#include "link/link_messages.h"
 #include "link/link_reader.h"
+#include "link/nav_radio.h"
 #include "nav/autopilot.h"
 #include "nav/demo_flight.h"
 #include "nav/flight_plan.h"
@@ -92,6 +95,9 @@ class Instrument {
     LinkFraming link;
     LinkReader link_reader;
     Gdl90Reader gdl90;
+    LinkMessages link_messages;
+    NavRadio nav_radio;
+    Kestrel kestrel;
     Fields fields;
     Transponder xpdr;
     AttitudeDisplay attitude;

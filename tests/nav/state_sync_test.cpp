@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "support/instrument_fixture.h"
+#include "support/link_peer.h"
 
 namespace orbis::test {
 namespace {
@@ -264,6 +265,56 @@ TEST_F(Sync, LevellingOffDropsTheSelectedVerticalSpeedAndMarksIt) {
     in->air_instruments.select().frame();
     EXPECT_EQ(s.selected_vs(), 0);
     EXPECT_EQ(sync().sync_local_changes(), SYNC_SELECTED_VS);
+}
+
+// Two units on one bridge link follow each other's heading bug and altimeter setting.
+TEST(SyncPair, TwoInstrumentsFollowEachOther) {
+    InstrumentFixture a, b;
+    MemoryLink a_end, b_end;  // what each unit reads
+    a_end.peer = &b_end;      // what a writes, b reads
+    b_end.peer = &a_end;
+    for (InstrumentFixture* f : {&a, &b}) {
+        Settings& s = f->in->settings;
+        s.settings_set(CFG_DEMO_MODE, 0);
+        s.settings_set(CFG_SERIAL_3, 2);
+        s.settings_set(CFG_STATE_SYNC, 2);
+        s.settings_set(CFG_STATE_SYNC_BITS, 0x1FF);
+    }
+    a.in->link.attach_writer(&a_end);
+    a.in->link_reader.attach_source(&a_end);
+    b.in->link.attach_writer(&b_end);
+    b.in->link_reader.attach_source(&b_end);
+    auto run = [&](int seconds) {
+        for (int t = 0; t < seconds * Cadence::kTicksPerSecond; ++t) {
+            a.run_ticks(1);
+            b.run_ticks(1);
+        }
+    };
+
+    BugEditor& bug = a.in->bug;
+    bug.bug_open();
+    for (int i = 0; i < 3; ++i)
+        bug.bug_handle(EV_KNOB_CCW);
+    bug.bug_close();
+    BaroMode& baro = b.in->air_instruments.baro();
+    baro.enter();
+    baro.mode_event(EV_KNOB_CW);
+    baro.exit();
+    const float bug_value = bug.bug_get();
+    const float setting = b.sim.altimeter().setting_inhg100;
+    ASSERT_NE(bug_value, b.in->bug.bug_get());
+    ASSERT_NE(setting, a.sim.altimeter().setting_inhg100);
+    run(2);
+    EXPECT_EQ(b.in->bug.bug_get(), bug_value);
+    EXPECT_EQ(a.sim.altimeter().setting_inhg100, setting);
+    EXPECT_EQ(a.in->bug.bug_get(), bug_value) << "the reply does not bounce back";
+    EXPECT_TRUE(a.in->sync.sync_baro_received());
+    EXPECT_GT(b.in->link_reader.counters().state_sync, 0u);
+
+    a.in->link.attach_writer(nullptr);
+    a.in->link_reader.attach_source(nullptr);
+    b.in->link.attach_writer(nullptr);
+    b.in->link_reader.attach_source(nullptr);
 }
 
 }  // namespace
