@@ -1,5 +1,6 @@
 #include "link/link_reader.h"
 
+#include "common/angles.h"
 #include "core/instrument.h"
 
 namespace orbis {
@@ -60,7 +61,8 @@ OwnshipSources LinkReader::ownship_sources() const {
     src.pressure_altitude = alt.value;
     const FlightValue hdg = in_.flight.heading();
     src.mag_heading_valid = hdg.valid;
-    src.mag_heading = hdg.value;
+    // The heading source may stand anywhere after adjustments; the record holds 0..360.
+    src.mag_heading = wrap360(hdg.value);
     if (in_.flight.demo_full()) {
         const LatLon p = in_.flight.demo_ownship_position();
         src.demo = true;
