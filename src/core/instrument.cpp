@@ -11,6 +11,7 @@ Instrument::Instrument(Hardware& hardware)
       cadence(*this),
       flight(*this),
       air(*this),
+      mag(*this),
       fp(*this),
       nav(*this),
       nav_source(*this),
@@ -18,6 +19,7 @@ Instrument::Instrument(Hardware& hardware)
       ap(*this),
       sync(*this),
       demo(*this),
+      config_qr(settings),
       alerts(*this),
       address_editor(*this),
       input(*this),
@@ -39,6 +41,7 @@ Instrument::Instrument(Hardware& hardware)
       bug(*this),
       vdi(*this),
       heading(*this),
+      traffic_page(*this),
       heading_frame(*this),
       traffic_frame(*this),
       cdi_frame(*this) {
@@ -60,6 +63,7 @@ void Instrument::wire() {
     nav_source.wire(dispatch);
     obs.wire(dispatch);
     ap.wire(dispatch);
+    traffic_page.wire(dispatch);
     sync.wire();
     link_messages.wire();
 }

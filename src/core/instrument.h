@@ -15,6 +15,7 @@
 #include "link/link_reader.h"
 #include "link/nav_radio.h"
 #include "nav/autopilot.h"
+#include "nav/config_qr.h"
 #include "nav/demo_flight.h"
 #include "nav/flight_plan.h"
 #include "nav/nav_source.h"
@@ -29,9 +30,11 @@
 #include "pages/attitude/slip_indicator.h"
 #include "pages/fields/fields.h"
 #include "pages/heading/heading_page.h"
+#include "pages/traffic/traffic_page.h"
 #include "screens/screens.h"
 #include "sensors/air_data.h"
 #include "sensors/flight_data.h"
+#include "sensors/magnetometer.h"
 #include "settings/settings.h"
 #include "traffic/adsb.h"
 #include "traffic/traffic_store.h"
@@ -75,6 +78,7 @@ class Instrument {
     Cadence cadence;
     FlightData flight;
     AirData air;
+    Magnetometer mag;
     FlightPlan fp;
     Navigation nav;
     VlocRecord vloc;
@@ -83,6 +87,7 @@ class Instrument {
     Autopilot ap;
     StateSync sync;
     DemoFlight demo;
+    ConfigQr config_qr;
     Alerts alerts;
     AddressEditor address_editor;
     InputDecoder input;
@@ -107,6 +112,7 @@ class Instrument {
     BugEditor bug;
     VerticalDeviation vdi;
     HeadingPage heading;
+    TrafficPage traffic_page;
     HeadingFrame heading_frame;
     TrafficFrame traffic_frame;
     CourseDeviationFrame cdi_frame;

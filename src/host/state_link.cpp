@@ -75,7 +75,7 @@ Json tether(const LinkMessages& m) {
 
 Json co(const LinkMessages& m) {
     if (!m.co_present()) return nullptr;
-    const CoReading& r = m.co_reading();
+    const LinkCoReading& r = m.co_reading();
     return {{"level", r.level}, {"state", r.state}, {"fresh", r.fresh}};
 }
 

@@ -89,7 +89,7 @@ void LinkMessages::wire() {
 
 void LinkMessages::init() {
     fresh_ = LinkFreshness{};
-    co_ = CoReading{};
+    co_ = LinkCoReading{};
     demo_co_ = 0;
     tether_ = DeviceIdentity{};
     tether_present_ = false;
@@ -256,7 +256,7 @@ void LinkMessages::set_co(std::uint16_t level, std::uint8_t state) {
     co_.level = level;
     co_.state = state;
     co_.third = 0;
-    co_.fresh = CoReading::kFreshSeconds;
+    co_.fresh = LinkCoReading::kFreshSeconds;
     publish_co();
 }
 

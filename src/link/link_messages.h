@@ -27,7 +27,7 @@ struct LinkFreshness {
 };
 
 // The carbon-monoxide sensor's last reading and the seconds it stays current.
-struct CoReading {
+struct LinkCoReading {
     static constexpr int kFreshSeconds = 5;
     std::uint16_t level = 0;  // ppm
     std::uint8_t state = 0;   // 0 normal, 1 self-test fail, 2 alarming, 3 alarm muted
@@ -104,7 +104,7 @@ class LinkMessages {
     bool link_lost() const;
     const char* wireless_gps_name() const { return gps_name_.data(); }
     const LinkFreshness& freshness() const { return fresh_; }
-    const CoReading& co_reading() const { return co_; }
+    const LinkCoReading& co_reading() const { return co_; }
     bool co_present() const { return co_.fresh != 0; }
     bool flight_plan_changed() const { return plan_changed_ != 0; }
     // A waypoint from the navigator changed the plan: the next position sequences afresh.
@@ -140,7 +140,7 @@ class LinkMessages {
 
     Instrument& in_;
     LinkFreshness fresh_{};
-    CoReading co_{};
+    LinkCoReading co_{};
     int demo_co_ = 0;
     DeviceIdentity tether_{};
     bool tether_present_ = false;

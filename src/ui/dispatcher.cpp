@@ -215,9 +215,8 @@ StepTableId Dispatcher::choose_table() const {
     return t;
 }
 
-// (A magnetometer reported over the bridge link counts as well, once the link reports one.)
 bool Dispatcher::external_mag_in_use() const {
-    return in_.settings.settings_get(CFG_SERIAL_4) == 1;
+    return in_.mag.external_mag_in_use();
 }
 
 // One knob click: close the open editor and, unless its value changed, open the next offered.
@@ -275,15 +274,36 @@ bool Dispatcher::stage_brightness_keys(int& e) {
 void Dispatcher::stage_left_release() {
     Hardware& hw = in_.hw;
     if (ui_idle()) {
-        // (The data-field editor begins here when the page shows data fields, on unit function
-        // 4 after the traffic page's selection.)
-        if (!on_transponder_page()) menu_install_ = 0;
+        begin_field_editor();
         if (ui_idle() && on_transponder_page() && hw.hw_xpdr_fitted() && hw.hw_xpdr_mode() != 0 &&
             (hw.hw_xpdr_status() & kXpdrStatusNoControl) == 0)
             hw.hw_xpdr_ident();
         return;
     }
     stage_left_release_busy();
+}
+
+// On a page with data fields; the multi-function unit opens its traffic menu first (the key
+// is labelled "MENU" there).
+void Dispatcher::begin_field_editor() {
+    const int u = unit_function_cache_;
+    if (on_transponder_page() || (u != UF_AI && u != UF_DG && u != UF_CDI && u != UF_MFD)) return;
+    if (u == UF_MFD) call_hook(HOOK_TRAFFIC_MENU_BEGIN);
+    call_hook(HOOK_FIELD_EDIT_BEGIN);
+    menu_install_ = 0;
+}
+
+// The field editor's select step hands over to the SETUP menu; its change step is left to the
+// general cancel below.
+bool Dispatcher::end_field_editor() {
+    ModalHandler* editor = modes_[MODE_FIELD_EDITOR];
+    if (editor == nullptr || !editor->mode_active() || menu_install_ != 0 ||
+        call_hook(HOOK_FIELD_EDIT_CHANGING))
+        return false;
+    editor->mode_end();
+    menu_install_ = 0;
+    // (The SETUP menu opens here at its title once it exists.)
+    return true;
 }
 
 void Dispatcher::stage_left_release_busy() {
@@ -294,10 +314,16 @@ void Dispatcher::stage_left_release_busy() {
         exit_all_modes();
         return;
     }
-    // (The data-field editor's hand-over to the SETUP menu and the SETUP menu's switch to the
-    // INSTALL menu come here.)
+    if (end_field_editor()) return;
+    // (The SETUP menu's switch to the INSTALL menu comes here.)
     if (in_.hw.hw_gyro_cal_state() == kGyroCalBusy) return;
-    // (The compass calibration and its dialogs take their turn here.)
+    // A compass calibration still collecting is abandoned and gives "SPD ASST" back.
+    if (in_.mag.mag_cal_state() == MAG_CAL_COLLECTING) {
+        in_.mag.mag_cal_reset();
+        in_.mag.restore_speed_assist();
+        return;
+    }
+    // (The compass calibration dialogs take their turn here.)
     ModalHandler* xpdr = modes_[MODE_XPDR_CONTROL];
     if (xpdr != nullptr && xpdr->mode_active()) {
         xpdr->mode_end();

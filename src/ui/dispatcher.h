@@ -108,6 +108,8 @@ class Dispatcher {
     bool stage_brightness_keys(int& e);
     void stage_left_release();
     void stage_left_release_busy();
+    void begin_field_editor();
+    bool end_field_editor();
     void stage_unit_function(int& e);
     int stage_modal_chain(int e);
     int page_handler(PageHandlerId id, int e);
