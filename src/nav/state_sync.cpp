@@ -114,6 +114,7 @@ void StateSync::init() {
     partner_oat_ = kNoTemperature;
     oat_countdown_ = 0;
     partner_alert_ = false;
+    in_.alerts.sources().partner_attitude_alert = false;
     baro_received_ = false;
 }
 
@@ -170,8 +171,10 @@ void StateSync::sync_apply(const StateSyncValues& v) {
         if (r.item == SYNC_BARO) baro_received_ = true;
     }
     if ((v.change_mask & SYNC_OAT) != 0 && enabled(SYNC_OAT)) apply_temperature(v.oat);
-    if ((v.change_mask & SYNC_ATTITUDE_ALERT) != 0 && enabled(SYNC_ATTITUDE_ALERT))
+    if ((v.change_mask & SYNC_ATTITUDE_ALERT) != 0 && enabled(SYNC_ATTITUDE_ALERT)) {
         partner_alert_ = (v.status & 1) != 0;
+        in_.alerts.sources().partner_attitude_alert = partner_alert_;
+    }
     answer_none_values(v);
 }
 

@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "pages/fields/field_sources.h"
 #include "support/instrument_fixture.h"
 #include "support/link_peer.h"
 
@@ -125,6 +126,7 @@ TEST_F(Sync, EachItemIsAppliedAsItsOwnerTakesIt) {
     EXPECT_EQ(sim.heading_offset(), 5);
     EXPECT_FLOAT_EQ(sim.hw_heading(), 95.0f);
     EXPECT_TRUE(sync().sync_partner_attitude_alert());
+    EXPECT_TRUE(in->alerts.sources().partner_attitude_alert);
     v.autopilot_mode = AP_HDG_BUG;
     sync().sync_apply(v);
     EXPECT_EQ(in->ap.ap_mode(), AP_HDG_BUG);
@@ -164,6 +166,9 @@ TEST_F(Sync, PartnerTemperatureInRangeForFiveSeconds) {
     StateSyncValues v = received(SYNC_OAT);
     v.oat = 12;
     sync().sync_apply(v);
+    const FlightValue shown = field_sources::partner_temperature(*in);
+    EXPECT_TRUE(shown.valid) << "the OAT field's stand-in for a missing probe";
+    EXPECT_EQ(shown.value, 12.0f);
     for (int s = 0; s < 4; ++s)
         sync().sync_tick();
     EXPECT_TRUE(sync().sync_partner_oat_valid());
