@@ -33,7 +33,8 @@ Instrument::Instrument(Hardware& hardware)
       heading(*this),
       heading_frame(*this),
       traffic_frame(*this),
-      cdi_frame(*this) {
+      cdi_frame(*this),
+      menu(*this) {
     wire();
 }
 
@@ -49,6 +50,7 @@ void Instrument::wire() {
     bug.wire(dispatch);
     heading.wire(dispatch);
     heading.register_renderers(fields);
+    menu.wire(dispatch);
 }
 
 }  // namespace orbis

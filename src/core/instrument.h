@@ -11,6 +11,7 @@
 #include "link/framing.h"
 #include "link/gdl90.h"
 #include "link/link_reader.h"
+#include "menus/setup_menu.h"
 #include "nav/demo_flight.h"
 #include "nav/flight_plan.h"
 #include "pages/attitude/ai_page.h"
@@ -92,6 +93,7 @@ class Instrument {
     HeadingFrame heading_frame;
     TrafficFrame traffic_frame;
     CourseDeviationFrame cdi_frame;
+    SetupMenu menu;
 
   private:
     // The one wiring step: registrations of hooks, modes, handlers and renderers, and whatever

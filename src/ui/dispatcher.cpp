@@ -89,6 +89,7 @@ constexpr int kSerial3EfisTether = 3;
 constexpr int kSerial1SecondDisplay = 5;
 constexpr int kXpdrStatusNoControl = 0x09;  // bits 0 and 3
 constexpr int kGyroCalBusy = 2;
+constexpr int kCompassCollecting = 2;
 
 }  // namespace
 
@@ -197,7 +198,7 @@ bool Dispatcher::stage_demo_restart(int& e) {
     in_.fields.fields_reset();
     in_.demo.demo_init();
     in_.settings.settings_set(CFG_DEMO_MODE, in_.settings.settings_get(CFG_DEMO_MODE));
-    // (The setup menu's working copy is reloaded here.)
+    in_.menu.menu_load();
     e = EV_NONE;
     return true;
 }
@@ -294,20 +295,62 @@ void Dispatcher::stage_left_release_busy() {
         exit_all_modes();
         return;
     }
-    // (The data-field editor's hand-over to the SETUP menu and the SETUP menu's switch to the
-    // INSTALL menu come here.)
+    if (field_editor_to_menu()) return;
+    SetupMenu& menu = in_.menu;
+    if (menu.state().open && menu_install_ == 0 && !menu.menu_moved_get()) {
+        open_menu(1);
+        return;
+    }
     if (in_.hw.hw_gyro_cal_state() == kGyroCalBusy) return;
-    // (The compass calibration and its dialogs take their turn here.)
+    if (compass_calibration_cancel()) return;
     ModalHandler* xpdr = modes_[MODE_XPDR_CONTROL];
     if (xpdr != nullptr && xpdr->mode_active()) {
         xpdr->mode_end();
         seq_reset();
         return;
     }
-    // (The transponder configuration dialog, the INSTALL menu's conflict and the autopilot menu
-    // take their turn here.)
+    if (menu.signet_dialog_open()) {
+        menu.signet_dialog_close();
+        exit_all_modes();
+        seq_reset();
+        return;
+    }
+    if (menu.state().open && menu_install_ == 1 && menu.menu_conflict_get()) return;
+    // (The autopilot menu takes its turn here.)
     exit_all_modes();
     seq_reset();
+}
+
+// The field editor's select step hands over to the SETUP menu at its title.
+bool Dispatcher::field_editor_to_menu() {
+    ModalHandler* editor = modes_[MODE_FIELD_EDITOR];
+    if (editor == nullptr || !editor->mode_active() || menu_install_ != 0 ||
+        in_.fields.edit().change_active)
+        return false;
+    editor->mode_end();
+    open_menu(0);
+    return true;
+}
+
+// A collecting compass calibration is reset; a levelling dialog step closes the menus.
+bool Dispatcher::compass_calibration_cancel() {
+    MagnetometerOps& mag = in_.menu.magnetometer();
+    if (mag.mag_cal_state() == kCompassCollecting) {
+        mag.mag_cal_reset();
+        mag.mag_cal_restore_setting();
+        return true;
+    }
+    const int step = mag.level_state();
+    if (step < 1 || step > 9) return false;
+    mag.level_set_state(0);
+    exit_all_modes();
+    seq_reset();
+    return true;
+}
+
+void Dispatcher::open_menu(int install) {
+    menu_install_ = install;
+    in_.menu.menu_open();
 }
 
 void Dispatcher::stage_unit_function(int& e) {

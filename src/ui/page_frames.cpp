@@ -10,10 +10,11 @@ constexpr Pixel kBlack = 0xFF000000;
 
 }  // namespace
 
-// The field editor, the setup menus, "OBS", "AUTOPILOT" and "SRC SEL" take their places in
-// this order around the others as they arrive.
+// The field editor, "OBS", "AUTOPILOT" and "SRC SEL" take their places in this order around
+// the others as they arrive.
 void FrameSteps::overlay_list() {
     in_.prompt.clear_texts();
+    in_.menu.menu_draw();
     in_.bug.bug_popup();
     in_.air_instruments.baro_frame();
     in_.brightness.brightness_draw();
@@ -34,9 +35,10 @@ void FrameSteps::black_bottom_rows() {
     gfx_hline(f, kDisplayWidth, kDisplayHeight, 0, kDisplayWidth - 1, kDisplayHeight - 2, kBlack);
 }
 
-// (The field editor's and the setup menu's soft keys come before the transponder's, the OBS
-// "AUTO" label after them, once they exist.)
+// (The field editor's soft keys come before the setup menu's, the OBS "AUTO" label after the
+// transponder's, once they exist.)
 void FrameSteps::editor_labels() {
+    in_.menu.menu_soft_keys(in_.layers.front());
     in_.xpdr.soft_keys(in_.layers.front());
     in_.brightness.brightness_soft_keys(in_.layers.front());
     in_.air_instruments.recall_std_label();

@@ -47,11 +47,17 @@ class PromptBox {
     void clear_texts();
     // Everything, message lines included.
     void clear();
+    Pixel title_colour() const { return title_colour_; }
+    int value_style() const { return value_style_; }
+    int cursor_position() const { return cursor_position_; }
 
     void draw(Pixel* layer) const;
 
     const char* title() const { return title_.data(); }
     const char* value() const { return value_.data(); }
+    Pixel value_colour() const { return value_colour_; }
+    bool left_arrow() const { return left_arrow_; }
+    bool right_arrow() const { return right_arrow_; }
     const char* message(int line) const { return message_[line].data(); }
     Pixel message_colour() const { return message_colour_; }
 

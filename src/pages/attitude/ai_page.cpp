@@ -45,11 +45,11 @@ void AiPage::bottom_panel(bool transponder_page) {
                      kBottomBarTop);
 }
 
-// The open mode refills the prompt box. (The field editor, the setup menus, "AUTOPILOT",
-// "SRC SEL" and "OBS" take their turns here as they arrive, in this order around the ones
-// present.)
+// The open mode refills the prompt box. (The field editor, "AUTOPILOT", "SRC SEL" and "OBS"
+// take their turns here as they arrive, in this order around the ones present.)
 void AiPage::mode_prompts() {
     in_.prompt.clear_texts();
+    in_.menu.menu_draw();
     in_.air_instruments.baro_frame();
     in_.bug.bug_popup();
     in_.brightness.brightness_draw();
@@ -58,11 +58,12 @@ void AiPage::mode_prompts() {
     in_.xpdr.editor_title();
 }
 
-// (The setup menus' calibration prompts and the OBS "AUTO" label join these as they arrive.)
+// (The OBS "AUTO" label joins these as it arrives.)
 void AiPage::bottom_labels() {
     Pixel* f = in_.layers.front();
     in_.prompt.draw(f);
     in_.overlays.soft_key_labels(f, in_.layers.back());
+    in_.menu.menu_soft_keys(f);
     in_.xpdr.soft_keys(f);
     in_.brightness.brightness_soft_keys(f);
     in_.air_instruments.recall_std_label();
