@@ -34,14 +34,24 @@ constexpr Routine kStartUp[] = {
     {17, [](Instrument& in) { in.air_instruments.init_speed_arc(); }},
     {18, [](Instrument& in) { in.menu.menu_load(); }},
     {19, [](Instrument& in) { in.xpdr.init(); }},
+    {20, [](Instrument& in) { in.obs.obs_init(); }},
     {21, [](Instrument& in) { in.brightness.brightness_init(); }},
     {22, [](Instrument& in) { in.air.air_data_init(); }},
     {23,
      [](Instrument& in) {
          in.link.init();
+         in.link_reader.init();
          in.traffic.traffic_init();
          in.adsb.clear();
          in.gdl90.reset();
+     }},
+    // The navigation record, then the source and the autopilot mode that follow from the
+    // installation.
+    {24,
+     [](Instrument& in) {
+         in.nav.nav_reset();
+         in.nav_source.nav_source_init();
+         in.ap.ap_restore();
      }},
     {25, [](Instrument& in) { in.demo.demo_init(); }},
     {26, [](Instrument& in) { in.hw.hw_xpdr_defaults(); }},
@@ -54,6 +64,7 @@ constexpr Routine kOneSecond[] = {
     {2, [](Instrument& in) { in.input.blink_toggle(); }},
     {3, [](Instrument& in) { in.inactivity.inactivity_tick(); }},
     {4, [](Instrument& in) { in.screens.screen_tick(); }},
+    {5, [](Instrument& in) { in.nav.nav_tick(); }},
     {6, [](Instrument& in) { in.hw.hw_xpdr_tick(); }},
     {7, [](Instrument& in) { in.xpdr.once_a_second(); }},
     {8, [](Instrument& in) { in.fp.fp_tick(); }},
@@ -65,6 +76,7 @@ constexpr Routine kOneSecond[] = {
          in.link.set_second_flag();
          in.adsb.decay_freshness();
      }},
+    {12, [](Instrument& in) { in.vloc.vloc_tick(); }},
 };
 
 }  // namespace

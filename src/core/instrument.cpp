@@ -12,6 +12,10 @@ Instrument::Instrument(Hardware& hardware)
       flight(*this),
       air(*this),
       fp(*this),
+      nav(*this),
+      nav_source(*this),
+      obs(*this),
+      ap(*this),
       demo(*this),
       alerts(*this),
       address_editor(*this),
@@ -50,6 +54,9 @@ void Instrument::wire() {
     bug.wire(dispatch);
     heading.wire(dispatch);
     heading.register_renderers(fields);
+    nav_source.wire(dispatch);
+    obs.wire(dispatch);
+    ap.wire(dispatch);
     menu.wire(dispatch);
 }
 

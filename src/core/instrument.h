@@ -12,8 +12,13 @@
 #include "link/gdl90.h"
 #include "link/link_reader.h"
 #include "menus/setup_menu.h"
+#include "nav/autopilot.h"
 #include "nav/demo_flight.h"
 #include "nav/flight_plan.h"
+#include "nav/nav_source.h"
+#include "nav/navigation.h"
+#include "nav/obs.h"
+#include "nav/vloc_record.h"
 #include "pages/attitude/ai_page.h"
 #include "pages/attitude/air_instruments.h"
 #include "pages/attitude/attitude_display.h"
@@ -68,6 +73,11 @@ class Instrument {
     FlightData flight;
     AirData air;
     FlightPlan fp;
+    Navigation nav;
+    VlocRecord vloc;
+    NavSource nav_source;
+    Obs obs;
+    Autopilot ap;
     DemoFlight demo;
     Alerts alerts;
     AddressEditor address_editor;

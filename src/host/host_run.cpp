@@ -2,10 +2,13 @@
 
 #include <nlohmann/json.hpp>
 #include <ostream>
+#include <thread>
 
 #include "host/asset_export.h"
+#include "host/link_host.h"
 #include "host/state_json.h"
 #include "host/texts_json.h"
+#include "host/tick_schedule.h"
 #include "host/window_host.h"
 
 namespace orbis {
@@ -68,6 +71,7 @@ std::string stats_json(SimSession& session) {
     j["frames"] = c.frames();
     j["compose_us_median"] = t.median_us();
     j["compose_us_max"] = t.max_us();
+    j["link"] = link_stats_json(session.instrument().link_reader.counters());
     return j.dump();
 }
 
@@ -78,6 +82,23 @@ bool load_bezel_assets_or_report(BezelAssets& assets, std::ostream& err) {
     return false;
 }
 
+namespace {
+
+// A peer on the link expects the instrument's own pace: one tick per 20 ms of real time.
+bool run_realtime_ticks(HostRun& run, std::string& error) {
+    using Clock = TickSchedule::Clock;
+    constexpr int kMaxCatchUpTicks = 5;
+    TickSchedule schedule(Clock::now(), std::chrono::milliseconds(20), kMaxCatchUpTicks);
+    while (!run.done()) {
+        std::this_thread::sleep_until(schedule.next());
+        for (int n = schedule.take_due(Clock::now()); n > 0 && !run.done(); --n)
+            if (!run.tick(error)) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
 int run_headless(const HostOptions& options, const Script& script, std::ostream& out,
                  std::ostream& err) {
     BezelAssets assets;
@@ -86,8 +107,15 @@ int run_headless(const HostOptions& options, const Script& script, std::ostream&
     SimSession session(assets);
     HostRun run(options, script, session);
     bool ok = run.start(error);
-    while (ok && !run.done())
-        ok = run.tick(error);
+    open_link_transport(options.link, session, [&err](const std::string& message) {
+        err << "orbis-sim: " << message << "\n";
+    });
+    if (ok && (options.link.live() || options.link.realtime)) {
+        ok = run_realtime_ticks(run, error);
+    } else {
+        while (ok && !run.done())
+            ok = run.tick(error);
+    }
     if (!ok) {
         err << "orbis-sim: " << error << "\n";
         return kExitFailure;
@@ -106,6 +134,7 @@ int run_orbis_sim(const std::vector<std::string>& args, std::ostream& out, std::
         out << usage_text();
         return kExitOk;
     }
+    if (options.list_ports) return run_list_ports(out, err);
     if (!check_output_paths(options, error)) {
         err << "orbis-sim: " << error << "\n";
         return kExitUsage;

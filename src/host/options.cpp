@@ -5,13 +5,14 @@
 #include <filesystem>
 
 #include "host/script.h"
+#include "host/serial_transport.h"
 
 namespace orbis {
 namespace {
 
 constexpr std::uint64_t kMaxTicks = 1000000000000ull;  // far beyond any run, still exact
 
-enum class Kind { kFlag, kCount, kPath, kScale };
+enum class Kind { kFlag, kCount, kPath, kScale, kLink };
 
 struct OptionDef {
     const char* name;
@@ -19,11 +20,75 @@ struct OptionDef {
 };
 
 constexpr OptionDef kOptions[] = {
-    {"--headless", Kind::kFlag}, {"--help", Kind::kFlag},   {"--stats", Kind::kFlag},
-    {"--ticks", Kind::kCount},   {"--script", Kind::kPath}, {"--screenshot", Kind::kPath},
-    {"--display", Kind::kPath},  {"--scale", Kind::kScale}, {"--export-assets", Kind::kPath},
-    {"--texts", Kind::kPath},    {"--state", Kind::kPath},
+    {"--headless", Kind::kFlag},      {"--help", Kind::kFlag},
+    {"--stats", Kind::kFlag},         {"--ticks", Kind::kCount},
+    {"--script", Kind::kPath},        {"--screenshot", Kind::kPath},
+    {"--display", Kind::kPath},       {"--scale", Kind::kScale},
+    {"--export-assets", Kind::kPath}, {"--texts", Kind::kPath},
+    {"--state", Kind::kPath},         {"--udp", Kind::kLink},
+    {"--udp-bind", Kind::kLink},      {"--udp-any-sender", Kind::kFlag},
+    {"--serial", Kind::kLink},        {"--baud", Kind::kLink},
+    {"--list-ports", Kind::kFlag},    {"--realtime", Kind::kFlag},
 };
+
+constexpr std::uint64_t kMaxBaud = 4000000;
+
+// The UDP settings, created by whichever of the UDP options comes first.
+UdpConfig& udp_config(HostOptions& out) {
+    if (!out.link.udp) out.link.udp.emplace();
+    return *out.link.udp;
+}
+
+bool apply_link_value(const std::string& name, const std::string& value, HostOptions& out,
+                      std::string& error) {
+    if (name == "--udp") {
+        UdpConfig endpoint;
+        if (!parse_udp_endpoint(value, endpoint)) {
+            error = "--udp: '" + value +
+                    "' is not HOST:PORT (a dotted IPv4 address and a port from 1 to 65535)";
+            return false;
+        }
+        udp_config(out).host = endpoint.host;
+        udp_config(out).port = endpoint.port;
+    } else if (name == "--udp-bind") {
+        if (!is_dotted_ipv4(value)) {
+            error = "--udp-bind: '" + value + "' is not a dotted IPv4 address";
+            return false;
+        }
+        udp_config(out).bind_address = value;
+    } else if (name == "--serial") {
+        if (value.empty()) {
+            error = "--serial: empty device name";
+            return false;
+        }
+        out.link.serial = value;
+    } else if (name == "--baud") {
+        std::uint64_t n = 0;
+        if (!parse_count(value, kMaxBaud, n) || !serial_baud_supported(static_cast<long>(n))) {
+            error = "--baud: '" + value + "' is not a standard baud rate (1200 to 4000000)";
+            return false;
+        }
+        out.link.baud = static_cast<long>(n);
+    }
+    return true;
+}
+
+// The link options that only make sense together.
+bool check_link_options(const LinkOptions& link, std::string& error) {
+    if (link.udp && link.udp->host.empty()) {
+        error = link.udp->bind_address.empty() ? "--udp-any-sender needs --udp"
+                                               : "--udp-bind needs --udp";
+    } else if (link.udp && !link.serial.empty()) {
+        error = "--udp and --serial cannot be used together";
+    } else if (!link.serial.empty() && link.baud == 0) {
+        error = "--serial needs --baud";
+    } else if (link.serial.empty() && link.baud != 0) {
+        error = "--baud needs --serial";
+    } else {
+        return true;
+    }
+    return false;
+}
 
 const OptionDef* find_option(const std::string& name) {
     for (const OptionDef& o : kOptions)
@@ -35,11 +100,15 @@ bool apply_flag(const std::string& name, HostOptions& out) {
     if (name == "--headless") out.headless = true;
     if (name == "--help") out.help = true;
     if (name == "--stats") out.stats = true;
+    if (name == "--udp-any-sender") udp_config(out).any_sender = true;
+    if (name == "--list-ports") out.list_ports = true;
+    if (name == "--realtime") out.link.realtime = true;
     return true;
 }
 
-bool apply_value(const std::string& name, const std::string& value, HostOptions& out,
+bool apply_value(const std::string& name, Kind kind, const std::string& value, HostOptions& out,
                  std::string& error) {
+    if (kind == Kind::kLink) return apply_link_value(name, value, out, error);
     if (name == "--ticks") {
         std::uint64_t n = 0;
         if (!parse_count(value, kMaxTicks, n)) {
@@ -158,9 +227,9 @@ bool parse_options(const std::vector<std::string>& args, HostOptions& out, std::
             }
             value = args[++i];
         }
-        if (!apply_value(name, *value, out, error)) return false;
+        if (!apply_value(name, def->kind, *value, out, error)) return false;
     }
-    return true;
+    return check_link_options(out.link, error);
 }
 
 std::string usage_text() {
@@ -168,7 +237,8 @@ std::string usage_text() {
         "Usage: orbis-sim [options]\n"
         "Runs the ORBIS instrument simulator in a window, or headless.\n"
         "\n"
-        "  --headless         run without a window, as fast as possible\n"
+        "  --headless         run without a window, as fast as possible (in real time\n"
+        "                     with a link or --realtime)\n"
         "  --ticks N          run N ticks of 20 ms, then quit (headless default 500;\n"
         "                     the window runs until closed when absent)\n"
         "  --script FILE      apply the actions of FILE at their ticks\n"
@@ -182,6 +252,18 @@ std::string usage_text() {
         "  --export-assets DIR  at the end, write every built-in image, bitmap and font\n"
         "                     sample sheet into the existing directory DIR as PNG files\n"
         "  --scale N          enlarge the window N times (1 to 4)\n"
+        "  --udp HOST:PORT    carry the bridge link over UDP: receive on PORT of every\n"
+        "                     local address, send to HOST:PORT (dotted IPv4). GDL 90\n"
+        "                     receivers conventionally send to port 4000. Datagrams from\n"
+        "                     other addresses are dropped unless HOST is a broadcast address\n"
+        "  --udp-bind ADDR    receive on the local address ADDR only, so that two\n"
+        "                     simulators can run on one machine (127.0.0.1 and 127.0.0.2)\n"
+        "  --udp-any-sender   take datagrams from every address\n"
+        "  --serial DEVICE    carry the bridge link over a serial device (8N1, no flow\n"
+        "                     control, DTR and RTS inactive); needs --baud\n"
+        "  --baud N           the serial device's baud rate (a standard rate)\n"
+        "  --list-ports       print the serial ports and their status, then quit\n"
+        "  --realtime         headless: tick every 20 ms of real time without a link too\n"
         "  --help             print this text\n"
         "\n"
         "Script: one action a line, '<tick> <action> [arguments]', ticks in non-decreasing\n"

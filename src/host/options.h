@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "host/link_options.h"
+
 namespace orbis {
 
 // The command line of orbis-sim; the same options serve the window and the headless host.
@@ -20,6 +22,8 @@ struct HostOptions {
     std::string export_assets;           // empty: none; else a directory for the artwork
     bool stats = false;
     int scale = 1;
+    LinkOptions link;         // the bridge link's transport; none by default
+    bool list_ports = false;  // print the serial ports and quit
 };
 
 inline constexpr std::uint64_t kHeadlessDefaultTicks = 500;

@@ -6,6 +6,7 @@
 
 #include "host/bezel_input.h"
 #include "host/script.h"
+#include "host/script_link.h"
 #include "host/session.h"
 #include "host/state_json.h"
 #include "host/texts_json.h"
@@ -211,6 +212,7 @@ constexpr ScriptActionDef kActions[] = {
     {"state", "FILE", parse_file, apply_state},
     {"setting", "ID VALUE", parse_setting, apply_setting},
     {"hw", "NAME VALUE", parse_hw, apply_hw},
+    {"link", "HEX...", parse_link_bytes, apply_link_bytes},
 };
 
 }  // namespace

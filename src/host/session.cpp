@@ -7,7 +7,17 @@
 namespace orbis {
 
 SimSession::SimSession(const BezelAssets& assets)
-    : in_(std::make_unique<Instrument>(sim_)), presenter_(assets) {}
+    : in_(std::make_unique<Instrument>(sim_)),
+      link_(in_->link_reader.counters()),
+      presenter_(assets) {
+    in_->link_reader.attach_source(&link_);
+    in_->link.attach_writer(&link_);
+}
+
+SimSession::~SimSession() {
+    in_->link_reader.attach_source(nullptr);
+    in_->link.attach_writer(nullptr);
+}
 
 bool write_window_picture(SimSession& session, const std::string& path, std::string& error) {
     return png_write_file(path, session.presenter().window_picture(), PngChannels::kRgb, error);

@@ -6,6 +6,7 @@
 
 #include "core/instrument.h"
 #include "host/bezel_input.h"
+#include "host/link_transport.h"
 #include "host/presenter.h"
 #include "hw/sim_hardware.h"
 
@@ -16,6 +17,9 @@ namespace orbis {
 class SimSession {
   public:
     explicit SimSession(const BezelAssets& assets);
+    ~SimSession();
+    SimSession(const SimSession&) = delete;
+    SimSession& operator=(const SimSession&) = delete;
 
     // The start-up initialisers and the first frame.
     void start() { in_->cadence.start_up(presenter_); }
@@ -32,10 +36,13 @@ class SimSession {
     Instrument& instrument() { return *in_; }
     const Instrument& instrument() const { return *in_; }
     Presenter& presenter() { return presenter_; }
+    // The bridge link's transport: closed until a host opens it, fed by scripts in any case.
+    LinkTransport& link() { return link_; }
 
   private:
     SimHardware sim_;
     std::unique_ptr<Instrument> in_;
+    LinkTransport link_;
     Presenter presenter_;
     BezelMouse mouse_;
 };

@@ -18,6 +18,8 @@ constexpr StateSection kSections[] = {
     {"traffic", state_traffic},
     {"traffic_status", state_traffic_status},
     {"xpdr", state_xpdr},
+    {"nav", state_nav},
+    {"autopilot", state_autopilot},
 };
 
 }  // namespace

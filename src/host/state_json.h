@@ -32,5 +32,7 @@ nlohmann::ordered_json state_settings(const Instrument& in);
 nlohmann::ordered_json state_traffic(const Instrument& in);
 nlohmann::ordered_json state_traffic_status(const Instrument& in);
 nlohmann::ordered_json state_xpdr(const Instrument& in);
+nlohmann::ordered_json state_nav(const Instrument& in);
+nlohmann::ordered_json state_autopilot(const Instrument& in);
 
 }  // namespace orbis

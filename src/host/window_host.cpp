@@ -13,6 +13,7 @@
 
 #include "host/bezel_input.h"
 #include "host/host_run.h"
+#include "host/link_host.h"
 #include "host/tick_schedule.h"
 
 namespace orbis {
@@ -115,6 +116,7 @@ class Window {
     }
 
     int scale() const { return scale_; }
+    SDL_Window* sdl_window() const { return window_.get(); }
 
   private:
     static bool fail(const char* what, std::string& error) {
@@ -246,6 +248,11 @@ int run_window(const HostOptions& options, const Script& script, std::ostream& o
     HostRun run(options, script, session);
     LoopState state;
     bool ok = run.start(error);
+    open_link_transport(options.link, session, [&](const std::string& message) {
+        if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, kLinkMessageTitle, message.c_str(),
+                                     window.sdl_window()) != 0)
+            err << "orbis-sim: " << message << "\n";
+    });
     TickSchedule schedule(Clock::now(), kTickPeriod, kMaxCatchUpTicks);
     while (ok && !state.quit && !run.done()) {
         if (signals.received()) break;

@@ -76,6 +76,15 @@ class LinkWriter {
     virtual void link_write(const std::uint8_t* data, std::size_t n) = 0;
 };
 
+// Where received bytes of the bridge link come from (the host's link transport). Never waits:
+// a byte is delivered only when one has already arrived.
+class LinkByteSource {
+  public:
+    virtual ~LinkByteSource() = default;
+    // True with one byte in `b`; false when none is waiting.
+    virtual bool link_read_byte(std::uint8_t& b) = 0;
+};
+
 // The byte layer of the bridge link: receive assembler, output switch, outgoing buffers and the
 // link-activity counter.
 class LinkFraming {

@@ -1,6 +1,7 @@
 #include "link/link_reader.h"
 
 #include "core/instrument.h"
+#include "link/link_dispatch.h"
 
 namespace orbis {
 namespace {
@@ -11,19 +12,52 @@ constexpr int kSerial3EfisTether = 3;
 }  // namespace
 
 void LinkReader::link_reader() {
-    in_.link.second_upkeep(ownship_sources());
+    const OwnshipSources src = ownship_sources();
+    drain(src);
+    in_.link.second_upkeep(src);
 }
 
-// The TETHER link is present and its GPS is enabled.
+void LinkReader::drain(const OwnshipSources& src) {
+    constexpr std::uint8_t kStaleFlags = kAsmEnded | kAsmOverflow | kAsmEmptyFlag;
+    LinkFraming& link = in_.link;
+    FrameAssembler& rx = link.assembler();
+    LinkDispatchContext ctx{in_.traffic, in_.gdl90, in_.adsb, counters_};
+    std::uint8_t b = 0;
+    while (source_ != nullptr && source_->link_read_byte(b)) {
+        ++counters_.bytes;
+        if (link.receive_byte(b)) {
+            ++counters_.frames;
+            // The assembler reuses its buffer from the next byte on; the dispatcher is done
+            // with the frame when it returns.
+            if (link_dispatch_frame(ctx, rx.buffer(), rx.count(), false, src)) {
+                link.set_output_switch(true);
+                link.link_activity_reset();
+            }
+        } else if (rx.flags() & kStaleFlags) {
+            rx.clear_flags();
+        }
+    }
+}
+
+// A GPS receiver is configured, or the TETHER link is present and its GPS is enabled.
 bool LinkReader::gps_source_active() const {
+    if (in_.nav.nav_gps_type() != 0) return true;
     const int serial3 = in_.settings.settings_get(CFG_SERIAL_3);
     const bool tether = serial3 == kSerial3Tether || serial3 == kSerial3EfisTether;
     return tether && in_.settings.settings_get(CFG_WIRELESS_GPS) == 1;
 }
 
+// (The GPS altitude joins these once a navigation source delivers one.)
 OwnshipSources LinkReader::ownship_sources() const {
     OwnshipSources src;
     src.gps_source_active = gps_source_active();
+    const Navigation& nav = in_.nav;
+    src.nav_gps_valid = nav.nav_gps_valid();
+    src.nav_position_valid = nav.nav_position_valid();
+    src.nav_latitude = nav.nav_latitude();
+    src.nav_longitude = nav.nav_longitude();
+    src.ground_track_valid = nav.nav_track_valid();
+    src.true_track = nav.nav_true_track();
     const FlightValue alt = in_.flight.pressure_altitude();
     src.altitude_valid = alt.valid;
     src.pressure_altitude = alt.value;

@@ -1,17 +1,24 @@
 #pragma once
 
+#include "link/framing.h"
+#include "link/link_counters.h"
 #include "traffic/traffic_store.h"
 
 namespace orbis {
 
 class Instrument;
 
-// The bridge-link reader, run every 200 ms after the sensor work: it drains the link into the
-// frame assembler and, once a second (when the housekeeping has set the flag), runs the
-// traffic upkeep: ageing, the link-activity tick and the traffic status.
+// The bridge-link reader, run every 200 ms after the sensor work: it drains the host's
+// transport byte by byte into the frame assembler, hands each complete frame to the message
+// dispatcher and, once a second (when the housekeeping has set the flag), runs the traffic
+// upkeep: ageing, the link-activity tick and the traffic status.
 class LinkReader {
   public:
     explicit LinkReader(Instrument& in) : in_(in) {}
+
+    void init() { counters_ = LinkCounters{}; }
+    // No source (the default): the reader finds no data.
+    void attach_source(LinkByteSource* source) { source_ = source; }
 
     void link_reader();
 
@@ -19,10 +26,17 @@ class LinkReader {
     // instrument: the navigation GPS source, the demo flight and the air data.
     OwnshipSources ownship_sources() const;
 
+    const LinkCounters& counters() const { return counters_; }
+    // The host transport counts the datagrams it drops here as well.
+    LinkCounters& counters() { return counters_; }
+
   private:
     bool gps_source_active() const;
+    void drain(const OwnshipSources& src);
 
     Instrument& in_;
+    LinkByteSource* source_ = nullptr;
+    LinkCounters counters_;
 };
 
 }  // namespace orbis

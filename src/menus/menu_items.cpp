@@ -204,7 +204,7 @@ void MenuItems::store(int item, int v) {
 }
 
 bool MenuItems::turn_coord_top() const {
-    return in_.hw.hw_oat_valid() || peers_.nav->partner_oat_valid();
+    return in_.hw.hw_oat_valid() || peers_.link->partner_oat_valid();
 }
 
 int MenuItems::next_value(int item, int direction, int magnitude) const {
@@ -300,7 +300,7 @@ void MenuItems::apply_effect(int item, int before, int after) {
             in_.fields.fields_save();
             return;
         case EFFECT_SERIAL_3:
-            peers_.nav->nav_source_init();
+            in_.nav_source.nav_source_init();
             if (!bridge_configured()) s.settings_set_byte(CFG_WIRELESS_GPS, 0);
             return;
         case EFFECT_SERIAL_4:
@@ -314,10 +314,10 @@ void MenuItems::apply_effect(int item, int before, int after) {
             in_.demo.demo_init();
             return;
         case EFFECT_WIRELESS_GPS:
-            peers_.nav->nav_reset();
-            peers_.nav->nav_source_init();
+            in_.nav.nav_reset();
+            in_.nav_source.nav_source_init();
             in_.fp.fp_clear();
-            peers_.nav->ap_source_changed();
+            in_.ap.ap_source_changed();
             return;
         case EFFECT_NONE:
             return;
@@ -367,8 +367,8 @@ void MenuItems::port_step(int item, int v) {
 }
 
 void MenuItems::after_port_step() {
-    peers_.nav->nav_gps_type_update();
-    peers_.nav->nav_source_init();
+    in_.nav.update_gps_type();
+    in_.nav_source.nav_source_init();
 }
 
 void MenuItems::draw_fixups(int item) {

@@ -8,9 +8,10 @@ class Hardware;
 class Settings;
 
 // What the menus use of subsystems that live elsewhere: the magnetometer with its calibrations
-// and the configuration QR code, the navigation record, and the peers of the bridge link and
-// the KESTREL channel. Each is a small interface named after its owner's operations; until the
-// owner provides it, a stand-in answers the way a unit without that subsystem would.
+// and the configuration QR code, and the peers of the bridge link and the KESTREL channel (the
+// bridge, the second display and the synchronisation partner). Each is a small interface named
+// after its owner's operations; until the owner provides it, a stand-in answers the way a unit
+// without that subsystem would.
 
 struct MagVector {
     float x = 0.0f;
@@ -70,20 +71,6 @@ class ConfigQrOps {
     virtual bool qr_drawn() const = 0;
 };
 
-// The navigation record, source and autopilot, and the partner unit's temperature.
-class NavigationOps {
-  public:
-    virtual ~NavigationOps() = default;
-    virtual void nav_reset() = 0;
-    // The GPS receiver type from settings 7, 28 and 77.
-    virtual void nav_gps_type_update() = 0;
-    virtual void nav_source_init() = 0;
-    // The autopilot's check of its navigation source.
-    virtual void ap_source_changed() = 0;
-    // The synchronisation partner supplies an outside air temperature.
-    virtual bool partner_oat_valid() const = 0;
-};
-
 // A peer's identity as the information rows show it.
 struct PeerIdentity {
     bool present = false;
@@ -110,10 +97,12 @@ class LinkPeersOps {
     virtual void kestrel_config_query() = 0;
     virtual void kestrel_reset() = 0;
     virtual PeerIdentity kestrel_identity() const = 0;
+    // The synchronisation partner supplies an outside air temperature.
+    virtual bool partner_oat_valid() const = 0;
 };
 
 // Stand-ins. The levelling counter is kept here in full (it is only a counter); the
-// calibrations stay idle, the record and the peers report nothing received.
+// calibrations stay idle and the peers report nothing received.
 class StandInMagnetometer : public MagnetometerOps {
   public:
     explicit StandInMagnetometer(const Hardware& hw) : hw_(hw) {}
@@ -164,15 +153,6 @@ class StandInConfigQr : public ConfigQrOps {
     bool suppressed_ = false;
 };
 
-class StandInNavigation : public NavigationOps {
-  public:
-    void nav_reset() override {}
-    void nav_gps_type_update() override {}
-    void nav_source_init() override {}
-    void ap_source_changed() override {}
-    bool partner_oat_valid() const override { return false; }
-};
-
 // The simulator's platform never delivers KESTREL packets, and the bridge's identity and
 // freshness belong to the link's message layer.
 class StandInLinkPeers : public LinkPeersOps {
@@ -189,6 +169,7 @@ class StandInLinkPeers : public LinkPeersOps {
     void kestrel_config_query() override {}
     void kestrel_reset() override {}
     PeerIdentity kestrel_identity() const override { return {}; }
+    bool partner_oat_valid() const override { return false; }
 };
 
 }  // namespace orbis

@@ -38,7 +38,6 @@ struct MenuState {
 struct MenuPeers {
     MagnetometerOps* mag = nullptr;
     ConfigQrOps* qr = nullptr;
-    NavigationOps* nav = nullptr;
     LinkPeersOps* link = nullptr;
 };
 

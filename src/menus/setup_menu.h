@@ -24,7 +24,6 @@ class SetupMenu : public ModalHandler {
     // Collaborators from outside the menus; until attached, stand-ins answer (menu_seams.h).
     void attach_magnetometer(MagnetometerOps& mag) { peers_.mag = &mag; }
     void attach_config_qr(ConfigQrOps& qr) { peers_.qr = &qr; }
-    void attach_navigation(NavigationOps& nav) { peers_.nav = &nav; }
     void attach_link_peers(LinkPeersOps& link) { peers_.link = &link; }
     MagnetometerOps& magnetometer() { return *peers_.mag; }
 
@@ -85,7 +84,6 @@ class SetupMenu : public ModalHandler {
     MenuState st_{};
     StandInMagnetometer standin_mag_;
     StandInConfigQr standin_qr_;
-    StandInNavigation standin_nav_;
     StandInLinkPeers standin_link_;
     MenuPeers peers_;
     MenuItems items_;

@@ -152,6 +152,7 @@ void Composer::compose_frame(Pixel* surface) {
         in_.demo.demo_step();
         return;
     }
+    in_.ap.ap_frame_step();
     draw_page();
     draw_status_tab();
     output(surface);

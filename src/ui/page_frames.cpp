@@ -10,17 +10,19 @@ constexpr Pixel kBlack = 0xFF000000;
 
 }  // namespace
 
-// The field editor, "OBS", "AUTOPILOT" and "SRC SEL" take their places in this order around
-// the others as they arrive.
+// The field editor takes its place first as it arrives.
 void FrameSteps::overlay_list() {
     in_.prompt.clear_texts();
     in_.menu.menu_draw();
     in_.bug.bug_popup();
+    in_.obs.prompt();
+    in_.ap.ap_show();
     in_.air_instruments.baro_frame();
     in_.brightness.brightness_draw();
     in_.air_instruments.alt_vs_frame();
     in_.heading.dg_adjust_prompt();
     in_.xpdr.editor_title();
+    in_.nav_source.prompt();
 }
 
 void FrameSteps::tail() {
@@ -35,11 +37,11 @@ void FrameSteps::black_bottom_rows() {
     gfx_hline(f, kDisplayWidth, kDisplayHeight, 0, kDisplayWidth - 1, kDisplayHeight - 2, kBlack);
 }
 
-// (The field editor's soft keys come before the setup menu's, the OBS "AUTO" label after the
-// transponder's, once they exist.)
+// (The field editor's soft keys come before the setup menu's once they exist.)
 void FrameSteps::editor_labels() {
     in_.menu.menu_soft_keys(in_.layers.front());
     in_.xpdr.soft_keys(in_.layers.front());
+    in_.obs.key_label(in_.layers.front());
     in_.brightness.brightness_soft_keys(in_.layers.front());
     in_.air_instruments.recall_std_label();
 }
@@ -61,8 +63,8 @@ void HeadingFrame::page_frame(int) {
     steps.tail();
 }
 
-// The traffic page, its menu and soft keys, the bug pop-up, "AUTOPILOT", "DG ADJ" and
-// "SRC SEL" take their places once they exist.
+// The traffic page, its menu and soft keys, the bug pop-up and "DG ADJ" take their places
+// once they exist.
 void TrafficFrame::page_frame(int) {
     FrameSteps steps(in_);
     FieldContext& ctx = in_.fields.context_mut();
@@ -71,6 +73,8 @@ void TrafficFrame::page_frame(int) {
     in_.compose.bottom_bar();
     in_.prompt.clear_texts();
     in_.brightness.brightness_draw();
+    in_.ap.ap_show();
+    in_.nav_source.prompt();
     in_.prompt.draw(in_.layers.front());
     in_.brightness.brightness_soft_keys(in_.layers.front());
     steps.tail();

@@ -53,7 +53,7 @@ void format_squawk(int squawk, char* text, std::size_t size) {
     if (squawk < 0)
         std::snprintf(text, size, "%s", kNoValue);
     else
-        std::snprintf(text, size, "%04d", squawk);
+        std::snprintf(text, size, "%04d", squawk % 10000);  // four octal digits at most
 }
 
 // Page texts: centred on (x, y) over a dark copy one pixel right and down.

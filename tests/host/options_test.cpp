@@ -43,6 +43,39 @@ TEST(Options, ParseEveryOption) {
     ASSERT_TRUE(parse_options({"--ticks", "0x258", "--scale=0X2"}, o, error)) << error;
     EXPECT_EQ(o.ticks, 600u);
     EXPECT_EQ(o.scale, 2);
+    EXPECT_FALSE(o.link.live());
+    EXPECT_FALSE(o.link.realtime);
+    EXPECT_FALSE(o.list_ports);
+}
+
+TEST(Options, LinkTransports) {
+    HostOptions o;
+    std::string error;
+    ASSERT_TRUE(parse_options(
+        {"--udp-any-sender", "--udp", "192.168.4.1:4000", "--udp-bind=127.0.0.2", "--realtime"}, o,
+        error))
+        << error;
+    ASSERT_TRUE(o.link.udp.has_value());
+    EXPECT_EQ(o.link.udp->host, "192.168.4.1");
+    EXPECT_EQ(o.link.udp->port, 4000);
+    EXPECT_EQ(o.link.udp->bind_address, "127.0.0.2");
+    EXPECT_TRUE(o.link.udp->any_sender);
+    EXPECT_TRUE(o.link.realtime);
+    EXPECT_TRUE(o.link.live());
+
+    ASSERT_TRUE(parse_options({"--udp", "255.255.255.255:65535"}, o, error)) << error;
+    EXPECT_EQ(o.link.udp->port, 65535);
+    EXPECT_EQ(o.link.udp->bind_address, "");
+    EXPECT_FALSE(o.link.udp->any_sender);
+
+    ASSERT_TRUE(parse_options({"--baud", "115200", "--serial", "/dev/ttyUSB0"}, o, error)) << error;
+    EXPECT_FALSE(o.link.udp.has_value());
+    EXPECT_EQ(o.link.serial, "/dev/ttyUSB0");
+    EXPECT_EQ(o.link.baud, 115200);
+    EXPECT_TRUE(o.link.live());
+
+    ASSERT_TRUE(parse_options({"--list-ports"}, o, error));
+    EXPECT_TRUE(o.list_ports);
 }
 
 struct BadArgs {
@@ -69,6 +102,20 @@ const BadArgs kBadArgs[] = {
     {{"--display="}, "--display"},
     {{"--stats=1"}, "--stats"},
     {{"--export-assets"}, "--export-assets"},
+    {{"--udp", "10.0.0.1"}, "10.0.0.1"},
+    {{"--udp", "gdl90.local:4000"}, "gdl90.local:4000"},
+    {{"--udp", "10.0.0.1:0"}, "10.0.0.1:0"},
+    {{"--udp", "10.0.0.1:65536"}, "10.0.0.1:65536"},
+    {{"--udp", "10.0.0.1:+40"}, "10.0.0.1:+40"},
+    {{"--udp", "10.0.0.1:4000", "--udp-bind", "localhost"}, "localhost"},
+    {{"--udp-bind", "127.0.0.1"}, "--udp-bind needs --udp"},
+    {{"--udp-any-sender"}, "--udp-any-sender needs --udp"},
+    {{"--serial", "/dev/ttyUSB0"}, "--serial needs --baud"},
+    {{"--baud", "9600"}, "--baud needs --serial"},
+    {{"--serial", "/dev/ttyUSB0", "--baud", "9601"}, "9601"},
+    {{"--serial="}, "--serial"},
+    {{"--udp", "10.0.0.1:4000", "--serial", "/dev/ttyUSB0", "--baud", "9600"}, "--serial"},
+    {{"--list-ports=1"}, "--list-ports"},
 };
 
 TEST(Options, BadArgumentsNameTheProblem) {
@@ -190,9 +237,14 @@ TEST(Options, HelpPrintsUsageWithEveryScriptAction) {
     std::ostringstream out, err;
     EXPECT_EQ(run_orbis_sim({"--help"}, out, err), kExitOk);
     EXPECT_EQ(err.str(), "");
-    for (const char* word : {"--headless", "--ticks", "--script", "--screenshot", "--display",
-                             "--stats", "--scale", "--texts", "--state", "press knob|left|right",
-                             "setting ID VALUE", "texts FILE", "state FILE"})
+    for (const char* word : {"--headless",       "--ticks",         "--script",
+                             "--screenshot",     "--display",       "--stats",
+                             "--scale",          "--texts",         "--state",
+                             "--udp HOST:PORT",  "--udp-bind ADDR", "--udp-any-sender",
+                             "--serial DEVICE",  "--baud N",        "--list-ports",
+                             "--realtime",       "port 4000",       "press knob|left|right",
+                             "setting ID VALUE", "texts FILE",      "state FILE",
+                             "link HEX..."})
         EXPECT_NE(out.str().find(word), std::string::npos) << word;
 }
 

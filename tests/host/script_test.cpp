@@ -4,6 +4,7 @@
 
 #include "host/bezel_input.h"
 #include "host/session.h"
+#include "support/link_frames.h"
 
 namespace orbis::test {
 namespace {
@@ -64,6 +65,10 @@ const BadScript kBadScripts[] = {
     {"1 hw ahrs_valid 2\n", 1, "VALUE '2' is not 0 or 1 (ahrs_valid is a flag)"},
     {"1 hw ext_mag_present -1\n", 1, "VALUE '-1' is not 0 or 1"},
     {"1 hw xpdr_pending 0.5\n", 1, "VALUE '0.5' is not 0 or 1"},
+    {"1 link\n", 1, "no bytes"},
+    {"1 link 7E0\n", 1, "'7E0' is not whole bytes"},
+    {"1 link 7E 0G\n", 1, "'0G' is not hexadecimal"},
+    {"1 link 0x7E\n", 1, "'0x7E' is not hexadecimal"},
 };
 
 TEST(Script, MalformedLinesNameFileAndLine) {
@@ -256,6 +261,53 @@ TEST(Script, ActionBeyondTheRunStaysPending) {
     r.ticks(9);
     EXPECT_EQ(r.player->remaining(), 1u);
     EXPECT_EQ(r.player->next_tick(), 10u);
+}
+
+}  // namespace
+}  // namespace orbis::test
+
+namespace orbis::test {
+namespace {
+
+std::string hex(const Bytes& bytes) {
+    static const char* const kDigits = "0123456789abcdef";
+    std::string text;
+    for (const std::uint8_t b : bytes) {
+        text += kDigits[b >> 4];
+        text += kDigits[b & 15];
+    }
+    return text;
+}
+
+// A report split over two datagrams is one frame: the link is a byte stream. It is read at the
+// next 200 ms reader pass, and its target is in the traffic store.
+TEST(Script, LinkFeedsTheBridgeLinkAsDatagramsFromThePeer) {
+    const Bytes frame = report_frame(MSG_TRAFFIC_REP, 0xABC123, "SCRIPT1");
+    const std::size_t half = frame.size() / 2;
+    ScriptRun r("3 link " + hex(Bytes(frame.begin(), frame.begin() + 4)) + " " +
+                hex(Bytes(frame.begin() + 4, frame.begin() + half)) + "\n" + "5 link " +
+                hex(Bytes(frame.begin() + half, frame.end())) + "\n");
+    TrafficStore& traffic = r.session.instrument().traffic;
+    r.ticks(9);
+    EXPECT_EQ(traffic.traffic_find(0xABC123), nullptr);
+    r.ticks(1);
+    const PooledRecord* target = traffic.traffic_find(0xABC123);
+    ASSERT_NE(target, nullptr);
+    EXPECT_STREQ(target->callsign, "SCRIPT1");
+    const LinkCounters& c = r.session.instrument().link_reader.counters();
+    EXPECT_EQ(c.bytes, frame.size());
+    EXPECT_EQ(c.frames, 1u);
+    EXPECT_EQ(c.accepted, 1u);
+}
+
+TEST(Script, LinkTakesOneDatagramAtMost) {
+    Script s;
+    std::string error;
+    const std::string full(2 * LinkTransport::kMaxDatagram, 'a');
+    EXPECT_TRUE(parse_script("t.txt", "1 link " + full + "\n", s, error)) << error;
+    EXPECT_EQ(s.actions[0].numbers.size(), LinkTransport::kMaxDatagram);
+    EXPECT_FALSE(parse_script("t.txt", "1 link " + full + " 7e\n", s, error));
+    EXPECT_NE(error.find("more than 1600 bytes in one datagram"), std::string::npos) << error;
 }
 
 }  // namespace

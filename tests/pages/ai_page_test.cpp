@@ -94,11 +94,12 @@ TEST_F(Page, RollPointerOnTop) {
     EXPECT_EQ(same, opaque);
 }
 
-// The default demo after the splash: the horizon moves, and the amber "DEMO" banner with its
-// black text shows every other second.
+// The default demo after the splash (ended at once): the horizon moves, and the amber "DEMO"
+// banner with its black text shows every other second.
 TEST(AttitudeDemo, LivingPageWithFlashingDemoBanner) {
     InstrumentFixture f;
-    f.run_ticks(1450);
+    f.in->screens.screen_end();
+    f.run_ticks(10);
     const std::vector<Pixel> a(f.sink.surface.px.begin(), f.sink.surface.px.end());
     f.run_ticks(50);
     const std::vector<Pixel> b(f.sink.surface.px.begin(), f.sink.surface.px.end());

@@ -120,7 +120,7 @@ TEST_F(Bug, HoldTakesTheDirectionThePageShows) {
 
     // An autopilot flying the heading bug takes the heading whatever the page shows.
     set(CFG_SERIAL_2, 2);
-    set(CFG_AP_STATE, AP_HDG_BUG);
+    in->ap.ap_set(AP_HDG_BUG);
     bug().bug_handle(EV_KNOB_HOLD);
     EXPECT_EQ(bug().bug_get(), 123.0f);
 }
@@ -135,7 +135,7 @@ TEST_F(Bug, PopupShowsTheTitleAndThreeDigits) {
     in->heading.state().reference = HEADING_REF_GPS;
     EXPECT_EQ(popup(), "TRK BUG 360");
     set(CFG_SERIAL_2, 2);
-    set(CFG_AP_STATE, AP_HDG_BUG);
+    in->ap.ap_set(AP_HDG_BUG);
     EXPECT_EQ(popup(), "HDG BUG 360");
     bug().bug_close();
     EXPECT_EQ(popup(), " ");

@@ -124,11 +124,17 @@ def battery():
     return c
 
 
-def readout_panel(w, h, edge=EDGE):
+def readout_panel(w, h, edge=EDGE, left=0):
+    """The panel spans columns left to w - 1; the columns before it stay transparent."""
     c = Canvas(w, h)
-    c.gradient_rect(0, 0, w, h, PANEL_TOP, PANEL_BOT, radius=5)
-    c.rect(0, 0, w, h, outline=edge, width=1.2, radius=5)
+    c.gradient_rect(left, 0, w, h, PANEL_TOP, PANEL_BOT, radius=5)
+    c.rect(left, 0, w, h, outline=edge, width=1.2, radius=5)
     return c
+
+
+# The narrow altitude box leaves its first 13 columns (display x 247 to 259) to the vertical
+# trend indicator and the right G meter, which move 9 to 10 pixels right beside it.
+NARROW_ALT_LEFT = 13
 
 
 def cyan_corners(w, h):
@@ -482,7 +488,7 @@ def catalogue():
     add(18, 14, 6, white_marker())
     add(19, 39, 18, battery(), interlace=True)
     add(20, 73, 33, readout_panel(73, 33))
-    add(21, 73, 33, readout_panel(73, 33, edge=(150, 160, 172, 255)))
+    add(21, 73, 33, readout_panel(73, 33, edge=(150, 160, 172, 255), left=NARROW_ALT_LEFT))
     add(22, 55, 60, readout_panel(55, 60, edge=CYAN))
     add(23, 16, 16, chevron(False))
     add(24, 8, 12, trend_arrow())

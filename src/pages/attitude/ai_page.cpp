@@ -45,26 +45,28 @@ void AiPage::bottom_panel(bool transponder_page) {
                      kBottomBarTop);
 }
 
-// The open mode refills the prompt box. (The field editor, "AUTOPILOT", "SRC SEL" and "OBS"
-// take their turns here as they arrive, in this order around the ones present.)
+// The open mode refills the prompt box. (The field editor takes its turn first as it arrives.)
 void AiPage::mode_prompts() {
     in_.prompt.clear_texts();
     in_.menu.menu_draw();
     in_.air_instruments.baro_frame();
     in_.bug.bug_popup();
     in_.brightness.brightness_draw();
+    in_.ap.ap_show();
     in_.air_instruments.alt_vs_frame();
     in_.heading.dg_adjust_prompt();
     in_.xpdr.editor_title();
+    in_.nav_source.prompt();
+    in_.obs.prompt();
 }
 
-// (The OBS "AUTO" label joins these as it arrives.)
 void AiPage::bottom_labels() {
     Pixel* f = in_.layers.front();
     in_.prompt.draw(f);
     in_.overlays.soft_key_labels(f, in_.layers.back());
     in_.menu.menu_soft_keys(f);
     in_.xpdr.soft_keys(f);
+    in_.obs.key_label(f);
     in_.brightness.brightness_soft_keys(f);
     in_.air_instruments.recall_std_label();
 }

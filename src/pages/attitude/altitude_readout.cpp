@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "core/instrument.h"
+#include "gfx/layers.h"
 #include "pages/attitude/air_common.h"
 #include "pages/fields/field_context.h"
 
@@ -48,9 +49,11 @@ void AltitudeReadout::draw(Pixel* layer, Pixel* box_layer, Pixel label_colour) {
     text_centred_shadowed(in_, layer, kLabelSize, kLabelX, kLabelY, label_colour, "ALT");
     wide_box_ = thousands_ >= kWideFrom;
     const Sprite& box = in_.sprites.sprite(wide_box_ ? IMG_ALT_PANEL : IMG_ALT_PANEL_POINTER);
+    // Blended, not copied: the narrow box leaves the columns left of it transparent for the
+    // meters beside it, and a copy would clear the horizon there (and at the round corners).
     if (box.pixels != nullptr)
-        gfx_copy_image(box_layer, box.pixels, kDisplayWidth, kDisplayHeight, kBoxX, kBoxY,
-                       box.width, box.height);
+        gfx_composite(box_layer, box.pixels, box_layer, kDisplayWidth, kDisplayHeight, kBoxX, kBoxY,
+                      box.width, box.height);
     const FlightValue alt = in_.flight.altitude();
     if (!alt.valid) {
         in_.fonts.font_draw_text(layer, kDisplayWidth, kDisplayHeight,

@@ -161,7 +161,7 @@ void Hsi::draw(Pixel* front, Pixel* back, const HeadingState& st) {
     float theta = wrap180(course - st.up);
     if (!std::isfinite(theta)) theta = 0.0f;
     Deviation d;
-    if (nav.source == NAV_SOURCE_GPS || nav.source == NAV_SOURCE_EFB)
+    if (nav.source == NAV_SOURCE_GPS || nav.source == NAV_SOURCE_FLIGHT_BAG)
         d = gps_deviation(nav, st, demo);
     else if (vloc)
         d = vloc_deviation(nav, course, demo);

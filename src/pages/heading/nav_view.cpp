@@ -5,24 +5,64 @@
 namespace orbis {
 namespace {
 
-// "SERIAL 2" values of the serial autopilots (HELMBOX, AEROCRUZE, PRO PILOT).
-constexpr int kSerial2FirstAutopilot = 2;
-constexpr int kSerial2LastAutopilot = 4;
+// Without a full scale the cross-track is read against 2 nm.
+constexpr float kDefaultFullScale = 2.0f;
+constexpr int kTo = 1;
+constexpr int kFrom = 2;
 
 }  // namespace
 
-// (The bridge autopilot of a second display counts as fitted once the link reports one.)
 AutopilotView autopilot_view(const Instrument& in) {
     AutopilotView ap;
-    const int serial2 = in.settings.settings_get(CFG_SERIAL_2);
-    ap.fitted = serial2 >= kSerial2FirstAutopilot && serial2 <= kSerial2LastAutopilot;
-    const int mode = in.settings.settings_get(CFG_AP_STATE);
-    ap.mode = mode >= AP_OFF && mode <= AP_FOREFLIGHT ? mode : AP_OFF;
+    ap.fitted = in.ap.ap_configured();
+    ap.mode = in.ap.ap_mode();
+    ap.target = in.ap.ap_commanded_course_now();
     return ap;
 }
 
-NavView nav_view(const Instrument&) {
-    return NavView{};
+// The flight bag's position counts as fresh while it is valid: both last 5 s.
+NavView nav_view(const Instrument& in) {
+    const Navigation& nav = in.nav;
+    const VlocRecord& vloc = in.vloc;
+    NavView v;
+    v.source = in.nav_source.nav_source();
+    v.track_valid = nav.nav_track_valid();
+    v.track = nav.nav_track();
+    v.track_now = nav.nav_track_now();
+    v.dtk_valid = nav.nav_dtk_valid();
+    v.dtk = nav.nav_dtk();
+    v.xtk_valid = nav.nav_xtk_valid();
+    v.xtk = nav.nav_xtk();
+    v.waypoint_bearing_valid = nav.nav_waypoint_bearing_valid();
+    v.waypoint_bearing = nav.nav_waypoint_bearing();
+    v.distance = nav.nav_distance();
+    v.gps_type = nav.nav_gps_type();
+    v.gps_valid = nav.nav_gps_valid();
+    v.position_valid = nav.nav_position_valid();
+    v.ground_speed_valid = nav.nav_ground_speed_valid();
+    v.ground_speed = nav.nav_ground_speed_raw();
+    v.gps_steering_possible = nav.nav_steering_inputs_valid();
+    v.loc_valid = vloc.vloc_lateral_dev_valid();
+    v.vor_radial_valid = vloc.vloc_vor_bearing_valid();
+    v.vor_radial = vloc.vloc_vor_bearing();
+    v.gps_nav_valid = nav.nav_xtk_valid() && nav.nav_lateral_scale_valid();
+    v.cdi_full_scale = nav.nav_lateral_scale_valid() ? nav.nav_lateral_scale() : kDefaultFullScale;
+    v.to_from = nav.nav_from_valid() ? (nav.nav_from() != 0 ? kFrom : kTo) : 0;
+    v.efb_source = v.source == NAV_SOURCE_FLIGHT_BAG;
+    v.efb_fresh = v.efb_source && nav.nav_position_valid();
+    v.obs = in.obs.obs_display();
+    v.loc_dev = vloc.vloc_lateral_dev();
+    v.glideslope = vloc.vloc_gs_dev_valid();
+    v.loc_only = vloc.vloc_loc_valid() && vloc.vloc_loc() != 0;
+    v.vor_to = vloc.vloc_to_valid() && vloc.vloc_to() != 0;
+    v.vor_from = vloc.vloc_from_valid() && vloc.vloc_from() != 0;
+    v.vdev_valid = nav.nav_vdev_valid();
+    v.vdev = nav.nav_vdev();
+    v.vertical_scale_valid = nav.nav_vertical_scale_valid();
+    v.vertical_scale = nav.nav_vertical_scale();
+    v.gs_dev_valid = vloc.vloc_gs_dev_valid();
+    v.gs_dev = vloc.vloc_gs_dev();
+    return v;
 }
 
 }  // namespace orbis

@@ -1,21 +1,14 @@
 #pragma once
 
+#include "nav/autopilot.h"
+#include "nav/nav_source.h"
+
 namespace orbis {
 
 class Instrument;
 
-// Autopilot modes as the pages tell them apart.
-enum AutopilotMode : int {
-    AP_OFF = 0,
-    AP_HDG_BUG = 1,
-    AP_GPSS = 2,
-    AP_TRK_BUG = 3,
-    AP_WPT_DTRK = 4,
-    AP_WPT_BRG = 5,
-    AP_FOREFLIGHT = 6,
-};
-
-inline constexpr float kNoTarget = 9999.0f;
+// The commanded course of no course.
+inline constexpr float kNoTarget = Autopilot::kNoCourse;
 
 // What the heading displays read of the autopilot, gathered in one place.
 struct AutopilotView {
@@ -33,9 +26,6 @@ struct AutopilotView {
                           mode == AP_FOREFLIGHT);
     }
 };
-
-// Navigation sources.
-enum NavSource : int { NAV_SOURCE_GPS = 0, NAV_SOURCE_VLOC = 1, NAV_SOURCE_EFB = 2 };
 
 // What the heading displays read of the navigation data, each value with its validity.
 struct NavView {
@@ -80,10 +70,9 @@ struct NavView {
     float gs_dev = 0.0f;
 };
 
-// The autopilot as fitted now. Until the autopilot control exists the mode is the one the
-// settings keep (CFG_AP_STATE) and no commanded course is known.
+// The autopilot as fitted now, with the course it was last commanded.
 AutopilotView autopilot_view(const Instrument& in);
-// The navigation data; nothing is valid until the navigation record exists.
+// The navigation data from the navigation and VLOC records, the source and the course.
 NavView nav_view(const Instrument& in);
 
 }  // namespace orbis

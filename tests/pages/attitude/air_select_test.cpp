@@ -61,11 +61,16 @@ TEST_F(Select, AltitudeRunsCyclicallyThroughOff) {
     EXPECT_EQ(frame(), "SET ALT OFF");
 }
 
-// With an altitude autopilot every altitude editor is offered; the clicks walk to them.
+// With an altitude autopilot every altitude editor is offered; the clicks walk to them, past
+// "OBS" and "SRC SEL" of the second display unit.
 TEST_F(Select, ClicksOpenSetAltAndSetVs) {
     set(CFG_SERIAL_2, 3);
     click();
     EXPECT_TRUE(in->air_instruments.baro().mode());
+    click();
+    EXPECT_TRUE(in->obs.obs_editing());
+    click();
+    EXPECT_TRUE(in->nav_source.nav_source_editing());
     click();
     EXPECT_TRUE(sel().alt_mode());
     EXPECT_EQ(frame(), "SET ALT 5000");

@@ -1,0 +1,42 @@
+#include "host/link_transport.h"
+
+#include <algorithm>
+
+namespace orbis {
+
+bool LinkTransport::open(const LinkOptions& options, std::string& message) {
+    if (options.udp) return udp_.udp_open(*options.udp, message);
+    if (!options.serial.empty()) return serial_.serial_open(options.serial, options.baud, message);
+    return true;
+}
+
+bool LinkTransport::link_read_byte(std::uint8_t& b) {
+    while (!scripted_.empty()) {
+        const std::vector<std::uint8_t>& d = scripted_.front();
+        if (scripted_position_ < d.size()) {
+            b = d[scripted_position_++];
+            return true;
+        }
+        scripted_.pop_front();
+        scripted_position_ = 0;
+    }
+    if (udp_.is_open()) return udp_.read_byte(b);
+    return serial_.read_byte(b);
+}
+
+void LinkTransport::link_write(const std::uint8_t* data, std::size_t n) {
+    if (data == nullptr) return;
+    if (udp_.is_open()) {
+        udp_.write(data, n);
+    } else {
+        serial_.write(data, n);
+    }
+}
+
+void LinkTransport::deliver_datagram(const std::vector<std::uint8_t>& bytes) {
+    if (bytes.empty()) return;
+    scripted_.emplace_back(bytes.begin(),
+                           bytes.begin() + static_cast<long>(std::min(bytes.size(), kMaxDatagram)));
+}
+
+}  // namespace orbis

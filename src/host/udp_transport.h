@@ -1,0 +1,55 @@
+#pragma once
+
+#include <netinet/in.h>
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "host/link_options.h"
+#include "link/link_counters.h"
+
+namespace orbis {
+
+// True for a dotted IPv4 address ("192.168.1.20"), the only form the transports take.
+bool parse_ipv4(const std::string& text, in_addr& out);
+
+// The bridge link over one UDP socket. Received datagrams are consumed byte by byte, one at a
+// time: the next one is received only once the previous one has been delivered whole. Datagrams
+// from any address but the peer's are dropped (and counted) unless the peer is a broadcast
+// address or any sender is allowed.
+class UdpTransport {
+  public:
+    static constexpr std::size_t kBufferSize = 1600;
+
+    explicit UdpTransport(LinkCounters& counters) : counters_(counters) {}
+    ~UdpTransport() { udp_close(); }
+    UdpTransport(const UdpTransport&) = delete;
+    UdpTransport& operator=(const UdpTransport&) = delete;
+
+    // False with the message for the user; the transport is then closed.
+    bool udp_open(const UdpConfig& config, std::string& message);
+    void udp_close();
+    bool is_open() const { return fd_ >= 0; }
+    // Whether datagrams from other addresses are dropped.
+    bool filters_senders() const { return filter_senders_; }
+
+    // Never waits: false when no byte has arrived.
+    bool read_byte(std::uint8_t& b);
+    // One datagram to the peer; nothing when closed. Send errors are not reported.
+    void write(const std::uint8_t* data, std::size_t n);
+
+  private:
+    bool receive();
+
+    LinkCounters& counters_;
+    int fd_ = -1;
+    sockaddr_in destination_{};
+    bool filter_senders_ = true;
+    std::array<std::uint8_t, kBufferSize> buffer_{};
+    std::size_t length_ = 0;
+    std::size_t position_ = 0;
+};
+
+}  // namespace orbis

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <cstdint>
+
+namespace orbis {
+
+// What the bridge link has received, for the user (orbis-sim --stats): X(field).
+#define ORBIS_LINK_COUNTERS(X) \
+    X(bytes)                   \
+    X(frames)                  \
+    X(check_failures)          \
+    X(accepted)                \
+    X(rejected_id)             \
+    X(rejected_content)        \
+    X(other_senders)
+
+// bytes: read from the transport; frames: completed by the assembler; check_failures: frames
+// whose frame check failed; accepted: messages the dispatcher took; rejected_id: identifiers it
+// does not handle; rejected_content: handled identifiers that carried nothing usable;
+// other_senders: datagrams the host transport dropped for coming from the wrong address.
+struct LinkCounters {
+#define ORBIS_LINK_COUNTER_FIELD(name) std::uint64_t name = 0;
+    ORBIS_LINK_COUNTERS(ORBIS_LINK_COUNTER_FIELD)
+#undef ORBIS_LINK_COUNTER_FIELD
+};
+
+}  // namespace orbis

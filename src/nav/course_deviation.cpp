@@ -1,0 +1,66 @@
+#include "nav/course_deviation.h"
+
+#include "common/angles.h"
+#include "core/instrument.h"
+
+namespace orbis {
+namespace {
+
+constexpr float kVorFullScale = 10.0f;
+constexpr float kToBeyond = 91.0f;
+constexpr float kFromWithin = 90.0f;
+// Without a full scale the cross-track is shown against 2 nm.
+constexpr float kDefaultScaleFactor = 0.5f;
+
+CourseDeviation gps_lateral(Instrument& in) {
+    const Navigation& nav = in.nav;
+    if (!nav.nav_xtk_valid()) return {};
+    if (!nav.nav_lateral_scale_valid())
+        return {true, nav.nav_xtk() * kDefaultScaleFactor, TO_FROM_NONE};
+    const float d = in.smooth.smooth_feed(SMOOTH_CDI_BAR, nav.nav_xtk() / nav.nav_lateral_scale());
+    return {true, d, TO_FROM_NONE};
+}
+
+CourseDeviation vloc_lateral(Instrument& in) {
+    const VlocRecord& vloc = in.vloc;
+    if (vloc.vloc_lateral_dev_valid())
+        return {true, in.smooth.smooth_feed(SMOOTH_CDI_BAR, vloc.vloc_lateral_dev()), TO_FROM_NONE};
+    if (vloc.vloc_vor_bearing_valid())
+        return vor_deviation(in.obs.obs_display(), vloc.vloc_vor_bearing());
+    return {};
+}
+
+}  // namespace
+
+CourseDeviation vor_deviation(float course, float vor_bearing) {
+    const float d = angle_diff(course, vor_bearing);
+    if (d > kToBeyond)
+        return {true, angle_diff(vor_bearing, course - 180.0f) / kVorFullScale, TO_FROM_TO};
+    if (d < -kToBeyond)
+        return {true, angle_diff(vor_bearing, course + 180.0f) / kVorFullScale, TO_FROM_TO};
+    if (d > -kFromWithin && d < kFromWithin) return {true, d / kVorFullScale, TO_FROM_FROM};
+    return {true, d / kVorFullScale, TO_FROM_NONE};
+}
+
+CourseDeviation nav_lateral_deviation(Instrument& in) {
+    if (in.flight.demo_active()) return {true, in.flight.demo_lateral_deviation(), TO_FROM_NONE};
+    if (in.nav_source.nav_source() == NAV_SOURCE_VLOC) return vloc_lateral(in);
+    return gps_lateral(in);
+}
+
+CourseDeviation nav_vertical_deviation(const Instrument& in) {
+    if (in.flight.demo_active()) return {true, in.flight.demo_vertical_deviation(), TO_FROM_NONE};
+    const Navigation& nav = in.nav;
+    switch (in.nav_source.nav_source()) {
+        case NAV_SOURCE_GPS:
+            if (!nav.nav_vdev_valid() || !nav.nav_vertical_scale_valid()) return {};
+            return {true, nav.nav_vdev() / nav.nav_vertical_scale(), TO_FROM_NONE};
+        case NAV_SOURCE_VLOC:
+            if (!in.vloc.vloc_gs_dev_valid()) return {};
+            return {true, in.vloc.vloc_gs_dev(), TO_FROM_NONE};
+        default:
+            return {};
+    }
+}
+
+}  // namespace orbis

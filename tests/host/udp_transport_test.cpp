@@ -1,0 +1,146 @@
+#include "host/udp_transport.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <string>
+#include <vector>
+
+#include "support/udp_peer.h"
+
+namespace orbis {
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+using test::free_port;
+using test::Peer;
+
+// Reads until nothing is waiting, retrying briefly so that loopback delivery has happened.
+Bytes read_all(UdpTransport& t) {
+    Bytes got;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        std::uint8_t b = 0;
+        while (t.read_byte(b))
+            got.push_back(b);
+        if (!got.empty()) break;
+        usleep(2000);
+    }
+    return got;
+}
+
+Bytes counting(std::size_t n, std::uint8_t first = 0) {
+    Bytes b(n);
+    for (std::size_t i = 0; i < n; ++i)
+        b[i] = static_cast<std::uint8_t>(first + i);
+    return b;
+}
+
+// The transport on 127.0.0.1:port, its peer on 127.0.0.2 with the same port: two ends on one
+// machine, as two simulators would run.
+struct UdpPair {
+    explicit UdpPair(bool any_sender = false) : peer("127.0.0.2", port) {
+        UdpConfig c{"127.0.0.2", port, "127.0.0.1", any_sender};
+        opened = t.udp_open(c, message);
+    }
+    std::uint16_t port = free_port();
+    LinkCounters counters;
+    UdpTransport t{counters};
+    Peer peer;
+    std::string message;
+    bool opened = false;
+};
+
+TEST(UdpTransport, DatagramsAreDeliveredWholeOneAfterTheOther) {
+    UdpPair p;
+    ASSERT_TRUE(p.opened) << p.message;
+    ASSERT_TRUE(p.peer.bound());
+    std::uint8_t b = 0;
+    EXPECT_FALSE(p.t.read_byte(b)) << "nothing waiting: returns at once";
+    p.peer.send_to("127.0.0.1", p.port, {1, 2, 3});
+    p.peer.send_to("127.0.0.1", p.port, {});
+    p.peer.send_to("127.0.0.1", p.port, {4, 5});
+    usleep(20000);
+    // Byte by byte: the first datagram whole, then the empty one ends this drain.
+    Bytes got;
+    while (p.t.read_byte(b))
+        got.push_back(b);
+    EXPECT_EQ(got, (Bytes{1, 2, 3}));
+    EXPECT_EQ(read_all(p.t), (Bytes{4, 5}));
+    // A datagram longer than the buffer delivers its first 1600 bytes; the rest is lost.
+    p.peer.send_to("127.0.0.1", p.port, counting(2000));
+    p.peer.send_to("127.0.0.1", p.port, {0xEE});
+    const Bytes big = read_all(p.t);
+    ASSERT_EQ(big.size(), UdpTransport::kBufferSize + 1);
+    EXPECT_EQ(Bytes(big.begin(), big.end() - 1), counting(UdpTransport::kBufferSize));
+    EXPECT_EQ(big.back(), 0xEE);
+    EXPECT_EQ(p.counters.other_senders, 0u);
+}
+
+TEST(UdpTransport, WritesGoToThePeerAddressAndPort) {
+    UdpPair p;
+    ASSERT_TRUE(p.opened) << p.message;
+    p.t.write(counting(40).data(), 40);
+    EXPECT_EQ(p.peer.receive(), counting(40));
+    p.t.write(nullptr, 5);  // absent data: nothing is sent
+    p.t.udp_close();
+    p.t.write(counting(3).data(), 3);
+    std::uint8_t b = 0;
+    EXPECT_FALSE(p.t.read_byte(b));
+}
+
+TEST(UdpTransport, DatagramsFromOtherAddressesAreDroppedAndCounted) {
+    struct Case {
+        const char* name;
+        bool any_sender;
+        const char* host;  // the transport's peer
+        bool foreign_delivered;
+    };
+    const Case cases[] = {
+        {"peer only", false, "127.0.0.2", false},
+        {"--udp-any-sender", true, "127.0.0.2", true},
+        {"broadcast peer", false, "255.255.255.255", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::uint16_t port = free_port();
+        LinkCounters counters;
+        UdpTransport t(counters);
+        std::string message;
+        ASSERT_TRUE(t.udp_open({c.host, port, "127.0.0.1", c.any_sender}, message)) << message;
+        EXPECT_EQ(t.filters_senders(), !c.foreign_delivered);
+        const Peer stranger("127.0.0.3", 0);
+        const Peer peer("127.0.0.2", 0);
+        // The stranger's datagram arrives first; it must not hide the peer's behind it.
+        stranger.send_to("127.0.0.1", port, {0x51});
+        usleep(5000);
+        peer.send_to("127.0.0.1", port, {0x52});
+        usleep(20000);
+        const Bytes expected = c.foreign_delivered ? Bytes{0x51, 0x52} : Bytes{0x52};
+        EXPECT_EQ(read_all(t), expected);
+        EXPECT_EQ(counters.other_senders, c.foreign_delivered ? 0u : 1u);
+    }
+}
+
+TEST(UdpTransport, PortInUseGivesTheBindMessageAndStaysClosed) {
+    UdpPair first;
+    ASSERT_TRUE(first.opened) << first.message;
+    LinkCounters counters;
+    UdpTransport second(counters);
+    std::string message;
+    EXPECT_FALSE(second.udp_open({"127.0.0.2", first.port, "", false}, message));
+    EXPECT_EQ(message, "Failed to bind to socket with error " + std::to_string(EADDRINUSE));
+    EXPECT_FALSE(second.is_open());
+    std::uint8_t b = 0;
+    EXPECT_FALSE(second.read_byte(b));
+}
+
+TEST(UdpTransport, DottedAddressesOnly) {
+    in_addr a{};
+    EXPECT_TRUE(parse_ipv4("192.168.10.1", a));
+    for (const char* bad : {"", "localhost", "1.2.3", "1.2.3.256", "1.2.3.4 ", "::1"})
+        EXPECT_FALSE(parse_ipv4(bad, a)) << bad;
+}
+
+}  // namespace
+}  // namespace orbis
