@@ -20,6 +20,7 @@ constexpr StateSection kSections[] = {
     {"xpdr", state_xpdr},
     {"nav", state_nav},
     {"autopilot", state_autopilot},
+    {"menu", state_menu},
 };
 
 }  // namespace

@@ -34,5 +34,6 @@ nlohmann::ordered_json state_traffic_status(const Instrument& in);
 nlohmann::ordered_json state_xpdr(const Instrument& in);
 nlohmann::ordered_json state_nav(const Instrument& in);
 nlohmann::ordered_json state_autopilot(const Instrument& in);
+nlohmann::ordered_json state_menu(const Instrument& in);
 
 }  // namespace orbis

@@ -28,12 +28,12 @@ struct MenuRig : ControlHarness {
             frame();
         }
     }
-    // Clockwise from the title to the item (through the skip rules of the unit function).
+    // From the title to an item the unit function visits.
     void go_to(int item) {
         turn_by(1);
-        while (in->menu.state().item < item)
+        for (int guard = 0; guard < 100 && this->item() < item; ++guard)
             turn_by(1);
-        while (in->menu.state().item > item)
+        for (int guard = 0; guard < 100 && this->item() > item; ++guard)
             turn_by(-1);
     }
     void press() {
