@@ -297,7 +297,7 @@ void Dispatcher::stage_left_release_busy() {
     }
     if (field_editor_to_menu()) return;
     SetupMenu& menu = in_.menu;
-    if (menu.state().open && menu_install_ == 0 && !menu.menu_moved_get()) {
+    if (menu.state().open && menu_install_ == 0 && menu_started_ != 0 && !menu.menu_moved_get()) {
         open_menu(1);
         return;
     }
