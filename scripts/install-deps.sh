@@ -4,8 +4,8 @@ set -euo pipefail
 
 packages=(
   build-essential cmake pkg-config ninja-build
-  libsdl2-dev libpng-dev zlib1g-dev libqrcodegencpp-dev nlohmann-json3-dev
-  libgtest-dev libgmock-dev libbenchmark-dev
+  libsdl2-dev libpng-dev zlib1g-dev libqrcodegen-dev nlohmann-json3-dev
+  libgtest-dev libgmock-dev libbenchmark-dev libzbar-dev
   clang-format xvfb xauth
   clang libclang-rt-14-dev
 )

@@ -64,6 +64,7 @@ class Alerts {
     float aoa_normalised() const;
 
     AlertSources& sources() { return sources_; }
+    const AlertSources& sources() const { return sources_; }
 
   private:
     static bool valid(int n) { return n >= 0 && n < ALERT_COUNT; }

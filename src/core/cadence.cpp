@@ -29,6 +29,7 @@ constexpr Routine kStartUp[] = {
          in.slip.slip_reset();
      }},
     {13, [](Instrument& in) { in.address_editor.load(); }},
+    {14, [](Instrument& in) { in.traffic_page.init(); }},
     {15, [](Instrument& in) { in.smooth.smooth_setup(SMOOTH_SLIP_BALL, 75); }},
     {16, [](Instrument& in) { in.heading.build_strips(); }},
     {17, [](Instrument& in) { in.air_instruments.init_speed_arc(); }},
@@ -36,7 +37,11 @@ constexpr Routine kStartUp[] = {
     {19, [](Instrument& in) { in.xpdr.init(); }},
     {20, [](Instrument& in) { in.obs.obs_init(); }},
     {21, [](Instrument& in) { in.brightness.brightness_init(); }},
-    {22, [](Instrument& in) { in.air.air_data_init(); }},
+    {22,
+     [](Instrument& in) {
+         in.air.air_data_init();
+         in.mag.mag_init();
+     }},
     {23,
      [](Instrument& in) {
          in.link.init();
@@ -131,9 +136,10 @@ void Cadence::tick_1s() {
     }
 }
 
-// The magnetometer step joins the link reader here once it exists, before it.
+// The magnetometer step comes first, so that the reports the link sends carry its heading.
 void Cadence::work_200ms() {
     if (trace_ != nullptr) trace_->periodic(200);
+    in_.mag.mag_step();
     in_.link_reader.link_reader();
 }
 

@@ -11,12 +11,14 @@ Instrument::Instrument(Hardware& hardware)
       cadence(*this),
       flight(*this),
       air(*this),
+      mag(*this),
       fp(*this),
       nav(*this),
       nav_source(*this),
       obs(*this),
       ap(*this),
       demo(*this),
+      config_qr(settings),
       alerts(*this),
       address_editor(*this),
       input(*this),
@@ -35,6 +37,7 @@ Instrument::Instrument(Hardware& hardware)
       bug(*this),
       vdi(*this),
       heading(*this),
+      traffic_page(*this),
       heading_frame(*this),
       traffic_frame(*this),
       cdi_frame(*this),
@@ -57,6 +60,7 @@ void Instrument::wire() {
     nav_source.wire(dispatch);
     obs.wire(dispatch);
     ap.wire(dispatch);
+    traffic_page.wire(dispatch);
     menu.wire(dispatch);
 }
 

@@ -13,6 +13,7 @@
 #include "link/link_reader.h"
 #include "menus/setup_menu.h"
 #include "nav/autopilot.h"
+#include "nav/config_qr.h"
 #include "nav/demo_flight.h"
 #include "nav/flight_plan.h"
 #include "nav/nav_source.h"
@@ -26,9 +27,11 @@
 #include "pages/attitude/slip_indicator.h"
 #include "pages/fields/fields.h"
 #include "pages/heading/heading_page.h"
+#include "pages/traffic/traffic_page.h"
 #include "screens/screens.h"
 #include "sensors/air_data.h"
 #include "sensors/flight_data.h"
+#include "sensors/magnetometer.h"
 #include "settings/settings.h"
 #include "traffic/adsb.h"
 #include "traffic/traffic_store.h"
@@ -72,6 +75,7 @@ class Instrument {
     Cadence cadence;
     FlightData flight;
     AirData air;
+    Magnetometer mag;
     FlightPlan fp;
     Navigation nav;
     VlocRecord vloc;
@@ -79,6 +83,7 @@ class Instrument {
     Obs obs;
     Autopilot ap;
     DemoFlight demo;
+    ConfigQr config_qr;
     Alerts alerts;
     AddressEditor address_editor;
     InputDecoder input;
@@ -100,6 +105,7 @@ class Instrument {
     BugEditor bug;
     VerticalDeviation vdi;
     HeadingPage heading;
+    TrafficPage traffic_page;
     HeadingFrame heading_frame;
     TrafficFrame traffic_frame;
     CourseDeviationFrame cdi_frame;

@@ -36,9 +36,14 @@ inline bool block_transparent(const Pixel* img) {
     return (any >> 24) == 0;
 }
 
-// Wider vectors where the processor has them; the lanes compute the same either way.
-__attribute__((target_clones("avx2", "default"))) void composite_span(Pixel* dst, const Pixel* img,
-                                                                      const Pixel* bg, int n) {
+// Wider vectors where the processor has them; the lanes compute the same either way. Function
+// clones exist only for x86-64 (elsewhere, WebAssembly included, the compiler's default).
+#if defined(__x86_64__)
+#define ORBIS_WIDE_VECTORS __attribute__((target_clones("avx2", "default")))
+#else
+#define ORBIS_WIDE_VECTORS
+#endif
+ORBIS_WIDE_VECTORS void composite_span(Pixel* dst, const Pixel* img, const Pixel* bg, int n) {
     int i = 0;
     for (; i + kBlock <= n; i += kBlock) {
         if (block_transparent(img + i)) {

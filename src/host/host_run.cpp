@@ -9,7 +9,6 @@
 #include "host/state_json.h"
 #include "host/texts_json.h"
 #include "host/tick_schedule.h"
-#include "host/window_host.h"
 
 namespace orbis {
 
@@ -87,8 +86,7 @@ namespace {
 // A peer on the link expects the instrument's own pace: one tick per 20 ms of real time.
 bool run_realtime_ticks(HostRun& run, std::string& error) {
     using Clock = TickSchedule::Clock;
-    constexpr int kMaxCatchUpTicks = 5;
-    TickSchedule schedule(Clock::now(), std::chrono::milliseconds(20), kMaxCatchUpTicks);
+    TickSchedule schedule(Clock::now(), kRealTimeTickPeriod, kMaxCatchUpTicks);
     while (!run.done()) {
         std::this_thread::sleep_until(schedule.next());
         for (int n = schedule.take_due(Clock::now()); n > 0 && !run.done(); --n)
@@ -121,31 +119,6 @@ int run_headless(const HostOptions& options, const Script& script, std::ostream&
         return kExitFailure;
     }
     return run.finish(out, err);
-}
-
-int run_orbis_sim(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-    HostOptions options;
-    std::string error;
-    if (!parse_options(args, options, error)) {
-        err << "orbis-sim: " << error << " (see --help)\n";
-        return kExitUsage;
-    }
-    if (options.help) {
-        out << usage_text();
-        return kExitOk;
-    }
-    if (options.list_ports) return run_list_ports(out, err);
-    if (!check_output_paths(options, error)) {
-        err << "orbis-sim: " << error << "\n";
-        return kExitUsage;
-    }
-    Script script;
-    if (!options.script.empty() && !load_script(options.script, script, error)) {
-        err << "orbis-sim: " << error << "\n";
-        return kExitUsage;
-    }
-    if (options.headless) return run_headless(options, script, out, err);
-    return run_window(options, script, out, err);
 }
 
 }  // namespace orbis

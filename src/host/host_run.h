@@ -49,7 +49,7 @@ bool load_bezel_assets_or_report(BezelAssets& assets, std::ostream& err);
 int run_headless(const HostOptions& options, const Script& script, std::ostream& out,
                  std::ostream& err);
 
-// The whole program: options, script, then the headless or the window host.
+// The whole program: options, script, then the headless or the window host (sim_program.cpp).
 int run_orbis_sim(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 
 }  // namespace orbis

@@ -1,8 +1,5 @@
 #include "host/link_host.h"
 
-#include <ostream>
-
-#include "host/serial_ports.h"
 #include "host/session.h"
 
 namespace orbis {
@@ -19,13 +16,6 @@ nlohmann::ordered_json link_stats_json(const LinkCounters& counters) {
     ORBIS_LINK_COUNTERS(ORBIS_LINK_COUNTER_JSON)
 #undef ORBIS_LINK_COUNTER_JSON
     return j;
-}
-
-int run_list_ports(std::ostream& out, std::ostream& err) {
-    const std::vector<SerialPort> ports = ports_enumerate();
-    if (ports.empty()) err << "orbis-sim: no serial ports found\n";
-    out << ports_format(ports) << std::flush;
-    return 0;
 }
 
 }  // namespace orbis

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <functional>
-#include <iosfwd>
 #include <nlohmann/json.hpp>
 #include <string>
 
@@ -22,8 +21,5 @@ void open_link_transport(const LinkOptions& options, SimSession& session,
 
 // The counters as the "link" object of --stats.
 nlohmann::ordered_json link_stats_json(const LinkCounters& counters);
-
-// orbis-sim --list-ports: the serial ports, one line each.
-int run_list_ports(std::ostream& out, std::ostream& err);
 
 }  // namespace orbis

@@ -17,9 +17,12 @@ constexpr StateSection kSections[] = {
     {"settings", state_settings},
     {"traffic", state_traffic},
     {"traffic_status", state_traffic_status},
+    {"traffic_page", state_traffic_page},
     {"xpdr", state_xpdr},
     {"nav", state_nav},
     {"autopilot", state_autopilot},
+    {"fields", state_fields},
+    {"magnetometer", state_magnetometer},
     {"menu", state_menu},
 };
 

@@ -31,9 +31,12 @@ nlohmann::ordered_json state_alerts(const Instrument& in);
 nlohmann::ordered_json state_settings(const Instrument& in);
 nlohmann::ordered_json state_traffic(const Instrument& in);
 nlohmann::ordered_json state_traffic_status(const Instrument& in);
+nlohmann::ordered_json state_traffic_page(const Instrument& in);
 nlohmann::ordered_json state_xpdr(const Instrument& in);
 nlohmann::ordered_json state_nav(const Instrument& in);
 nlohmann::ordered_json state_autopilot(const Instrument& in);
+nlohmann::ordered_json state_fields(const Instrument& in);
+nlohmann::ordered_json state_magnetometer(const Instrument& in);
 nlohmann::ordered_json state_menu(const Instrument& in);
 
 }  // namespace orbis

@@ -39,13 +39,18 @@ std::string texts_jsonl(const Instrument& in) {
     return out;
 }
 
-bool write_texts(const Instrument& in, const std::string& path, std::string& error) {
+bool texts_complete(const Instrument& in, std::string& error) {
     const TextLog& log = in.text_log;
-    if (log.dropped() > 0 || log.cut() > 0) {
-        error = "cannot write " + path + ": the frame drew " + std::to_string(log.dropped()) +
-                " text(s) beyond the " + std::to_string(TextLog::kCapacity) + " recorded and cut " +
-                std::to_string(log.cut()) + " to " + std::to_string(TextLogEntry::kChars - 1) +
-                " characters";
+    if (log.dropped() == 0 && log.cut() == 0) return true;
+    error = "the frame drew " + std::to_string(log.dropped()) + " text(s) beyond the " +
+            std::to_string(TextLog::kCapacity) + " recorded and cut " + std::to_string(log.cut()) +
+            " to " + std::to_string(TextLogEntry::kChars - 1) + " characters";
+    return false;
+}
+
+bool write_texts(const Instrument& in, const std::string& path, std::string& error) {
+    if (!texts_complete(in, error)) {
+        error = "cannot write " + path + ": " + error;
         return false;
     }
     return write_text_file(path, texts_jsonl(in), error);

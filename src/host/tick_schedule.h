@@ -40,4 +40,9 @@ class TickSchedule {
     int max_catch_up_;
 };
 
+// The schedule of every real-time host (the window, the web page): 20 ms ticks, and after a
+// stall (window dragged, tab hidden, machine loaded) at most five of them back to back.
+inline constexpr auto kRealTimeTickPeriod = std::chrono::milliseconds(20);
+inline constexpr int kMaxCatchUpTicks = 5;
+
 }  // namespace orbis

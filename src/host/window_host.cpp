@@ -22,10 +22,6 @@ namespace {
 using Clock = TickSchedule::Clock;
 
 constexpr const char* kWindowTitle = "Korvanta ORBIS Simulator";
-constexpr auto kTickPeriod = std::chrono::milliseconds(20);
-// After a stall (window dragged, machine loaded) at most this many ticks run back to back;
-// then the schedule restarts from now instead of running a burst.
-constexpr int kMaxCatchUpTicks = 5;
 
 // SIGINT and SIGTERM stay blocked while the window runs and are collected by polling between
 // ticks, so no handler and no process-wide flag are needed. The poll runs at least once per
@@ -253,7 +249,7 @@ int run_window(const HostOptions& options, const Script& script, std::ostream& o
                                      window.sdl_window()) != 0)
             err << "orbis-sim: " << message << "\n";
     });
-    TickSchedule schedule(Clock::now(), kTickPeriod, kMaxCatchUpTicks);
+    TickSchedule schedule(Clock::now(), kRealTimeTickPeriod, kMaxCatchUpTicks);
     while (ok && !state.quit && !run.done()) {
         if (signals.received()) break;
         ok = run_due_ticks(run, schedule, state, error);

@@ -65,8 +65,8 @@ constexpr OfferFn kOffers[] = {
         return in.hw.hw_mag_remote_selected();
     },
     /* OFFER_MAG_MONITOR */
-    [](const Instrument& in, const MenuItems&, const MenuPeers& p) {
-        return in.hw.hw_int_mag_available() || p.mag->mag_remote_data_received() ||
+    [](const Instrument& in, const MenuItems&, const MenuPeers&) {
+        return in.hw.hw_int_mag_available() || in.mag.external_mag_data_present() ||
                in.hw.hw_mag_remote_selected();
     },
     /* OFFER_INT_MAG */
@@ -305,10 +305,10 @@ void MenuItems::apply_effect(int item, int before, int after) {
             return;
         case EFFECT_SERIAL_4:
             s.settings_set_byte(CFG_AID_MODE, after == kSerial4Fluxon ? kAidFluxon : 0);
-            peers_.mag->mag_init();
+            in_.mag.mag_init();
             return;
         case EFFECT_FLUXON_YAW:
-            peers_.mag->level_set_yaw();
+            in_.mag.level_set_yaw();
             return;
         case EFFECT_DEMO_RESTART:
             in_.demo.demo_init();

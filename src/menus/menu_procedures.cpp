@@ -20,7 +20,6 @@ constexpr int kCalDone = 4;
 constexpr int kCalFailed = 5;
 constexpr int kRoseMethod = 0;
 constexpr int kSwingMethod = 1;
-constexpr int kRosePoints = 12;
 
 // Gyro calibration run states.
 constexpr int kGyroIdle = 0;
@@ -81,6 +80,14 @@ void angle_text(char* out, std::size_t size, float roll, float pitch) {
     text_format(out, size, "Roll %s %2.1f Pitch %s %2.1f", roll >= 0.0f ? "Right" : "Left",
                 static_cast<double>(std::fabs(roll)), pitch >= 0.0f ? "Up" : "Down",
                 static_cast<double>(std::fabs(pitch)));
+}
+
+// Records of the compass rose still collecting samples.
+int rose_collecting_count(const Magnetometer& mag) {
+    int n = 0;
+    for (int i = 0; i < kRosePoints; ++i)
+        n += mag.rose_record(i).remaining > 0 ? 1 : 0;
+    return n;
 }
 
 int rounded(float v) {
@@ -197,7 +204,7 @@ void MenuProcedures::pitot_measure() {
 // ---- FLUXON INSTL -------------------------------------------------------------------------
 
 void MenuProcedures::fluxon_install(bool entered, Pixel colour) {
-    MagnetometerOps& mag = *peers_.mag;
+    Magnetometer& mag = in_.mag;
     PromptBox& p = in_.prompt;
     if (!entered) {
         value("INSTALL MENU", PROMPT_VALUE_FONT5, colour);
@@ -234,7 +241,7 @@ void MenuProcedures::install_step(int step) {
             p.set_title("ALIGN", 0, t);
             value("WAIT", PROMPT_VALUE_FONT5, v);
             message("FLUXON", "installation procedure.", "Waiting for Align complete...");
-            if (in_.hw.hw_ahrs_valid()) peers_.mag->level_step();
+            if (in_.hw.hw_ahrs_valid()) in_.mag.level_step();
             return;
         case kInstallInterference:
             p.set_title("INTERFERENCE", 0, t);
@@ -318,7 +325,7 @@ void MenuProcedures::interference() {
     const float x = remote ? hw.hw_remote_mag_x() : hw.hw_mag_x();
     const float y = remote ? hw.hw_remote_mag_y() : hw.hw_mag_y();
     const float z = remote ? hw.hw_remote_mag_z() : hw.hw_mag_z();
-    const float expected = peers_.mag->mag_expected_field();
+    const float expected = in_.mag.expected_field();
     const float m = std::sqrt(x * x + y * y + z * z);
     float d = expected > 0.0f ? (1.0f - m / expected) * 100.0f : 0.0f;
     if (!std::isfinite(d)) d = 0.0f;
@@ -353,7 +360,7 @@ void MenuProcedures::interference() {
 
 void MenuProcedures::install_knob(int direction) {
     const int d = direction > 0 ? 1 : -1;
-    switch (peers_.mag->level_state()) {
+    switch (in_.mag.level_state()) {
         case kInstallInterference:
             interference_row_ = std::clamp(interference_row_ + d, 0, kInterferenceReview);
             return;
@@ -376,7 +383,7 @@ void MenuProcedures::install_knob(int direction) {
 
 // "NO" gives up (incomplete); "YES" stores the levelling references and levels the mounting.
 void MenuProcedures::install_save() {
-    MagnetometerOps& mag = *peers_.mag;
+    Magnetometer& mag = in_.mag;
     if (save_choice_ == kSaveAsk || !attitude_valid()) return;
     if (save_choice_ == kSaveNo) {
         save_choice_ = kSaveAsk;
@@ -400,7 +407,7 @@ void MenuProcedures::install_save() {
 // ---- FLUXON CAL and INT MAG CAL -----------------------------------------------------------
 
 void MenuProcedures::fluxon_cal(bool entered, Pixel colour) {
-    MagnetometerOps& mag = *peers_.mag;
+    Magnetometer& mag = in_.mag;
     if (!entered) {
         value("PRESS TO CAL", PROMPT_VALUE_FONT5, colour);
         mag.mag_cal_reset();
@@ -417,14 +424,14 @@ void MenuProcedures::fluxon_cal(bool entered, Pixel colour) {
         return;
     }
     in_.inactivity.inactivity_reset();
-    if (state == kCalCollecting && mag.mag_rose_remaining() != 0) rose_collecting();
+    if (state == kCalCollecting && rose_collecting_count(mag) != 0) rose_collecting();
     if (state >= kCalComputing) cal_outcome(state, "Previous calibration restored");
     if (!attitude_valid())
         message("12 point compass rose", "calibration procedure.", "Waiting for Align complete...");
 }
 
 void MenuProcedures::rose_collecting() {
-    MagnetometerOps& mag = *peers_.mag;
+    Magnetometer& mag = in_.mag;
     char text[40];
     char line[40];
     if (mag.mag_rose_active()) {
@@ -434,7 +441,7 @@ void MenuProcedures::rose_collecting() {
         }
         text_format(line, sizeof line, "%d deg", rose_degrees(mag.mag_rose_heading()));
         message("Calibration in progress", "at", line);
-        text_format(text, sizeof text, "%d/12 %c", kRosePoints + 1 - mag.mag_rose_remaining(),
+        text_format(text, sizeof text, "%d/12 %c", kRosePoints + 1 - rose_collecting_count(mag),
                     kSpinner[spinner_]);
         spinner_ = (spinner_ + 1) % 4;
         value(text, PROMPT_VALUE_FONT5, kMenuEnteredColour);
@@ -476,7 +483,7 @@ void MenuProcedures::cal_outcome(int state, const char* failed_line) {
 }
 
 void MenuProcedures::int_mag_cal(bool entered, Pixel colour) {
-    MagnetometerOps& mag = *peers_.mag;
+    Magnetometer& mag = in_.mag;
     if (!entered) {
         value("PRESS TO CAL", PROMPT_VALUE_FONT5, colour);
         mag.mag_cal_reset();
@@ -597,13 +604,13 @@ void MenuProcedures::mag_monitor(bool entered, Pixel colour) {
         value("PRESS TO VIEW", PROMPT_VALUE_FONT5, colour);
         return;
     }
-    const MagnetometerOps& mag = *peers_.mag;
+    const Magnetometer& mag = in_.mag;
     in_.inactivity.inactivity_reset();
     value("PRESS TO STOP", PROMPT_VALUE_FONT5, colour);
-    const MagVector mount = mag.mag_mounting();
-    const MagVector off = mag.mag_offsets();
-    const MagVector scale = mag.mag_scales();
-    const MagVector lev = mag.mag_levelled();
+    const MagVector mount = mag.mounting();
+    const MagVector off = mag.offsets();
+    const MagVector scale = mag.scales();
+    const MagVector lev = mag.levelled();
     char status[8];
     char l1[48];
     char l2[48];
@@ -698,22 +705,22 @@ void MenuProcedures::signet_gtm(bool entered, Pixel colour) {
 }
 
 void MenuProcedures::get_config(bool entered, Pixel colour) {
-    ConfigQrOps& qr = *peers_.qr;
+    ConfigQr& qr = in_.config_qr;
     if (!entered) {
         value("PRESS KNOB", PROMPT_VALUE_FONT5, colour);
-        qr.qr_withdraw();
+        qr.withdraw();
         return;
     }
-    qr.qr_suppress(false);
-    qr.qr_request();
-    value(qr.qr_drawn() ? "SCAN" : "WAIT", PROMPT_VALUE_FONT5, colour);
+    qr.set_suppressed(false);
+    qr.request();
+    value(qr.drawn() ? "SCAN" : "WAIT", PROMPT_VALUE_FONT5, colour);
 }
 
 // ---- Buttons and knob ---------------------------------------------------------------------
 
 void MenuProcedures::right(int item) {
     Hardware& hw = in_.hw;
-    MagnetometerOps& mag = *peers_.mag;
+    Magnetometer& mag = in_.mag;
     switch (item) {
         case ITEM_PITOT_ZERO:
             if (hw.hw_pitot_zero_phase() == kPitotWaiting && pitot_outcome_ == 0) pitot_measure();
@@ -819,9 +826,8 @@ void MenuProcedures::step(int item, int direction) {
 }
 
 bool MenuProcedures::holds_knob() const {
-    return in_.hw.hw_gyro_cal_state() == kGyroBusy ||
-           peers_.mag->mag_cal_state() == kCalCollecting || peers_.mag->level_state() > 0 ||
-           signet_.holds_knob();
+    return in_.hw.hw_gyro_cal_state() == kGyroBusy || in_.mag.mag_cal_state() == kCalCollecting ||
+           in_.mag.level_state() > 0 || signet_.holds_knob();
 }
 
 void MenuProcedures::held_click(int item) {
@@ -837,19 +843,19 @@ void MenuProcedures::entered(int item) {
 }
 
 void MenuProcedures::left(int) {
-    peers_.qr->qr_withdraw();
+    in_.config_qr.withdraw();
 }
 
 void MenuProcedures::close() {
-    peers_.mag->level_set_state(0);
+    in_.mag.level_set_state(0);
     signet_.end();
     in_.hw.hw_vibration_reset();
-    peers_.qr->qr_withdraw();
+    in_.config_qr.withdraw();
 }
 
 MenuProcedures::RightKey MenuProcedures::right_key(int item) const {
     const Hardware& hw = in_.hw;
-    const MagnetometerOps& mag = *peers_.mag;
+    const Magnetometer& mag = in_.mag;
     RightKey k;
     k.colour = kMenuSetupColour;
     switch (item) {
@@ -895,7 +901,7 @@ MenuProcedures::RightKey MenuProcedures::right_key(int item) const {
 }
 
 bool MenuProcedures::left_cancel(int item) const {
-    if (item == ITEM_FLUXON_CAL) return peers_.mag->mag_cal_state() == kCalCollecting;
+    if (item == ITEM_FLUXON_CAL) return in_.mag.mag_cal_state() == kCalCollecting;
     if (item == ITEM_PITOT_ZERO) return in_.hw.hw_pitot_zero_phase() == kPitotMeasuring;
     return false;
 }
@@ -905,10 +911,10 @@ int MenuProcedures::procedure_step(int item) const {
         case ITEM_PITOT_ZERO:
             return in_.hw.hw_pitot_zero_phase();
         case ITEM_FLUXON_INSTL:
-            return peers_.mag->level_state();
+            return in_.mag.level_state();
         case ITEM_FLUXON_CAL:
         case ITEM_INT_MAG_CAL:
-            return peers_.mag->mag_cal_state();
+            return in_.mag.mag_cal_state();
         case ITEM_GYRO_CAL:
             return in_.hw.hw_gyro_cal_state();
         case ITEM_RESET_TETHER:

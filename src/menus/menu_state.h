@@ -34,10 +34,8 @@ struct MenuState {
     std::array<int, kMenuItemCount> copies{};
 };
 
-// The collaborators that live outside the menus (see menu_seams.h).
+// The link's peers, which live outside the menus (see menu_seams.h).
 struct MenuPeers {
-    MagnetometerOps* mag = nullptr;
-    ConfigQrOps* qr = nullptr;
     LinkPeersOps* link = nullptr;
 };
 

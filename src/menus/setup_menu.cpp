@@ -44,8 +44,7 @@ SpeedUnit ias_unit(int units) {
 
 SetupMenu::SetupMenu(Instrument& in)
     : in_(in),
-      standin_mag_(in.hw),
-      peers_{&standin_mag_, &standin_qr_, &standin_link_},
+      peers_{&standin_link_},
       items_(in, st_, peers_),
       procedures_(in, st_, peers_, items_),
       submenus_(in, st_, peers_) {}

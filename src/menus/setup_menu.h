@@ -21,11 +21,8 @@ class SetupMenu : public ModalHandler {
 
     // Registers the menu as the dispatcher's setup-menu mode.
     void wire(Dispatcher& dispatch);
-    // Collaborators from outside the menus; until attached, stand-ins answer (menu_seams.h).
-    void attach_magnetometer(MagnetometerOps& mag) { peers_.mag = &mag; }
-    void attach_config_qr(ConfigQrOps& qr) { peers_.qr = &qr; }
+    // The link's peers; until attached, a stand-in answers (menu_seams.h).
     void attach_link_peers(LinkPeersOps& link) { peers_.link = &link; }
-    MagnetometerOps& magnetometer() { return *peers_.mag; }
 
     // Start-up and the demo restart: closed, every working copy loaded.
     void menu_load();
@@ -82,8 +79,6 @@ class SetupMenu : public ModalHandler {
 
     Instrument& in_;
     MenuState st_{};
-    StandInMagnetometer standin_mag_;
-    StandInConfigQr standin_qr_;
     StandInLinkPeers standin_link_;
     MenuPeers peers_;
     MenuItems items_;

@@ -1,8 +1,6 @@
 #include "sensors/altimeter.h"
 
-#include <bit>
 #include <cmath>
-#include <cstdint>
 
 namespace orbis {
 
@@ -44,7 +42,7 @@ void AltimeterSetting::step(int n, bool hpa) {
 
 void AltimeterSetting::standard() {
     setting_inhg100 = 2992.0f;
-    setting_hpa = std::bit_cast<float>(std::uint32_t{0x447D4D4E});  // 1013.2079
+    setting_hpa = 0x1.fa9a9cp+9f;  // 1013.2079, the word 0x447D4D4E
 }
 
 void AltimeterSetting::remember() {

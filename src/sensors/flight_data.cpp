@@ -109,10 +109,12 @@ FlightValue FlightData::vertical_speed() {
     if (demo_full()) return {static_cast<float>(in_.demo.read_vertical_speed()), true};
     return {in_.hw.hw_vertical_speed(), in_.hw.hw_vs_valid()};
 }
+float FlightData::demo_oat() const {
+    return static_cast<float>(in_.settings.settings_get(CFG_OAT_TRIM)) / kOatTrimDivisor + kDemoOat;
+}
+
 FlightValue FlightData::oat() const {
-    const float demo =
-        static_cast<float>(in_.settings.settings_get(CFG_OAT_TRIM)) / kOatTrimDivisor + kDemoOat;
-    return pick(demo, in_.hw.hw_oat(), in_.hw.hw_oat_valid());
+    return pick(demo_oat(), in_.hw.hw_oat(), in_.hw.hw_oat_valid());
 }
 FlightValue FlightData::aoa() const {
     const Hardware& hw = in_.hw;

@@ -68,6 +68,8 @@ class FlightData {
     // Demo substitutes derived from the generator's state.
     float demo_airspeed() const;
     int demo_altitude() const;
+    // The outside air temperature, degrees Celsius: the OAT trim over a fixed 23.
+    float demo_oat() const;
 
     // Demo substitutes of the navigation and report values. Each consumer decides whether demo
     // mode 1 alone or any demo mode counts.

@@ -183,6 +183,10 @@ void TrafficStore::fill_ownship_gaps(const OwnshipSources& src) {
     if (!src.gps_source_active) return;
     TrafficRecord& o = ownship_;
     if (src.demo) {
+        // The demo flight is the ownship's only report: without it no target would ever have a
+        // distance and the traffic page would stay empty.
+        ownship_valid_ = true;
+        ownship_age_ = 0;
         o.latitude = static_cast<std::int32_t>(src.demo_latitude * 1e7);
         o.longitude = static_cast<std::int32_t>(src.demo_longitude * 1e7);
         o.geometric_altitude = static_cast<std::int32_t>(src.demo_altitude);

@@ -33,7 +33,9 @@ struct OwnshipSources {
     float pressure_altitude = 0.0f;
     bool mag_heading_valid = false;
     float mag_heading = 0.0f;
-    bool demo = false;  // the demo flight supplies position, altitude, track and speed
+    // The demo flight supplies position, altitude, track and speed, and counts as the ownship
+    // report (the ownship stays valid while it runs).
+    bool demo = false;
     double demo_latitude = 0.0, demo_longitude = 0.0;
     float demo_altitude = 0.0f, demo_track = 0.0f, demo_ground_speed = 0.0f;
 };

@@ -32,6 +32,17 @@ struct StatusTab {
 constexpr StatusTab kStatusTabs[] = {
     {IMG_TAB_ALIGN,
      [](const Instrument& in) { return !in.hw.hw_ahrs_valid() || !in.hw.hw_ahrs_healthy(); }},
+    {IMG_TAB_NO_MAG,
+     [](const Instrument& in) {
+         return in.mag.external_mag_in_use() && in.settings.settings_get(CFG_AID_MODE) == 3 &&
+                !in.mag.external_mag_data_present();
+     }},
+    {IMG_TAB_MAG_CAL,
+     [](const Instrument& in) {
+         const int aid = in.settings.settings_get(CFG_AID_MODE);
+         return aid >= 1 && aid <= 3 && !in.mag.mag_cal_valid() &&
+                (in.settings.settings_get(CFG_SERIAL_4) == 1 || in.mag.external_mag_in_use());
+     }},
     {IMG_TAB_NO_AP,
      [](const Instrument& in) {
          return in.settings.settings_get(CFG_SERIAL_2) == 2 && !in.hw.hw_autopilot_connected();

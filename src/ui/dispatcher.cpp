@@ -89,7 +89,6 @@ constexpr int kSerial3EfisTether = 3;
 constexpr int kSerial1SecondDisplay = 5;
 constexpr int kXpdrStatusNoControl = 0x09;  // bits 0 and 3
 constexpr int kGyroCalBusy = 2;
-constexpr int kCompassCollecting = 2;
 
 }  // namespace
 
@@ -216,9 +215,8 @@ StepTableId Dispatcher::choose_table() const {
     return t;
 }
 
-// (A magnetometer reported over the bridge link counts as well, once the link reports one.)
 bool Dispatcher::external_mag_in_use() const {
-    return in_.settings.settings_get(CFG_SERIAL_4) == 1;
+    return in_.mag.external_mag_in_use();
 }
 
 // One knob click: close the open editor and, unless its value changed, open the next offered.
@@ -276,15 +274,35 @@ bool Dispatcher::stage_brightness_keys(int& e) {
 void Dispatcher::stage_left_release() {
     Hardware& hw = in_.hw;
     if (ui_idle()) {
-        // (The data-field editor begins here when the page shows data fields, on unit function
-        // 4 after the traffic page's selection.)
-        if (!on_transponder_page()) menu_install_ = 0;
+        begin_field_editor();
         if (ui_idle() && on_transponder_page() && hw.hw_xpdr_fitted() && hw.hw_xpdr_mode() != 0 &&
             (hw.hw_xpdr_status() & kXpdrStatusNoControl) == 0)
             hw.hw_xpdr_ident();
         return;
     }
     stage_left_release_busy();
+}
+
+// On a page with data fields; the multi-function unit opens its traffic menu first (the key
+// is labelled "MENU" there).
+void Dispatcher::begin_field_editor() {
+    const int u = unit_function_cache_;
+    if (on_transponder_page() || (u != UF_AI && u != UF_DG && u != UF_CDI && u != UF_MFD)) return;
+    if (u == UF_MFD) call_hook(HOOK_TRAFFIC_MENU_BEGIN);
+    call_hook(HOOK_FIELD_EDIT_BEGIN);
+    menu_install_ = 0;
+}
+
+// The field editor's select step hands over to the SETUP menu; its change step is left to the
+// general cancel below.
+bool Dispatcher::end_field_editor() {
+    ModalHandler* editor = modes_[MODE_FIELD_EDITOR];
+    if (editor == nullptr || !editor->mode_active() || menu_install_ != 0 ||
+        call_hook(HOOK_FIELD_EDIT_CHANGING))
+        return false;
+    editor->mode_end();
+    open_menu(0);
+    return true;
 }
 
 void Dispatcher::stage_left_release_busy() {
@@ -295,7 +313,7 @@ void Dispatcher::stage_left_release_busy() {
         exit_all_modes();
         return;
     }
-    if (field_editor_to_menu()) return;
+    if (end_field_editor()) return;
     SetupMenu& menu = in_.menu;
     if (menu.state().open && menu_install_ == 0 && menu_started_ != 0 && !menu.menu_moved_get()) {
         open_menu(1);
@@ -321,23 +339,13 @@ void Dispatcher::stage_left_release_busy() {
     seq_reset();
 }
 
-// The field editor's select step hands over to the SETUP menu at its title.
-bool Dispatcher::field_editor_to_menu() {
-    ModalHandler* editor = modes_[MODE_FIELD_EDITOR];
-    if (editor == nullptr || !editor->mode_active() || menu_install_ != 0 ||
-        in_.fields.edit().change_active)
-        return false;
-    editor->mode_end();
-    open_menu(0);
-    return true;
-}
-
-// A collecting compass calibration is reset; a levelling dialog step closes the menus.
+// A compass calibration still collecting is abandoned and gives "SPD ASST" back; a levelling
+// dialog at one of its steps closes with the menus.
 bool Dispatcher::compass_calibration_cancel() {
-    MagnetometerOps& mag = in_.menu.magnetometer();
-    if (mag.mag_cal_state() == kCompassCollecting) {
+    Magnetometer& mag = in_.mag;
+    if (mag.mag_cal_state() == MAG_CAL_COLLECTING) {
         mag.mag_cal_reset();
-        mag.mag_cal_restore_setting();
+        mag.restore_speed_assist();
         return true;
     }
     const int step = mag.level_state();

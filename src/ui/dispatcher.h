@@ -110,7 +110,8 @@ class Dispatcher {
     bool stage_brightness_keys(int& e);
     void stage_left_release();
     void stage_left_release_busy();
-    bool field_editor_to_menu();
+    void begin_field_editor();
+    bool end_field_editor();
     bool compass_calibration_cancel();
     void stage_unit_function(int& e);
     int stage_modal_chain(int e);

@@ -19,7 +19,8 @@ enum UnitFunction : int {
 
 // Hooks of the editor step tables: X(id, name). The owner of each editor registers its hooks
 // with the dispatcher; HOOK_ALWAYS is the dispatcher's own "offered always". HOOK_HEADING_SNAPSHOT
-// is the magnetometer's, taken when a sequence ends on a "DG ADJ" change.
+// is the magnetometer's, taken when a sequence ends on a "DG ADJ" change. The field editor's two
+// serve the left button: begin, and whether its change step runs.
 #define ORBIS_EDITOR_HOOKS(X)          \
     X(1, HOOK_ALWAYS)                  \
     X(2, HOOK_BARO_BEGIN)              \
@@ -61,7 +62,10 @@ enum UnitFunction : int {
     X(38, HOOK_TRAFFIC_SELECT_BEGIN)   \
     X(39, HOOK_TRAFFIC_SELECT_END)     \
     X(40, HOOK_TRAFFIC_SELECT_OFFERED) \
-    X(41, HOOK_HEADING_SNAPSHOT)
+    X(41, HOOK_HEADING_SNAPSHOT)       \
+    X(42, HOOK_FIELD_EDIT_BEGIN)       \
+    X(43, HOOK_FIELD_EDIT_CHANGING)    \
+    X(44, HOOK_TRAFFIC_MENU_BEGIN)
 
 enum HookId : int {
     HOOK_NONE = 0,

@@ -10,9 +10,9 @@ constexpr Pixel kBlack = 0xFF000000;
 
 }  // namespace
 
-// The field editor takes its place first as it arrives.
 void FrameSteps::overlay_list() {
     in_.prompt.clear_texts();
+    in_.fields.editor().prompt();
     in_.menu.menu_draw();
     in_.bug.bug_popup();
     in_.obs.prompt();
@@ -37,13 +37,20 @@ void FrameSteps::black_bottom_rows() {
     gfx_hline(f, kDisplayWidth, kDisplayHeight, 0, kDisplayWidth - 1, kDisplayHeight - 2, kBlack);
 }
 
-// (The field editor's soft keys come before the setup menu's once they exist.)
+// The field editor's labels with the page indicator, the setup menu's, then the transponder's.
 void FrameSteps::editor_labels() {
+    in_.overlays.soft_key_labels(in_.layers.front(), in_.layers.back());
     in_.menu.menu_soft_keys(in_.layers.front());
     in_.xpdr.soft_keys(in_.layers.front());
     in_.obs.key_label(in_.layers.front());
     in_.brightness.brightness_soft_keys(in_.layers.front());
     in_.air_instruments.recall_std_label();
+}
+
+// Shown only while the attitude health condition fails or the demo runs.
+void FrameSteps::config_qr() {
+    const bool shown = !in_.hw.hw_ahrs_healthy() || in_.flight.demo_active();
+    in_.config_qr.draw(in_.layers.front(), shown);
 }
 
 // In the ARC style the deviation bar joins the indicator after the flatten once it exists.
@@ -59,32 +66,36 @@ void HeadingFrame::page_frame(int) {
     in_.fields.render_fields();
     in_.prompt.draw(in_.layers.front());
     steps.editor_labels();
-    // (The configuration QR code goes here once it exists.)
+    steps.config_qr();
     steps.tail();
 }
 
-// The traffic page, its menu and soft keys, the bug pop-up and "DG ADJ" take their places
-// once they exist.
 void TrafficFrame::page_frame(int) {
     FrameSteps steps(in_);
     FieldContext& ctx = in_.fields.context_mut();
     ctx.heading_display_present = true;
     ctx.heading_bug_shown = false;
+    in_.traffic_page.draw(in_.layers.front(), in_.layers.back());
     in_.compose.bottom_bar();
     in_.prompt.clear_texts();
+    in_.traffic_page.menu_draw();
     in_.brightness.brightness_draw();
+    in_.bug.bug_popup();
     in_.ap.ap_show();
+    in_.heading.dg_adjust_prompt();
     in_.nav_source.prompt();
     in_.prompt.draw(in_.layers.front());
+    in_.traffic_page.soft_keys(in_.layers.front());
     in_.brightness.brightness_soft_keys(in_.layers.front());
     steps.tail();
 }
 
-// The course deviation page and the configuration QR code follow the fields once they exist.
-// The page's own output before the common one is left out: the common output replaces it.
+// The course deviation page follows the fields once it exists. The page's own output before the
+// common one is left out: the common output replaces it.
 void CourseDeviationFrame::page_frame(int) {
     FrameSteps steps(in_);
     in_.fields.render_fields();
+    steps.config_qr();
     in_.compose.bottom_bar();
     in_.brightness.brightness_draw();
     steps.overlay_list();

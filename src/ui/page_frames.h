@@ -18,6 +18,8 @@ class FrameSteps {
     void black_bottom_rows();
     // The soft-key labels of the editors that may be open over the heading and CDI pages.
     void editor_labels();
+    // The configuration QR code, while requested.
+    void config_qr();
 
   private:
     Instrument& in_;

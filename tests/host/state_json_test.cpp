@@ -115,6 +115,26 @@ TEST(State, ModesShowTheOpenModeAndTheEditorStep) {
     EXPECT_EQ(m.at("step"), 1);
 }
 
+// The field editor opened by the left button starts on slot 4 of the profile shown; the
+// profile's fields are listed slot by slot, and the DG unit has its own page.
+TEST(State, FieldEditorAndTheSlotsOfTheProfileShown) {
+    TempDir dir;
+    const nlohmann::json s =
+        run_for_state("0 setting 6 0\n450 press left\n451 release left\n", 455, dir);
+    const nlohmann::json& f = s.at("fields");
+    EXPECT_EQ(f.at("editor"), nlohmann::json::parse(R"({"active": true, "step": "select",
+                                                         "slot": 4})"));
+    EXPECT_EQ(f.at("profile"), 0);
+    ASSERT_EQ(f.at("slots").size(), 9u);
+    EXPECT_EQ(f.at("slots")[6].at("field"), FIELD_BARO_ALT);
+    EXPECT_EQ(f.at("slots")[7].at("name"), "BARO");
+
+    const nlohmann::json dg = run_for_state("0 setting 12 1\n", 10, dir).at("fields");
+    EXPECT_EQ(dg.at("editor").at("active"), false);
+    EXPECT_TRUE(dg.at("slots").is_array());
+    EXPECT_EQ(run_for_state("0 setting 12 4\n", 10, dir).at("fields").at("slots"), nullptr);
+}
+
 // A click on the transponder page opens the squawk editor on the transponder's code; a detent
 // changes the editor's code but not yet the transponder's.
 TEST(State, TransponderEditorAndStatus) {
@@ -153,6 +173,44 @@ TEST(State, TrafficFieldsOfARawRecord) {
          {"geometric_altitude", "track", "ground_speed", "vertical_rate", "status", "distance"})
         EXPECT_EQ(t[0].at(absent), nullptr) << absent;
     EXPECT_EQ(t[0].at("relative_altitude"), nlohmann::json::parse(R"({"feet":null,"kind":3})"));
+}
+
+// The magnetometer's source and constants come from the calibration table at its
+// initialisation; the heading is null until a step computes it.
+TEST(State, MagnetometerSourceConstantsAndCalibration) {
+    InstrumentFixture f;
+    Instrument& in = *f.in;
+    EXPECT_EQ(state_json(in).at("magnetometer").at("source"), "remote");
+    in.settings.settings_set(CFG_SERIAL_4, 0);
+    in.settings.calib_set(1, 250000);
+    for (int item : {4, 8, 12})
+        in.settings.calib_set(item, 100000);
+    in.mag.mag_init();
+    EXPECT_EQ(state_json(in).at("magnetometer").at("heading"), nullptr);
+    f.sim.values().mag_own_tilt = false;
+    f.sim.values().roll = 0.0f;
+    f.sim.values().pitch = 0.0f;
+    f.sim.values().mag_x = 32.5f;
+    f.sim.values().mag_y = -30.0f;
+    in.mag.mag_cal_method(MAG_METHOD_SWING);
+    in.mag.mag_cal_start();
+    in.mag.mag_step();
+    in.mag.mag_step();
+    nlohmann::json m = state_json(in).at("magnetometer");
+    EXPECT_NEAR(m.at("heading").get<double>(), 45.0, 1e-4);
+    m.erase("heading");
+    const nlohmann::json expect = nlohmann::json::parse(R"({
+        "source": "internal", "calibration_valid": true,
+        "offsets": [2.5, 0, 0], "scales": [1, 1, 1],
+        "mounting": {"roll": 0, "pitch": 0, "yaw": 0}, "levelled": [30, -30, 0],
+        "expected_field": 50, "invalid_passes": 0, "external_in_use": false,
+        "link_reported": false,
+        "calibration": {"state": "collecting", "method": "swing", "collecting": true,
+                        "progress": 0,
+                        "rose": {"index": 11, "heading": 330, "next_heading": 0,
+                                 "active": false}},
+        "level_step": 0})");
+    EXPECT_EQ(m, expect);
 }
 
 }  // namespace

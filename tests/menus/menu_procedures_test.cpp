@@ -298,22 +298,18 @@ TEST_F(Procedure, VibrationMonitorShowsLevelsAndResetsThem) {
     EXPECT_LE(peak, 9);
 }
 
-struct RecordingQr : StandInConfigQr {
-    bool qr_drawn() const override { return drawn; }
-    bool drawn = false;
-};
-
+// The code is shown only while the attitude health condition fails (or the demo runs).
 TEST_F(Procedure, GetConfigRequestsTheCode) {
-    RecordingQr qr;
-    in->menu.attach_config_qr(qr);
     enter(ITEM_GET_CONFIG);
-    EXPECT_TRUE(qr.requested());
+    EXPECT_TRUE(in->config_qr.requested());
     EXPECT_EQ(value(), "WAIT");
-    qr.drawn = true;
+    sim.values().ahrs_healthy = false;
     frame();
+    frame();
+    EXPECT_TRUE(in->config_qr.drawn());
     EXPECT_EQ(value(), "SCAN");
     press();
-    EXPECT_FALSE(qr.requested());
+    EXPECT_FALSE(in->config_qr.requested());
     EXPECT_EQ(value(), "PRESS KNOB");
 }
 

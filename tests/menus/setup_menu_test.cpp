@@ -79,11 +79,17 @@ TEST(MenuWalk, CdiInstallMenuStartsAt14) {
     EXPECT_FALSE(r.in->prompt.left_arrow());
 }
 
-// The left button: from the SETUP title to the INSTALL title, then closed; once the knob has
-// moved it closes at once.
-TEST_F(Menu, LeftButtonSwitchesToInstallThenCloses) {
-    open(0);
+// The left button: the field editor, the SETUP title, the INSTALL title, closed; once the knob
+// has moved in the SETUP menu it closes at once.
+TEST_F(Menu, LeftButtonWalksFromTheFieldEditorToInstallThenCloses) {
+    press_left();
+    EXPECT_TRUE(in->fields.edit().active());
+    EXPECT_FALSE(in->menu.state().open);
+    press_left();
+    EXPECT_FALSE(in->fields.edit().active());
     EXPECT_TRUE(in->menu.state().open);
+    EXPECT_EQ(in->dispatch.menu_install(), 0);
+    EXPECT_EQ(title(), "SETUP");
     press_left();
     EXPECT_TRUE(in->menu.state().open);
     EXPECT_EQ(in->dispatch.menu_install(), 1);

@@ -188,6 +188,35 @@ TEST(TrafficStore, OwnshipGapsFromTheNavigationRecord) {
     EXPECT_FALSE(g.store->traffic_ownship().has(TF_POSITION));
 }
 
+// No ownship report ever arrives in the demo flight: the demo generator stands in for it, so
+// the targets get distances and the status is normal; without it the same targets have none.
+TEST(TrafficStore, TheDemoFlightIsTheOwnshipReport) {
+    OwnshipSources demo;
+    demo.gps_source_active = true;
+    demo.demo = true;
+    demo.demo_latitude = 41.708759;
+    demo.demo_longitude = -91.578018;
+    demo.demo_altitude = 6000.0f;
+    demo.demo_track = 347.0f;
+    for (bool with_demo : {true, false}) {
+        StoreFixture f;
+        demo.demo = with_demo;
+        for (int s = 0; s < 20; ++s) {
+            f.store->traffic_age(kTrafficAgeLimit);
+            f.store->traffic_status_update(kTrafficAgeLimit, 0, demo);
+        }
+        const PooledRecord* t = f.report(7, 417387590, -915280180);  // 0.03 N, 0.05 E
+        EXPECT_EQ(f.store->ownship_valid(), with_demo);
+        if (with_demo) {
+            EXPECT_EQ(f.store->traffic_status(), TRAFFIC_NORMAL);
+            EXPECT_NEAR(t->distance, 2.875f, 0.005f);
+        } else {
+            EXPECT_EQ(f.store->traffic_status(), TRAFFIC_NO_GPS_SOURCE);
+            EXPECT_TRUE(std::isnan(t->distance));
+        }
+    }
+}
+
 TEST(TrafficStore, RelativeAltitudePairings) {
     auto rec = [](std::uint32_t flags, std::int32_t own, std::int32_t pressure, std::int32_t geo) {
         TrafficRecord r;

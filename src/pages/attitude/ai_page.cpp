@@ -3,6 +3,7 @@
 #include "core/instrument.h"
 #include "gfx/layers.h"
 #include "gfx/primitives.h"
+#include "ui/page_frames.h"
 
 namespace orbis {
 namespace {
@@ -45,9 +46,10 @@ void AiPage::bottom_panel(bool transponder_page) {
                      kBottomBarTop);
 }
 
-// The open mode refills the prompt box. (The field editor takes its turn first as it arrives.)
+// The open mode refills the prompt box.
 void AiPage::mode_prompts() {
     in_.prompt.clear_texts();
+    in_.fields.editor().prompt();
     in_.menu.menu_draw();
     in_.air_instruments.baro_frame();
     in_.bug.bug_popup();
@@ -87,8 +89,10 @@ void AiPage::ai_page_frame(int style, bool transponder_page) {
     if (!transponder_page) in_.vdi.vdev_draw(f);
     bottom_labels();
     composite_sprite(f, in_.sprites.sprite(IMG_ROLL_POINTER), kRollPointerX, kRollPointerY);
-    // (The configuration QR code follows the alerts once it exists.)
-    if (!transponder_page) in_.alerts.alerts_draw(f, true);
+    if (!transponder_page) {
+        in_.alerts.alerts_draw(f, true);
+        FrameSteps(in_).config_qr();
+    }
     in_.overlays.battery_status(f);
 }
 

@@ -16,6 +16,7 @@ struct FieldContext {
     Pixel tape_colour = 0;
     Pixel label_colour = 0;
     Pixel slot_colour = 0;
+    int slot = -1;  // the slot being drawn, in the page's slot numbering
     int x = 0;
     int y = 0;
     int font = 0;
@@ -30,6 +31,11 @@ struct FieldContext {
     bool field_change_active = false;
     int selected_slot = 0;
 };
+
+// The editor has this slot selected: labels that lean aside for their neighbours stay put.
+inline bool slot_selected(const FieldContext& ctx) {
+    return ctx.field_select_active && ctx.selected_slot == ctx.slot;
+}
 
 // One field renderer: draws its field at the context's slot and sets its presence flags.
 using FieldRenderer = void (*)(Instrument& in, FieldContext& ctx);

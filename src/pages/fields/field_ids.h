@@ -54,4 +54,17 @@ enum FieldId : int {
         FIELD_TABLE_SIZE = 64,
 };
 
+// The name the field editor shows for a field id; ids outside the catalogue have none.
+constexpr const char* field_editor_name(int id) {
+    switch (id) {
+#define ORBIS_FIELD_NAME(id, name, editor) \
+    case id:                               \
+        return editor;
+        ORBIS_FIELDS(ORBIS_FIELD_NAME)
+#undef ORBIS_FIELD_NAME
+        default:
+            return "";
+    }
+}
+
 }  // namespace orbis

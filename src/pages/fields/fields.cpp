@@ -3,6 +3,7 @@
 #include "core/instrument.h"
 #include "gfx/layers.h"
 #include "gfx/primitives.h"
+#include "pages/fields/field_sources.h"
 #include "pages/fields/small_fields.h"
 
 namespace orbis {
@@ -13,7 +14,7 @@ constexpr int kH = kDisplayHeight;
 constexpr int kLcdFont = 1;
 constexpr int kAttitudeValueSize = 20;
 constexpr int kPageValueSize = 14;
-constexpr int kSmallValueSize = 10;
+constexpr int kLcdNameSize = 10;
 constexpr std::uint16_t kFieldMask = 0xFFFF;
 
 struct FieldColours {
@@ -56,10 +57,12 @@ constexpr int kAltitudeFrameShift = 2;
 
 }  // namespace
 
-Fields::Fields(Instrument& in) : in_(in) {}
-
 void Fields::wire() {
     register_small_fields(*this);
+    register_split_fields(*this);
+    register_nav_fields(*this);
+    register_wind_fields(*this);
+    editor_.wire(in_.dispatch);
 }
 
 void Fields::register_renderer(FieldId id, FieldRenderer r) {
@@ -103,6 +106,12 @@ bool Fields::set_field(int profile, int slot, int id) {
     tables_[word_of(FIELD_PAGE_ATTITUDE, profile, slot)] = static_cast<std::uint16_t>(id);
     tie_baro_slot(profile);
     return true;
+}
+
+void Fields::store_field(int page, int profile, int slot, int id) {
+    if (field_at(page, profile, slot) == kNoField) return;
+    tables_[word_of(page, profile, slot)] = static_cast<std::uint16_t>(id);
+    if (page == FIELD_PAGE_ATTITUDE) tie_baro_slot(profile);
 }
 
 void Fields::tie_baro_slot(int profile) {
@@ -179,9 +188,10 @@ void Fields::fill_context(int unit_function) {
     ctx_.selected_slot = edit_.selected_slot;
 }
 
-// (The vertical deviation indicator, once it exists, takes the last attitude slot's corner.)
+// The vertical deviation indicator of the last frame takes the last attitude slot's corner.
 int Fields::slot_count(int page) const {
-    return kFieldPages[page].slots;
+    const int slots = kFieldPages[page].slots;
+    return page == FIELD_PAGE_ATTITUDE && in_.vdi.vdev_shown_get() ? slots - 1 : slots;
 }
 
 SlotPosition Fields::slot_position(int page, int profile, int slot) const {
@@ -207,7 +217,7 @@ void Fields::slot_style(int page, int slot, int id) {
     ctx_.font = f.font_for_size(attitude ? kAttitudeValueSize : kPageValueSize);
     if (id == FIELD_GPS_WPT || (attitude && id == FIELD_NAV_MODE)) {
         const bool lcd = in_.settings.settings_get(CFG_UI_FONT) == kLcdFont;
-        ctx_.font = f.font_for_size(lcd ? kSmallValueSize : kPageValueSize);
+        ctx_.font = f.font_for_size(lcd ? kLcdNameSize : kPageValueSize);
     }
 }
 
@@ -234,37 +244,28 @@ void Fields::draw_selection_frame(int page, int slot) {
     gfx_composite(ctx_.back, s.pixels, ctx_.back, kW, kH, x, y, s.width, s.height);
 }
 
-// The editor's arrows: whether the slot allows a lower or a higher id than the one it holds.
-// (The editor's equipment filter narrows these once it exists.)
-void Fields::update_edit_arrows(int page, int slot, int id) {
-    bool lower = false;
-    bool higher = false;
-    for (int other = 0; other < FIELD_TABLE_SIZE; ++other) {
-        if (!allowed(page, slot, other)) continue;
-        lower = lower || other < id;
-        higher = higher || other > id;
-    }
-    const bool tied = page == FIELD_PAGE_ATTITUDE && slot == kBaroSlot &&
-                      field_at(page, shown_profile(), kAltitudeSlot) == FIELD_BARO_ALT;
-    in_.prompt.set_left_arrow(lower && !tied);
-    in_.prompt.set_right_arrow(higher && !tied && id <= FIELD_TABLE_SIZE - 2);
+// The editor's arrows: whether the slot offers a lower or a higher field than the one it holds.
+void Fields::update_edit_arrows() {
+    in_.prompt.set_left_arrow(editor_.lower_available());
+    in_.prompt.set_right_arrow(editor_.higher_available());
 }
 
 void Fields::draw_slot(int page, int profile, int slot) {
     const int id = field_at(page, profile, slot);
     slot_style(page, slot, id);
     const SlotPosition pos = slot_position(page, profile, slot);
+    ctx_.slot = slot;
     ctx_.x = pos.x;
     ctx_.y = pos.y;
     const bool selected = slot == ctx_.selected_slot;
     if (ctx_.field_select_active && selected) draw_selection_frame(page, slot);
     if (page == FIELD_PAGE_CDI && id == FIELD_SET_ALT) ctx_.selected_altitude_present = true;
-    // (With the heading tape slot empty, an engaged autopilot marks the heading display here.)
+    // With the heading tape slot empty, an engaged autopilot still has a heading to show.
     if (page == FIELD_PAGE_ATTITUDE && slot == kHeadingTapeSlot && id == FIELD_NONE)
-        ctx_.heading_display_present = false;
+        ctx_.heading_display_present = field_sources::autopilot_engaged(in_);
     const FieldRenderer r = renderer(id);
     if (r != nullptr) r(in_, ctx_);
-    if (ctx_.field_change_active && selected) update_edit_arrows(page, slot, id);
+    if (ctx_.field_change_active && selected) update_edit_arrows();
 }
 
 void Fields::render_fields() {

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "pages/fields/field_context.h"
+#include "pages/fields/field_editor.h"
 #include "pages/fields/field_ids.h"
 #include "pages/fields/field_layouts.h"
 
@@ -13,10 +14,12 @@ class Instrument;
 
 // What the field editor tells the render pass and the soft keys; the editor owns the changes.
 struct FieldEditState {
-    bool select_active = false;
-    bool change_active = false;
+    bool select_active = false;  // the editor runs (either step)
+    bool change_active = false;  // the change step
     int selected_slot = 0;
+    bool moved = false;    // the selection was moved since the editor opened or changed a field
     bool touched = false;  // the knob was turned since the editor opened
+    int countdown = 0;     // restarted by every change
 
     bool active() const { return select_active || change_active; }
 };
@@ -28,9 +31,10 @@ class Fields {
     static constexpr std::uint16_t kNoField = 0xFFFF;
     static constexpr int kUnitFunctions = 6;
 
-    explicit Fields(Instrument& in);
+    explicit Fields(Instrument& in) : in_(in), editor_(in, *this) {}
 
-    // Wiring: the render pass's own renderers (the small fields).
+    // Wiring: the label-and-value renderers into the table, and the editor's mode, hooks and
+    // page handler with the dispatcher.
     void wire();
 
     // Renderers are looked up by field id; an id without one draws nothing. Registering again
@@ -55,6 +59,9 @@ class Fields {
     bool set_field(int profile, int slot, int id);
     // Any page's table; kNoField outside it.
     int field_at(int page, int profile, int slot) const;
+    // The editor's store into any page's table, the attitude slot 7 rule applied; ignored
+    // outside the table.
+    void store_field(int page, int profile, int slot, int id);
     static bool allowed(int page, int slot, int id);
 
     // The profile chosen per unit function; the shown one is kept in CFG_FIELD_SET.
@@ -77,6 +84,8 @@ class Fields {
 
     FieldEditState& edit() { return edit_; }
     const FieldEditState& edit() const { return edit_; }
+    FieldEditor& editor() { return editor_; }
+    const FieldEditor& editor() const { return editor_; }
 
   private:
     void fill_context(int unit_function);
@@ -86,12 +95,13 @@ class Fields {
     void draw_slot(int page, int profile, int slot);
     void slot_style(int page, int slot, int id);
     void draw_selection_frame(int page, int slot);
-    void update_edit_arrows(int page, int slot, int id);
+    void update_edit_arrows();
     int word_of(int page, int profile, int slot) const;
 
     Instrument& in_;
     FieldContext ctx_{};
     FieldEditState edit_{};
+    FieldEditor editor_;
     std::array<FieldRenderer, FIELD_TABLE_SIZE> renderers_{};
     std::array<std::uint16_t, kLayoutWords> tables_{};
     std::array<std::uint8_t, kUnitFunctions> profiles_{};

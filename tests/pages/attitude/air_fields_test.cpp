@@ -21,7 +21,7 @@ TEST_F(Fields, RegistersFieldsNineToFourteen) {
     EXPECT_EQ(renderer(FIELD_V_TREND), &render_v_trend);
     EXPECT_EQ(renderer(FIELD_G_LOAD_LEFT), &render_g_left);
     EXPECT_EQ(renderer(FIELD_G_LOAD_RIGHT), &render_g_right);
-    EXPECT_EQ(renderer(FIELD_HDG), nullptr);
+    EXPECT_EQ(renderer(FIELD_UNUSED_20), nullptr);
 }
 
 // The tape ignores the slot and draws everything on the front layer.

@@ -1,0 +1,67 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "host/host_run.h"
+#include "host/tick_schedule.h"
+
+namespace orbis {
+
+// The host of the web page, apart from the browser's own calls (src/host/web/): the same
+// session, script player and tick schedule as the desktop hosts, driven by the page.
+
+// The display surface of the last frame as the headless host's --display PNG holds it: red,
+// green, blue and alpha bytes, row by row from the top.
+std::vector<std::uint8_t> display_rgba(const DisplaySurface& display);
+
+// The page's live instrument: ticks in real time from the page's animation-frame callbacks and
+// clicks on the pictured bezel.
+class LiveHost {
+  public:
+    LiveHost();
+    LiveHost(const LiveHost&) = delete;
+    LiveHost& operator=(const LiveHost&) = delete;
+
+    // Decodes the pictures, starts the instrument and presents the first frame; `now` starts
+    // the tick schedule.
+    bool start(TickSchedule::Clock::time_point now, std::string& error);
+    // Runs the ticks due at `now` (the schedule's catch-up rule); true if a frame was presented.
+    bool advance(TickSchedule::Clock::time_point now);
+    // The left mouse button (or a touch) at picture coordinates.
+    void mouse_button(bool down, int x, int y);
+
+    // The 480 x 625 window picture as canvas bytes (red, green, blue, alpha), brought up to date
+    // with the last frame: the whole picture the first time, then the display rectangle.
+    const std::vector<std::uint8_t>& picture();
+
+    std::uint64_t ticks() const { return session_ ? session_->ticks() : 0; }
+    // The running session (after a successful start).
+    SimSession& session() { return *session_; }
+
+  private:
+    BezelAssets assets_;
+    std::unique_ptr<SimSession> session_;
+    std::unique_ptr<TickSchedule> schedule_;
+    std::vector<std::uint8_t> rgba_;
+    bool whole_stale_ = true;
+    bool display_stale_ = true;
+};
+
+// What a scenario run leaves for the page.
+struct ScenarioResult {
+    bool ok = false;
+    std::string error;                  // why nothing or not everything ran
+    std::string warnings;               // what the run reported (script actions beyond the end)
+    std::string display_sha256;         // of display_rgba() of the last frame, lower-case hex
+    std::string texts;                  // the --texts lines of the last frame
+    std::vector<std::uint8_t> picture;  // the last window picture, as LiveHost::picture()
+};
+
+// The page's scenario mode: `ticks` (as --ticks; empty for the headless default) ticks of the
+// script text (the --script format) as fast as they go, the headless host's way.
+ScenarioResult run_scenario(const std::string& ticks, const std::string& script_text);
+
+}  // namespace orbis

@@ -1,0 +1,48 @@
+// The orbis-sim program: the options choose the headless or the window host, or list the serial
+// ports. Kept apart from host_run.cpp so that a host without a window or serial ports (the web
+// page) links without them.
+#include <ostream>
+
+#include "host/host_run.h"
+#include "host/serial_ports.h"
+#include "host/window_host.h"
+
+namespace orbis {
+namespace {
+
+// --list-ports: the serial ports, one line each.
+int run_list_ports(std::ostream& out, std::ostream& err) {
+    const std::vector<SerialPort> ports = ports_enumerate();
+    if (ports.empty()) err << "orbis-sim: no serial ports found\n";
+    out << ports_format(ports) << std::flush;
+    return 0;
+}
+
+}  // namespace
+
+int run_orbis_sim(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    HostOptions options;
+    std::string error;
+    if (!parse_options(args, options, error)) {
+        err << "orbis-sim: " << error << " (see --help)\n";
+        return kExitUsage;
+    }
+    if (options.help) {
+        out << usage_text();
+        return kExitOk;
+    }
+    if (options.list_ports) return run_list_ports(out, err);
+    if (!check_output_paths(options, error)) {
+        err << "orbis-sim: " << error << "\n";
+        return kExitUsage;
+    }
+    Script script;
+    if (!options.script.empty() && !load_script(options.script, script, error)) {
+        err << "orbis-sim: " << error << "\n";
+        return kExitUsage;
+    }
+    if (options.headless) return run_headless(options, script, out, err);
+    return run_window(options, script, out, err);
+}
+
+}  // namespace orbis

@@ -1,0 +1,64 @@
+// The traffic page: range, orientation, altitude filter, selection and whether it is busy.
+#include <cstdio>
+#include <nlohmann/json.hpp>
+
+#include "core/instrument.h"
+#include "host/state_json.h"
+
+namespace orbis {
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+constexpr const char* kModeNames[] = {"normal", "selecting", "menu", "editing"};
+
+Json address_json(std::uint32_t address) {
+    if (address == 0) return nullptr;
+    char text[16];
+    std::snprintf(text, sizeof text, "%06X", static_cast<unsigned>(address));
+    return text;
+}
+
+Json selection_json(const Instrument& in, const TrafficPage& page) {
+    Json j;
+    j["address"] = address_json(page.selected());
+    const PooledRecord* r = nullptr;
+    for (const PooledRecord* t = in.traffic.traffic_first(); t != nullptr && page.selected() != 0;
+         t = in.traffic.traffic_next(t)) {
+        if (t->address == page.selected()) {
+            r = t;
+            break;
+        }
+    }
+    char callsign[16];
+    if (r != nullptr) callsign_text(*r, callsign, sizeof callsign);
+    j["callsign"] = r != nullptr ? Json(callsign) : Json(nullptr);
+    j["drawn"] = r != nullptr && r->drawn != 0;
+    return j;
+}
+
+}  // namespace
+
+Json state_traffic_page(const Instrument& in) {
+    const TrafficPage& page = in.traffic_page;
+    Json j;
+    j["range_nm"] = page.range_nm();
+    j["range_index"] = page.range_index();
+    Json orientation;
+    orientation["track_up"] = page.orientation().available;
+    orientation["up"] = page.orientation().up;
+    j["orientation"] = orientation;
+    Json filter;
+    filter["value"] = page.filter();
+    filter["name"] = kTrafficFilters[page.filter()].name;
+    j["filter"] = filter;
+    j["selection"] = selection_json(in, page);
+    j["busy"] = page.busy();
+    j["mode"] = kModeNames[page.mode()];
+    j["menu_row"] = kTrafficMenu[page.menu_row()].label;
+    j["drawn"] = page.drawn_count();
+    j["own_address"] = address_json(page.own_address());
+    return j;
+}
+
+}  // namespace orbis

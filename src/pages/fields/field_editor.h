@@ -1,0 +1,61 @@
+#pragma once
+
+#include <cstdint>
+
+#include "ui/dispatcher.h"
+
+namespace orbis {
+
+class Fields;
+class Instrument;
+
+// The fields the installed equipment can feed now, and of those the ones a slot allows.
+std::uint64_t fitted_fields(const Instrument& in);
+std::uint64_t available_fields(const Instrument& in, int page, int slot);
+
+// The field editor and the page stepping. The left button opens the editor on a page with
+// fields; the knob then moves a selection frame from slot to slot, a click switches to the change
+// step, where the knob steps through the fields that slot allows and the equipment can feed, and
+// a further click returns to the selection. The tables are saved when the editor ends. Outside
+// the editor the right button steps through the pages of the unit function.
+class FieldEditor : public ModalHandler {
+  public:
+    static constexpr int kEditCountdown = 30;
+
+    FieldEditor(Instrument& in, Fields& fields) : in_(in), fields_(fields) {}
+
+    // The editor as a mode (ended with every mode; never in the modal chain), the data-field page
+    // handler, and the hooks of the left button's role: begin, and whether the change step runs.
+    void wire(Dispatcher& d);
+
+    void enter();
+    // Saves the tables when the editor was open.
+    void exit();
+    bool change_step() const;
+
+    // The data-field page handler: the editor's events, or the page stepping.
+    int page_event(int e);
+    // Each frame while the editor runs.
+    void prompt();
+
+    // Whether the selected slot could hold a lower or a higher field than it does.
+    bool lower_available() const;
+    bool higher_available() const;
+
+    bool mode_active() const override;
+    int mode_event(int e) override { return page_event(e); }
+    void mode_end() override { exit(); }
+
+  private:
+    int page() const;
+    int current_field() const;
+    bool slot_tied() const;
+    void select_step(int delta);
+    void change_field(int direction);
+    void step_page();
+
+    Instrument& in_;
+    Fields& fields_;
+};
+
+}  // namespace orbis

@@ -1,0 +1,109 @@
+#include "pages/fields/field_sources.h"
+
+#include "core/instrument.h"
+
+namespace orbis::field_sources {
+namespace {
+
+constexpr int kRemoteMagnetometer = 1;  // "SERIAL 4"
+constexpr int kAidModeNoMagnetometer = 3;
+constexpr int kSerial1Kestrel = 5;
+
+constexpr FlightValue kNoValue{0.0f, false};
+
+}  // namespace
+
+bool magnetic_reference(const Instrument& in) {
+    if (in.settings.settings_get(CFG_SERIAL_4) == kRemoteMagnetometer) return true;
+    const Hardware& hw = in.hw;
+    const bool usable =
+        hw.hw_mag_present() && in.settings.settings_get(CFG_AID_MODE) != kAidModeNoMagnetometer;
+    return usable || hw.hw_mag_own_tilt();
+}
+
+bool autopilot_configured(const Instrument& in) {
+    return in.ap.ap_configured();
+}
+
+int autopilot_mode(const Instrument& in) {
+    return in.ap.ap_mode();
+}
+
+bool autopilot_engaged(const Instrument& in) {
+    return in.ap.ap_enabled();
+}
+
+bool gps_available(const Instrument& in) {
+    return in.nav.nav_gps_available();
+}
+
+int nav_source(const Instrument& in) {
+    return in.nav_source.nav_source();
+}
+
+FlightValue ground_speed(const Instrument& in) {
+    return {in.nav.nav_ground_speed_raw(), in.nav.nav_ground_speed_valid()};
+}
+FlightValue track(const Instrument& in) {
+    return {in.nav.nav_track(), in.nav.nav_track_valid()};
+}
+FlightValue desired_track(const Instrument& in) {
+    return {in.nav.nav_dtk(), in.nav.nav_dtk_valid()};
+}
+FlightValue waypoint_bearing(const Instrument& in) {
+    return {in.nav.nav_waypoint_bearing(), in.nav.nav_waypoint_bearing_valid()};
+}
+FlightValue distance(const Instrument& in) {
+    return {in.nav.nav_distance(), in.nav.nav_distance_valid()};
+}
+FlightValue cross_track(const Instrument& in) {
+    return {in.nav.nav_xtk(), in.nav.nav_xtk_valid()};
+}
+
+// The active leg's TO waypoint, while the flight plan has one with a name.
+const char* waypoint_name(const Instrument& in) {
+    const int to = in.fp.fp_to_index();
+    if (to == FlightPlan::kNone) return nullptr;
+    const char* ident = in.fp.fp_ident(to);
+    return ident != nullptr && ident[0] != 0 ? ident : nullptr;
+}
+
+// The smoothing steps with every read, as the course deviation page's does.
+FlightValue obs_course(Instrument& in) {
+    return {in.obs.obs_smoothed(), true};
+}
+
+// The flight bag's data count as fresh while its position is valid.
+NavModeInputs nav_mode(const Instrument& in) {
+    const Navigation& nav = in.nav;
+    const VlocRecord& vloc = in.vloc;
+    NavModeInputs m;
+    m.demo = in.settings.settings_get(CFG_DEMO_MODE) != 0;
+    m.source = nav_source(in);
+    m.kestrel = in.settings.settings_get(CFG_SERIAL_1) == kSerial1Kestrel;
+    m.efb_active = m.source == NAV_SOURCE_FLIGHT_BAG;
+    m.efb_fresh = nav.nav_position_valid();
+    m.gps_valid = nav.nav_gps_valid();
+    m.mode_info = nav.nav_status_valid() && nav.nav_lateral_scale_valid();
+    m.loi = nav.nav_status().loi;
+    m.phase = nav.nav_status().phase;
+    m.approach = nav.nav_status().mode;
+    m.vloc_glideslope = vloc.vloc_gs_dev_valid();
+    m.vloc_loc_only = vloc.vloc_loc_valid() && vloc.vloc_loc() != 0;
+    m.vloc_localizer = vloc.vloc_lateral_dev_valid();
+    m.vloc_vor = vloc.vloc_vor_bearing_valid();
+    return m;
+}
+
+// TODO(link): the link's carbon-monoxide reading; the alerts hold its stand-in meanwhile.
+CoReading co_reading(const Instrument& in) {
+    const AlertSources& s = in.alerts.sources();
+    return {s.co_fitted, false, s.co_ppm};
+}
+
+// TODO(state sync): the partner unit's temperature.
+FlightValue partner_temperature(const Instrument&) {
+    return kNoValue;
+}
+
+}  // namespace orbis::field_sources

@@ -1,0 +1,144 @@
+#include "host/browser_host.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "host/bezel_input.h"
+#include "support/png_hash.h"
+#include "support/temp_dir.h"
+
+namespace orbis::test {
+namespace {
+
+using Clock = TickSchedule::Clock;
+using std::chrono::milliseconds;
+
+struct HeadlessOutputs {
+    std::string display_sha256;
+    std::string texts;
+    std::string err;
+};
+
+// orbis-sim --headless with the ticks (none: its default) and the script, in process.
+HeadlessOutputs headless(const std::string& ticks, const std::string& script,
+                         const std::string& screenshot = "") {
+    TempDir dir;
+    write_text(dir.file("s.txt"), script);
+    std::vector<std::string> args = {"--headless",      "--script", dir.file("s.txt"),  "--display",
+                                     dir.file("d.png"), "--texts",  dir.file("t.jsonl")};
+    if (!ticks.empty()) args.insert(args.end(), {"--ticks", ticks});
+    if (!screenshot.empty()) args.insert(args.end(), {"--screenshot", screenshot});
+    std::ostringstream out, err;
+    EXPECT_EQ(run_orbis_sim(args, out, err), kExitOk) << err.str();
+    const auto texts = read_bytes(dir.file("t.jsonl"));
+    return {png_pixels_sha256(dir.file("d.png")), std::string(texts.begin(), texts.end()),
+            err.str()};
+}
+
+// The page's scenario mode gives what the headless host writes: the fingerprint of the
+// --display PNG's pixels and the --texts lines.
+TEST(BrowserHost, ScenarioMatchesTheHeadlessHost) {
+    struct Case {
+        const char* ticks;
+        const char* script;
+    };
+    const Case cases[] = {
+        {"0", ""},
+        {"", ""},  // the headless default of 500 ticks
+        {"0x1d6", "0 setting 6 0\n450 press knob\n451 release knob # SET BARO\n452 cw 3\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string("ticks '") + c.ticks + "'");
+        const ScenarioResult r = run_scenario(c.ticks, c.script);
+        ASSERT_TRUE(r.ok) << r.error;
+        const HeadlessOutputs h = headless(c.ticks, c.script);
+        EXPECT_EQ(r.display_sha256, h.display_sha256);
+        EXPECT_EQ(r.texts, h.texts);
+        EXPECT_EQ(r.warnings, "");
+        EXPECT_EQ(r.picture.size(), std::size_t{kWindowWidth} * kWindowHeight * 4);
+    }
+}
+
+TEST(BrowserHost, ScenarioRefusesWhatTheHeadlessHostRefuses) {
+    const ScenarioResult ticks = run_scenario("-5", "");
+    EXPECT_FALSE(ticks.ok);
+    EXPECT_EQ(ticks.error, "--ticks: '-5' is not a tick count (0 or more)");
+    const ScenarioResult script = run_scenario("10", "0 cw\n3 wiggle knob\n");
+    EXPECT_FALSE(script.ok);
+    EXPECT_EQ(script.error, "script:2: unknown action 'wiggle'");
+    EXPECT_EQ(script.display_sha256, "");
+    // A NUL byte from a URL is the script's error, not the end of the script.
+    const ScenarioResult nul = run_scenario("10", std::string("0 cw\n1 c\0w\n", 11));
+    EXPECT_FALSE(nul.ok);
+    EXPECT_EQ(nul.error, "script:2: unknown action 'c?w'");
+}
+
+TEST(BrowserHost, ScenarioWarnsOfActionsBeyondTheEnd) {
+    const ScenarioResult r = run_scenario("5", "3 cw\n9 ccw\n");
+    ASSERT_TRUE(r.ok) << r.error;
+    EXPECT_NE(r.warnings.find("1 script action(s) from tick 9 on were not run"), std::string::npos)
+        << r.warnings;
+}
+
+// The canvas bytes of a window picture file (RGB PNG): opaque.
+std::vector<std::uint8_t> canvas_bytes_of(const std::string& png) {
+    HostImage image;
+    std::string error;
+    EXPECT_TRUE(png_read_file(png, image, error)) << error;
+    std::vector<std::uint8_t> rgba;
+    for (const Pixel c : image.px) {
+        rgba.insert(rgba.end(),
+                    {static_cast<std::uint8_t>(red_of(c)), static_cast<std::uint8_t>(green_of(c)),
+                     static_cast<std::uint8_t>(blue_of(c)), 0xFF});
+    }
+    return rgba;
+}
+
+// The live page ticks every 20 ms of its clock, at most five ticks after a stall, and its
+// canvas picture (whole the first time, the display rectangle afterwards) is the window
+// picture of the headless host at the same tick.
+TEST(BrowserHost, LiveTicksOnTheScheduleAndShowsTheWindowPicture) {
+    TempDir dir;
+    const Clock::time_point t0{milliseconds(123456)};
+    LiveHost live;
+    std::string error;
+    ASSERT_TRUE(live.start(t0, error)) << error;
+    headless("0", "", dir.file("w0.png"));
+    EXPECT_EQ(live.picture(), canvas_bytes_of(dir.file("w0.png")));
+
+    EXPECT_FALSE(live.advance(t0 + milliseconds(19)));
+    EXPECT_TRUE(live.advance(t0 + milliseconds(41)));  // 20 and 40
+    EXPECT_EQ(live.ticks(), 2u);
+    EXPECT_TRUE(live.advance(t0 + milliseconds(5000)));  // a hidden tab: five, then from now
+    EXPECT_EQ(live.ticks(), 7u);
+    EXPECT_FALSE(live.advance(t0 + milliseconds(5019)));
+    EXPECT_TRUE(live.advance(t0 + milliseconds(5020)));
+    EXPECT_EQ(live.ticks(), 8u);
+    // Past the splash, so that the display rectangle has changed.
+    for (int ms = 5040; live.ticks() < 450; ms += 20)
+        live.advance(t0 + milliseconds(ms));
+    headless("450", "", dir.file("w450.png"));
+    const std::vector<std::uint8_t> expected = canvas_bytes_of(dir.file("w450.png"));
+    EXPECT_NE(expected, canvas_bytes_of(dir.file("w0.png")));
+    EXPECT_EQ(live.picture(), expected);
+}
+
+// A click shorter than a tick still reaches the firmware: the release waits for a tick.
+TEST(BrowserHost, LiveClickOnTheKnob) {
+    const Clock::time_point t0{};
+    LiveHost live;
+    std::string error;
+    ASSERT_TRUE(live.start(t0, error)) << error;
+    int x = 0, y = 0;
+    zone_centre(ZONE_KNOB_PUSH, &x, &y);
+    const ControlLatches& latches = live.session().hardware().latches();
+    live.mouse_button(true, x, y);
+    live.mouse_button(false, x, y);
+    EXPECT_EQ(latches.knob_pressed, 1);
+    live.advance(t0 + milliseconds(20));
+    EXPECT_EQ(latches.knob_pressed, 0);
+}
+
+}  // namespace
+}  // namespace orbis::test
