@@ -720,65 +720,26 @@ void MenuProcedures::get_config(bool entered, Pixel colour) {
 
 void MenuProcedures::right(int item) {
     Hardware& hw = in_.hw;
-    Magnetometer& mag = in_.mag;
     switch (item) {
         case ITEM_PITOT_ZERO:
             if (hw.hw_pitot_zero_phase() == kPitotWaiting && pitot_outcome_ == 0) pitot_measure();
             return;
         case ITEM_FLUXON_INSTL:
-            switch (mag.level_state()) {
-                case kInstallStart:
-                    mag.level_step();
-                    st_.sub_edit = true;
-                    interference_row_ = -1;
-                    save_choice_ = kSaveAsk;
-                    return;
-                case kInstallAlign:
-                    if (attitude_valid()) mag.level_step();
-                    return;
-                case kInstallOrient:
-                    in_.settings.calib_set_byte(13, orientation(orientation_).code);
-                    mag.level_step();
-                    return;
-                case kInstallAngles:
-                    entered_roll_ = in_.settings.calib_get(16);
-                    entered_pitch_ = in_.settings.calib_get(15);
-                    mag.level_step();
-                    return;
-                case kInstallInterference:
-                case kInstallRoll:
-                case kInstallPitch:
-                    mag.level_step();
-                    return;
-                case kInstallSave:
-                    install_save();
-                    return;
-                case kInstallComplete:
-                    st_.sub_edit = !st_.sub_edit;
-                    return;
-                default:
-                    return;
-            }
+            install_right();
+            return;
         case ITEM_FLUXON_CAL:
             if (!attitude_valid()) return;
-            if (mag.mag_cal_state() == kCalIdle) {
-                mag.mag_cal_start();
-            } else if (mag.mag_cal_state() == kCalCollecting && !mag.mag_rose_active()) {
-                mag.mag_rose_next();
+            if (in_.mag.mag_cal_state() == kCalIdle) {
+                in_.mag.mag_cal_start();
+            } else if (in_.mag.mag_cal_state() == kCalCollecting && !in_.mag.mag_rose_active()) {
+                in_.mag.mag_rose_next();
             }
             return;
         case ITEM_INT_MAG_CAL:
-            if (mag.mag_cal_state() == kCalIdle) mag.mag_cal_start();
+            if (in_.mag.mag_cal_state() == kCalIdle) in_.mag.mag_cal_start();
             return;
         case ITEM_GYRO_CAL:
-            if (hw.hw_gyro_cal_state() != kGyroIdle || hw.hw_warmup_remaining() != 0) return;
-            if (hw.hw_sensor_word(kSensorOptionIndex) != kSensorImu &&
-                hw.hw_sensor_word(kSensorOptionIndex) != kSensorOther) {
-                gyro_mark_ = true;
-                hw.hw_gyro_cal_note(85, 0);
-            }
-            gyro_start_ = hw.hw_ticks();
-            gyro_request_ = true;
+            gyro_right();
             return;
         case ITEM_SIGNET_CFG:
             signet_.right();
@@ -792,6 +753,56 @@ void MenuProcedures::right(int item) {
         default:
             return;
     }
+}
+
+void MenuProcedures::install_right() {
+    Magnetometer& mag = in_.mag;
+    switch (mag.level_state()) {
+        case kInstallStart:
+            mag.level_step();
+            st_.sub_edit = true;
+            interference_row_ = -1;
+            save_choice_ = kSaveAsk;
+            return;
+        case kInstallAlign:
+            if (attitude_valid()) mag.level_step();
+            return;
+        case kInstallOrient:
+            in_.settings.calib_set_byte(13, orientation(orientation_).code);
+            mag.level_step();
+            return;
+        case kInstallAngles:
+            entered_roll_ = in_.settings.calib_get(16);
+            entered_pitch_ = in_.settings.calib_get(15);
+            mag.level_step();
+            return;
+        case kInstallInterference:
+        case kInstallRoll:
+        case kInstallPitch:
+            mag.level_step();
+            return;
+        case kInstallSave:
+            install_save();
+            return;
+        case kInstallComplete:
+            st_.sub_edit = !st_.sub_edit;
+            return;
+        default:
+            return;
+    }
+}
+
+// Only with the run idle and the warm-up over; a sensor of neither option kind is told first.
+void MenuProcedures::gyro_right() {
+    Hardware& hw = in_.hw;
+    if (hw.hw_gyro_cal_state() != kGyroIdle || hw.hw_warmup_remaining() != 0) return;
+    const int option = hw.hw_sensor_word(kSensorOptionIndex);
+    if (option != kSensorImu && option != kSensorOther) {
+        gyro_mark_ = true;
+        hw.hw_gyro_cal_note(85, 0);
+    }
+    gyro_start_ = hw.hw_ticks();
+    gyro_request_ = true;
 }
 
 // The reset goes to the bridge on serial port 3 and, when it hangs on the second display,

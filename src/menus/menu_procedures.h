@@ -67,12 +67,14 @@ class MenuProcedures {
     void interference();
     void install_save();
     void install_knob(int direction);
+    void install_right();
     void fluxon_cal(bool entered, Pixel colour);
     void rose_collecting();
     void int_mag_cal(bool entered, Pixel colour);
     void cal_outcome(int state, const char* failed_line);
     void gyro_cal(bool entered, Pixel colour);
     void gyro_idle(int s);
+    void gyro_right();
     void mag_monitor(bool entered, Pixel colour);
     void vibe_monitor(bool entered, Pixel colour);
     void reset_tether(bool entered, Pixel colour);

@@ -281,6 +281,51 @@ TEST_F(Procedure, FluxonInstallationDeclined) {
     EXPECT_EQ(message(0), "Installation incomplete");
 }
 
+// The twelve-point rose: the turn still needed is measured from the heading taken when the
+// first record started collecting.
+TEST_F(Procedure, FluxonCalibrationCountsTheTurnToTheNextPoint) {
+    enter(ITEM_FLUXON_CAL);
+    in->mag.mag_step();  // the reset the item asked for while it was not entered
+    frame();
+    EXPECT_EQ(value(), "PRESS CALIB");
+    EXPECT_EQ(message(2), "Press right button to begin.");
+    EXPECT_EQ(keys(), (std::vector<std::string>{"DONE", "CALIB"}));
+    press_right();
+    in->mag.mag_step();  // start -> collecting
+    frame();
+    EXPECT_EQ(in->mag.mag_cal_state(), MAG_CAL_COLLECTING);
+    EXPECT_EQ(message(0), "Orient aircraft to ");
+    EXPECT_EQ(message(1), "360 deg");
+    EXPECT_EQ(value(), "360");  // no reference yet
+    EXPECT_EQ(keys(), (std::vector<std::string>{"CANCEL", "NEXT"}));
+    sim.set_heading(100.0f);
+    press_right();  // the record at 0 degrees collects
+    EXPECT_EQ(message(0), "Calibration in progress");
+    EXPECT_EQ(message(2), "360 deg");
+    EXPECT_EQ(value().substr(0, 5), "1/12 ");
+    for (int i = 0; i < RoseRecord::kSamples + 2 && in->mag.mag_rose_active(); ++i)
+        in->mag.mag_step();
+    ASSERT_FALSE(in->mag.mag_rose_active());
+    sim.set_heading(130.0f);
+    frame();
+    EXPECT_EQ(message(1), "30 deg");
+    EXPECT_EQ(value(), ">> 0 <<");
+    EXPECT_EQ(in->prompt.value_colour(), kMessageGreen);
+    sim.set_heading(120.0f);
+    frame();
+    EXPECT_EQ(value(), ">> 10 >>");
+    sim.set_heading(145.0f);
+    frame();
+    EXPECT_EQ(value(), "<< 15 <<");
+    // The left button gives up the collection and "SPD ASST" back; the menus stay.
+    press_left();
+    EXPECT_TRUE(in->menu.state().open);
+    in->mag.mag_step();
+    frame();
+    EXPECT_EQ(in->mag.mag_cal_state(), MAG_CAL_IDLE);
+    EXPECT_EQ(value(), "PRESS CALIB");
+}
+
 TEST_F(Procedure, VibrationMonitorShowsLevelsAndResetsThem) {
     enter(ITEM_VIBE_MONITOR);
     EXPECT_EQ(value(), "PRESS TO STOP");
