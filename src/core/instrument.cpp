@@ -36,6 +36,8 @@ Instrument::Instrument(Hardware& hardware)
       ai_page(*this),
       bug(*this),
       vdi(*this),
+      cdi_page(*this),
+      cdi_bar(*this),
       heading(*this),
       traffic_page(*this),
       heading_frame(*this),

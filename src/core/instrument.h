@@ -13,6 +13,8 @@
 #include "link/link_reader.h"
 #include "menus/setup_menu.h"
 #include "nav/autopilot.h"
+#include "nav/cdi_bar.h"
+#include "nav/cdi_page.h"
 #include "nav/config_qr.h"
 #include "nav/demo_flight.h"
 #include "nav/flight_plan.h"
@@ -104,6 +106,8 @@ class Instrument {
     AiPage ai_page;
     BugEditor bug;
     VerticalDeviation vdi;
+    CdiPage cdi_page;
+    CdiBar cdi_bar;
     HeadingPage heading;
     TrafficPage traffic_page;
     HeadingFrame heading_frame;

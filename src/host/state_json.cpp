@@ -23,6 +23,7 @@ constexpr StateSection kSections[] = {
     {"autopilot", state_autopilot},
     {"fields", state_fields},
     {"magnetometer", state_magnetometer},
+    {"heading", state_heading},
     {"menu", state_menu},
 };
 

@@ -53,14 +53,16 @@ void FrameSteps::config_qr() {
     in_.config_qr.draw(in_.layers.front(), shown);
 }
 
-// In the ARC style the deviation bar joins the indicator after the flatten once it exists.
 void HeadingFrame::page_frame(int) {
     FrameSteps steps(in_);
     in_.heading.apply_layout_style();
     in_.heading.heading_page_frame(in_.layers.front(), in_.layers.back());
     in_.compose.bottom_bar();
     in_.compose.flatten();
-    if (in_.heading.style() == HEADING_STYLE_ARC) in_.vdi.vdev_draw(in_.layers.front());
+    if (in_.heading.style() == HEADING_STYLE_ARC) {
+        in_.cdi_bar.cdi_bar_draw(in_.layers.front(), in_.layers.back());
+        in_.vdi.vdev_draw(in_.layers.front());
+    }
     steps.black_bottom_rows();
     steps.overlay_list();
     in_.fields.render_fields();
@@ -90,11 +92,11 @@ void TrafficFrame::page_frame(int) {
     steps.tail();
 }
 
-// The course deviation page follows the fields once it exists. The page's own output before the
-// common one is left out: the common output replaces it.
+// The page's own output before the common one is left out: the common output replaces it.
 void CourseDeviationFrame::page_frame(int) {
     FrameSteps steps(in_);
     in_.fields.render_fields();
+    in_.cdi_page.cdi_page_draw(in_.layers.front(), in_.layers.back());
     steps.config_qr();
     in_.compose.bottom_bar();
     in_.brightness.brightness_draw();

@@ -67,5 +67,32 @@ TEST_F(PageFrames, SetBaroShowsItsPromptBoxOnTheHeadingUnit) {
     EXPECT_GT(changed, 500);
 }
 
+// The course deviation unit draws its page over the fields: the card's labels and the reticle.
+TEST_F(PageFrames, CourseDeviationFrameDrawsThePage) {
+    show(UF_CDI);
+    int labels = 0;
+    for (int i = 0; i < in->text_log.size(); ++i)
+        labels += in->text_log[i].font == 6 && in->text_log[i].surface != in->layers.front();
+    EXPECT_EQ(labels, 12);
+    EXPECT_GT(lit_in_rows(45, 195), 2000);
+}
+
+// The deviation bar: on the attitude page, and on the heading page in its ARC style only.
+TEST_F(PageFrames, DeviationBarOnTheAttitudePageAndTheArcStyle) {
+    in->nav.nav_set_xtk(0.3f);
+    show(UF_AI);
+    EXPECT_TRUE(in->cdi_bar.shown().drawn);
+    EXPECT_EQ(in->cdi_bar.shown().top, 190);
+    in->fields.set_profile(UF_DG, 0);  // "HDG ROSE"
+    show(UF_DG);
+    EXPECT_NE(at(109, 211), 0xFF808080u) << "no frame of the scale";
+    in->settings.settings_set(CFG_FIELD_SET, 2);  // "GPS ARC"
+    run_ticks(1);
+    EXPECT_EQ(in->heading.style(), HEADING_STYLE_ARC);
+    EXPECT_TRUE(in->cdi_bar.shown().drawn);
+    EXPECT_EQ(in->cdi_bar.shown().top, 212);
+    EXPECT_EQ(at(109, 211), 0xFF808080u);
+}
+
 }  // namespace
 }  // namespace orbis::test

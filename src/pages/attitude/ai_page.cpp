@@ -85,8 +85,11 @@ void AiPage::ai_page_frame(int style, bool transponder_page) {
     bottom_panel(transponder_page);
     mode_prompts();
     in_.slip.draw_slip(f, k);
-    // (The navigation message labels follow the indicator once they exist.)
-    if (!transponder_page) in_.vdi.vdev_draw(f);
+    // The deviation bar carries the navigator's messages above its scale.
+    if (!transponder_page) {
+        in_.vdi.vdev_draw(f);
+        in_.cdi_bar.cdi_bar_draw(f, k);
+    }
     bottom_labels();
     composite_sprite(f, in_.sprites.sprite(IMG_ROLL_POINTER), kRollPointerX, kRollPointerY);
     if (!transponder_page) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 #include "gfx/colour.h"
 #include "gfx/fonts.h"
@@ -19,6 +20,17 @@ Pixel composite_pixel(Pixel bg, Pixel img) {
 }
 
 }  // namespace
+
+void card_label(int degrees, char* out, int size) {
+    if (size <= 0) return;
+    out[0] = '\0';
+    if (degrees < 0 || degrees >= 360 || degrees % 30 != 0) return;
+    const char* names[] = {"N", "E", "S", "W"};
+    if (degrees % 90 == 0)
+        std::snprintf(out, static_cast<std::size_t>(size), "%s", names[degrees / 90]);
+    else
+        std::snprintf(out, static_cast<std::size_t>(size), "%d", degrees / 10);
+}
 
 PointF polar(float cx, float cy, float r, float degrees) {
     const float a = degrees * kRadians;

@@ -15,6 +15,9 @@ struct PointF {
 // The point at radius r from (cx, cy) at a screen angle in degrees, clockwise from up.
 PointF polar(float cx, float cy, float r, float degrees);
 
+// The card's label for a multiple of 30 degrees: "N", "3", "6", "E" ... ("" for others).
+void card_label(int degrees, char* out, int size);
+
 // An image centred on (cx, cy), turned clockwise by the angle; a non-zero tint draws the image
 // as a coverage mask in that colour.
 void draw_turned(Pixel* layer, const Sprite& s, float cx, float cy, float degrees,

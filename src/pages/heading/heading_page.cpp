@@ -81,15 +81,6 @@ bool demo_on(const Instrument& in) {
     return in.settings.settings_get(CFG_DEMO_MODE) != 0;
 }
 
-// 0, 30 ... 330: "N", "3", "6", "E" ...
-void card_label(int a, char* out, int size) {
-    const char* names[] = {"N", "E", "S", "W"};
-    if (a % 90 == 0)
-        std::snprintf(out, static_cast<std::size_t>(size), "%s", names[a / 90]);
-    else
-        std::snprintf(out, static_cast<std::size_t>(size), "%d", a / 10);
-}
-
 // The state follows its target by a tenth of the shorter-way difference per frame.
 float follow(float s, float target) {
     if (!std::isfinite(target)) return s;
@@ -108,7 +99,9 @@ HeadingPage::HeadingPage(Instrument& in)
       dg_tape_(in, DgAdjust::VARIANT_TAPE),
       dg_page_(in, DgAdjust::VARIANT_PAGE),
       tape_(in),
-      hsi_(in) {}
+      hsi_(in),
+      arc_(in),
+      map_(in) {}
 
 void HeadingPage::wire(Dispatcher& d) {
     d.register_hook(HOOK_DG_ADJ_AI_BEGIN, Hook::bind<&DgAdjust::enter>(dg_tape_));
@@ -480,15 +473,30 @@ void HeadingPage::frame_hsi(Pixel* front, Pixel* back) {
     gfx_line_aa(front, kW, kH, 160.0f, 20.0f, 160.0f, static_cast<float>(118 - h57 / 2), kGrey);
 }
 
-// (The arc card, its pointers, the map and the navigation mode text are drawn here once the
-// navigation data exist.)
+// The map needs a bearing to the waypoint (or the demo flight); without a fix there is none.
+void HeadingPage::arc_course(Pixel* front, Pixel* back) {
+    const bool demo = demo_on(in_);
+    if (!(gps_fix() || demo)) {
+        no_gps_message(front, 162, 172);
+        return;
+    }
+    if (nav_view(in_).waypoint_bearing_valid || demo) {
+        map_.draw(front, back, s_);
+        return;
+    }
+    const int font = in_.fonts.font_for_size(kMessageSize);
+    in_.fonts.font_draw_text_centred(front, kW, kH, font, 162, 172, kMessageColour, "NO BEARING");
+}
+
 void HeadingPage::frame_arc(Pixel* front, Pixel* back) {
-    (void)back;
-    if (!(gps_fix() || demo_on(in_))) no_gps_message(front, 162, 172);
+    arc_.draw_card(back, s_);
+    arc_course(front, back);
+    arc_.draw_pointers(front, back, s_);
     track_pointer(front, true);
     const Sprite& plane = in_.sprites.sprite(IMG_OWNSHIP);
     composite_clipped(front, plane, 160 - plane.width / 2, 190 - plane.height / 2);
     range_text(front);
+    arc_.mode_text(front, s_);
     gfx_line_aa(front, kW, kH, 159.0f, 20.0f, 159.0f, static_cast<float>(184 - plane.height / 2),
                 kGrey);
 }

@@ -4,9 +4,11 @@
 
 #include "gfx/surface.h"
 #include "pages/fields/field_context.h"
+#include "pages/heading/arc_card.h"
 #include "pages/heading/dg_adjust.h"
 #include "pages/heading/heading_tape.h"
 #include "pages/heading/hsi.h"
+#include "pages/heading/moving_map.h"
 
 namespace orbis {
 
@@ -97,6 +99,9 @@ class HeadingPage {
 
     HeadingTape& tape() { return tape_; }
     const Hsi& hsi_display() const { return hsi_; }
+    const ArcCard& arc_card() const { return arc_; }
+    ArcCard& arc_card() { return arc_; }
+    const MovingMap& moving_map() const { return map_; }
     // Targets of the frame for the current reference (reads the demo distance).
     HeadingTargets targets();
 
@@ -111,6 +116,7 @@ class HeadingPage {
     void frame_hsi(Pixel* front, Pixel* back);
     void hsi_course(Pixel* front, Pixel* back);
     void frame_arc(Pixel* front, Pixel* back);
+    void arc_course(Pixel* front, Pixel* back);
     void reference_labels(Pixel* back) const;
     void draw_rose(Pixel* front, Pixel* back);
     void rose_labels(Pixel* back);
@@ -128,6 +134,8 @@ class HeadingPage {
     DgAdjust dg_page_;
     HeadingTape tape_;
     Hsi hsi_;
+    ArcCard arc_;
+    MovingMap map_;
     std::array<Pixel, 16 * 16> label_cell_{};
     std::array<Pixel, 128 * 153> silhouette_{};
 };

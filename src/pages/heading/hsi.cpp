@@ -6,6 +6,7 @@
 #include "common/angles.h"
 #include "core/instrument.h"
 #include "gfx/primitives.h"
+#include "nav/approach_status.h"
 #include "pages/heading/heading_draw.h"
 #include "pages/heading/heading_page.h"
 #include "pages/heading/nav_view.h"
@@ -28,6 +29,8 @@ constexpr int kTextSize = 10;
 constexpr int kLeftX = 120;
 constexpr int kRightX = 200;
 constexpr int kTextY = 180;
+constexpr int kAlertY = 168;
+constexpr Pixel kAlertCopy = 0xFF303030;
 constexpr int kTo = 1;
 constexpr int kFrom = 2;
 constexpr Pixel kStale = 0xFFFFFF00;
@@ -49,7 +52,7 @@ Hsi::Deviation Hsi::gps_deviation(const NavView& nav, const HeadingState& s, boo
         } else {
             d.left = nav.efb_source ? "VFR EFB" : "VFR";
             d.right = "1.0nm";
-            d.stale_left = nav.efb_source && !nav.efb_fresh;
+            d.yellow_left = nav.efb_source && !nav.efb_fresh;
         }
         return d;
     }
@@ -57,7 +60,21 @@ Hsi::Deviation Hsi::gps_deviation(const NavView& nav, const HeadingState& s, boo
     d.dots = half_scale > 0.0f ? s.cross_track / half_scale : 0.0f;
     d.to_from = nav.to_from;
     d.right = to_from_text(nav.to_from);
+    if (nav.status_valid) gps_mode_information(nav, d);
     return d;
+}
+
+// Loss of integrity says so alone; otherwise the phase, the alert and, on an approach, its type.
+void Hsi::gps_mode_information(const NavView& nav, Deviation& d) {
+    if (nav.loi) {
+        d.left = "GPS LOI";
+        d.yellow_left = true;
+        d.right = "";
+        return;
+    }
+    d.left = flight_phase_text(nav.flight_phase);
+    d.alert = nav.wpt_alert ? "WPT" : nav.msg_alert ? "MSG" : "";
+    if (nav.flight_phase == PHASE_APPROACH) d.right = approach_type_text(nav.approach_type);
 }
 
 Hsi::Deviation Hsi::vloc_deviation(const NavView& nav, float course, bool demo) {
@@ -114,12 +131,17 @@ void Hsi::prepare(Pixel pointer) {
                           pointer);
 }
 
+// Empty annunciations are left out rather than drawn as nothing.
 void Hsi::annunciate(Pixel* layer, const Deviation& d, Pixel text) const {
     const int font = in_.fonts.font_for_size(kTextSize);
-    const Fonts& f = in_.fonts;
-    f.font_draw_text_centred(layer, kW, kH, font, kLeftX, kTextY, d.stale_left ? kStale : text,
-                             d.left);
-    f.font_draw_text_centred(layer, kW, kH, font, kRightX, kTextY, text, d.right);
+    const auto say = [&](int x, int y, Pixel colour, const char* words) {
+        if (words[0] != '\0')
+            in_.fonts.font_draw_text_centred(layer, kW, kH, font, x, y, colour, words);
+    };
+    say(kLeftX, kTextY, d.yellow_left ? kStale : text, d.left);
+    say(kLeftX, kAlertY, kAlertCopy, d.alert);
+    say(kLeftX, kAlertY, text, d.alert);
+    say(kRightX, kTextY, text, d.right);
 }
 
 void Hsi::draw_geometry(Pixel* front, Pixel* back, float theta, const Deviation& d, Pixel pointer,
@@ -157,7 +179,8 @@ void Hsi::draw(Pixel* front, Pixel* back, const HeadingState& st) {
     const NavView nav = nav_view(in_);
     const bool demo = in_.settings.settings_get(CFG_DEMO_MODE) != 0;
     const bool vloc = nav.source == NAV_SOURCE_VLOC;
-    const float course = vloc ? nav.obs : st.course;
+    // The selected course steps towards the OBS once per drawn frame.
+    const float course = vloc ? in_.obs.obs_smoothed() : st.course;
     float theta = wrap180(course - st.up);
     if (!std::isfinite(theta)) theta = 0.0f;
     Deviation d;
@@ -173,7 +196,8 @@ void Hsi::draw(Pixel* front, Pixel* back, const HeadingState& st) {
           std::clamp(kDotSpacing * dots, -kBarLimit, kBarLimit),
           d.drawn ? d.to_from : 0,
           d.left,
-          d.right};
+          d.right,
+          d.alert};
     prepare(st.pointer);
     draw_geometry(front, back, theta, d, st.pointer, st.text);
 }

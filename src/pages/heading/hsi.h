@@ -33,6 +33,7 @@ class Hsi {
         int to_from = 0;   // 0 none, 1 TO, 2 FROM
         const char* left = "";
         const char* right = "";
+        const char* alert = "";  // the navigator's waypoint or message alert
     };
     const Result& result() const { return r_; }
 
@@ -42,10 +43,12 @@ class Hsi {
         int to_from = 0;
         const char* left = "";
         const char* right = "";
-        bool stale_left = false;  // the flight bag's data are not fresh
+        const char* alert = "";
+        bool yellow_left = false;  // stale flight-bag data, or loss of integrity
         bool drawn = true;
     };
     Deviation gps_deviation(const NavView& nav, const HeadingState& s, bool demo) const;
+    static void gps_mode_information(const NavView& nav, Deviation& d);
     Deviation vloc_deviation(const NavView& nav, float course, bool demo);
     void prepare(Pixel pointer);
     // Dots and course pointer, then the annunciations, TO/FROM, tail and bar in that order.

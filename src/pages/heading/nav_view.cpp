@@ -56,6 +56,14 @@ NavView nav_view(const Instrument& in) {
     v.loc_only = vloc.vloc_loc_valid() && vloc.vloc_loc() != 0;
     v.vor_to = vloc.vloc_to_valid() && vloc.vloc_to() != 0;
     v.vor_from = vloc.vloc_from_valid() && vloc.vloc_from() != 0;
+    v.status_valid = nav.nav_status_valid();
+    v.flight_phase = nav.nav_status().phase;
+    v.approach_type = nav.nav_status().mode;
+    v.loi = nav.nav_status().loi;
+    v.wpt_alert = nav.nav_wpt_alert_valid() && nav.nav_wpt_alert();
+    v.msg_alert = nav.nav_msg_alert_valid() && nav.nav_msg_alert();
+    v.magvar_valid = nav.nav_magvar_valid();
+    v.magvar = nav.nav_magvar();
     v.vdev_valid = nav.nav_vdev_valid();
     v.vdev = nav.nav_vdev();
     v.vertical_scale_valid = nav.nav_vertical_scale_valid();

@@ -61,6 +61,15 @@ struct NavView {
     bool loc_only = false;
     bool vor_to = false;
     bool vor_from = false;
+    // GPS mode information: the navigator's approach status and its alerts.
+    bool status_valid = false;
+    int flight_phase = 0;
+    int approach_type = 0;
+    bool loi = false;
+    bool wpt_alert = false;
+    bool msg_alert = false;
+    bool magvar_valid = false;
+    float magvar = 0.0f;
     // Vertical guidance.
     bool vdev_valid = false;
     float vdev = 0.0f;
