@@ -19,6 +19,18 @@ class MenuProcedures {
     static constexpr int kGyroAlignTimeout = 300000;
     static constexpr int kGtmConnectingFrames = 71;
     static constexpr int kGtmGiveUpFrames = 140;
+    // The remote magnetometer's installation steps (the levelling step counter).
+    static constexpr int kInstallStart = 0;
+    static constexpr int kInstallAlign = 1;
+    static constexpr int kInstallInterference = 2;
+    static constexpr int kInstallOrient = 3;
+    static constexpr int kInstallAngles = 4;
+    static constexpr int kInstallRoll = 5;
+    static constexpr int kInstallPitch = 6;
+    static constexpr int kInstallSave = 7;
+    static constexpr int kInstallComplete = 8;
+    static constexpr int kInstallIncomplete = 10;
+    static constexpr int kInstallFinal = 11;
 
     MenuProcedures(Instrument& in, MenuState& st, MenuPeers& peers, MenuItems& items)
         : in_(in), st_(st), peers_(peers), items_(items), signet_(in, st) {}
