@@ -262,12 +262,12 @@ void MenuItems::step(int item, int direction) {
         row.step == STEP_ACCELERATED || row.step == STEP_OFF_OR_RANGE ? in_.input.knob_step() : 1;
     const int before = st_.copies[item];
     const int after = next_value(item, direction, magnitude);
+    if (after == before) return;
     if (row.step == STEP_PORT_GPS_SRC || row.step == STEP_PORT_SERIAL_1 ||
         row.step == STEP_PORT_SERIAL_2) {
         port_step(item, after);
         return;
     }
-    if (after == before) return;
     st_.copies[item] = after;
     store(item, after);
     apply_effect(item, before, after);
@@ -394,15 +394,17 @@ void MenuItems::draw_fixups(int item) {
     }
 }
 
+// "=" and the temperature in tenths, truncated: no sign between -0.1 and +0.1.
 void MenuItems::oat_trim_text(ItemDisplay& out) const {
     const FlightValue oat = in_.flight.oat();
-    if (!oat.valid || !in_.flight.oat_fitted()) return;
+    if (!oat.valid || !in_.flight.oat_fitted() || !std::isfinite(oat.value)) return;
     const bool fahrenheit = get(in_, CFG_TEMP_UNITS) == 1;
     const float t = fahrenheit ? oat.value * 1.8f + 32.0f : oat.value;
-    const char* sign = t >= 0.1f ? "+" : (t <= -0.1f ? "-" : "");
+    char tenths[16];
+    format_tenths(tenths, sizeof tenths, static_cast<int>(std::clamp(t * 10.0f, -9999.0f, 9999.0f)),
+                  true);
     const std::size_t len = std::strlen(out.text);
-    text_format(out.text + len, sizeof out.text - len, "=%s%.1f*%s", sign,
-                static_cast<double>(std::fabs(t)), fahrenheit ? "F" : "C");
+    text_format(out.text + len, sizeof out.text - len, "=%s*%s", tenths, fahrenheit ? "F" : "C");
 }
 
 void MenuItems::value(int item, bool entered, ItemDisplay& out) const {

@@ -193,6 +193,25 @@ TEST_F(Menu, DemoModeOddValueWrittenBackAsZero) {
     EXPECT_TRUE(in->flight.demo_active());
 }
 
+// While entered, the trim is followed by the temperature it gives, in the selected unit.
+TEST_F(Menu, OutsideAirTrimShowsTheTemperature) {
+    open(1);
+    go_to(ITEM_OAT_TRIM);
+    EXPECT_EQ(value(), "0");
+    press();
+    EXPECT_EQ(value(), "0=+20.0*C");
+    set(CFG_TEMP_UNITS, 1);
+    sim.values().oat = -20.05f;
+    frame();
+    EXPECT_EQ(value(), "0=-4.0*F");
+    sim.values().oat = -17.8f;  // -0.04 F
+    frame();
+    EXPECT_EQ(value(), "0=0.0*F");
+    sim.values().oat_valid = false;
+    frame();
+    EXPECT_EQ(value(), "0");
+}
+
 TEST_F(Menu, HourMeter) {
     sim.values().hour_meter = 125;
     open(0);
