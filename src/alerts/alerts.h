@@ -10,8 +10,8 @@ namespace orbis {
 class Instrument;
 
 // Inputs that other subsystems own: the carbon-monoxide reading and the wireless GPS name of the
-// link, and the partner unit's attitude alert of the state synchronisation.
-// TODO(link, state sync): read these from their owners once they exist here.
+// link, and the partner unit's attitude alert of the state synchronisation. Their owners keep
+// them up to date here.
 struct AlertSources {
     bool co_fitted = false;
     int co_ppm = 0;

@@ -49,6 +49,9 @@ constexpr Routine kStartUp[] = {
          in.traffic.traffic_init();
          in.adsb.clear();
          in.gdl90.reset();
+         in.link_messages.init();
+         in.nav_radio.init();
+         in.kestrel.init();
      }},
     // The navigation record, then the source and the autopilot mode that follow from the
     // installation.
@@ -57,6 +60,7 @@ constexpr Routine kStartUp[] = {
          in.nav.nav_reset();
          in.nav_source.nav_source_init();
          in.ap.ap_restore();
+         in.sync.init();
      }},
     {25, [](Instrument& in) { in.demo.demo_init(); }},
     {26, [](Instrument& in) { in.hw.hw_xpdr_defaults(); }},
@@ -66,6 +70,7 @@ constexpr Routine kStartUp[] = {
 
 // Once-a-second routines, in their order.
 constexpr Routine kOneSecond[] = {
+    {1, [](Instrument& in) { in.link_messages.ownship_pressure_altitude_update(); }},
     {2, [](Instrument& in) { in.input.blink_toggle(); }},
     {3, [](Instrument& in) { in.inactivity.inactivity_tick(); }},
     {4, [](Instrument& in) { in.screens.screen_tick(); }},
@@ -74,14 +79,14 @@ constexpr Routine kOneSecond[] = {
     {7, [](Instrument& in) { in.xpdr.once_a_second(); }},
     {8, [](Instrument& in) { in.fp.fp_tick(); }},
     {9, [](Instrument& in) { in.demo.demo_traffic(); }},
-    // Link housekeeping: marks the next reader pass for the traffic upkeep; decoded ADS-B
-    // entries age by one so that a silent aircraft's slot becomes free again.
-    {10,
+    {10, [](Instrument& in) { in.link_messages.link_housekeeping(); }},
+    {11, [](Instrument& in) { in.link_messages.co_tick(); }},
+    {12,
      [](Instrument& in) {
-         in.link.set_second_flag();
-         in.adsb.decay_freshness();
+         in.vloc.vloc_tick();
+         in.nav_radio.radio_tick();
      }},
-    {12, [](Instrument& in) { in.vloc.vloc_tick(); }},
+    {13, [](Instrument& in) { in.sync.sync_tick(); }},
 };
 
 }  // namespace
@@ -129,11 +134,13 @@ void Cadence::run_tick(FrameSink& sink) {
     if (ticks_ % kTicksPerSecond == 0) tick_1s();
 }
 
+// After the table, the simulator's own output schedule on the bridge link.
 void Cadence::tick_1s() {
     for (const Routine& r : kOneSecond) {
         if (trace_ != nullptr) trace_->routine(TABLE_ONE_SECOND, r.row);
         r.run(in_);
     }
+    in_.link_messages.scheduled_send();
 }
 
 // The magnetometer step comes first, so that the reports the link sends carry its heading.

@@ -17,6 +17,7 @@ Instrument::Instrument(Hardware& hardware)
       nav_source(*this),
       obs(*this),
       ap(*this),
+      sync(*this),
       demo(*this),
       config_qr(settings),
       alerts(*this),
@@ -28,6 +29,9 @@ Instrument::Instrument(Hardware& hardware)
       air_instruments(*this),
       link(traffic),
       link_reader(*this),
+      link_messages(*this),
+      nav_radio(*this),
+      kestrel(*this),
       fields(*this),
       xpdr(*this),
       attitude(*this),
@@ -63,6 +67,8 @@ void Instrument::wire() {
     obs.wire(dispatch);
     ap.wire(dispatch);
     traffic_page.wire(dispatch);
+    sync.wire();
+    link_messages.wire();
     menu.wire(dispatch);
 }
 

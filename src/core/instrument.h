@@ -10,7 +10,10 @@
 #include "hw/hardware.h"
 #include "link/framing.h"
 #include "link/gdl90.h"
+#include "link/kestrel.h"
+#include "link/link_messages.h"
 #include "link/link_reader.h"
+#include "link/nav_radio.h"
 #include "menus/setup_menu.h"
 #include "nav/autopilot.h"
 #include "nav/cdi_bar.h"
@@ -21,6 +24,7 @@
 #include "nav/nav_source.h"
 #include "nav/navigation.h"
 #include "nav/obs.h"
+#include "nav/state_sync.h"
 #include "nav/vloc_record.h"
 #include "pages/attitude/ai_page.h"
 #include "pages/attitude/air_instruments.h"
@@ -84,6 +88,7 @@ class Instrument {
     NavSource nav_source;
     Obs obs;
     Autopilot ap;
+    StateSync sync;
     DemoFlight demo;
     ConfigQr config_qr;
     Alerts alerts;
@@ -98,6 +103,9 @@ class Instrument {
     LinkFraming link;
     LinkReader link_reader;
     Gdl90Reader gdl90;
+    LinkMessages link_messages;
+    NavRadio nav_radio;
+    Kestrel kestrel;
     Fields fields;
     Transponder xpdr;
     AttitudeDisplay attitude;

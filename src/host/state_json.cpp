@@ -24,6 +24,7 @@ constexpr StateSection kSections[] = {
     {"fields", state_fields},
     {"magnetometer", state_magnetometer},
     {"heading", state_heading},
+    {"link", state_link},
     {"menu", state_menu},
 };
 

@@ -38,6 +38,7 @@ nlohmann::ordered_json state_autopilot(const Instrument& in);
 nlohmann::ordered_json state_fields(const Instrument& in);
 nlohmann::ordered_json state_magnetometer(const Instrument& in);
 nlohmann::ordered_json state_heading(const Instrument& in);
+nlohmann::ordered_json state_link(const Instrument& in);
 nlohmann::ordered_json state_menu(const Instrument& in);
 
 }  // namespace orbis

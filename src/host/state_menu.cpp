@@ -37,7 +37,8 @@ nlohmann::ordered_json state_menu(const Instrument& in) {
     j["moved"] = st.moved;
     const bool sub = on_item && st.entered && menu_item(st.item).kind == KIND_SUBMENU;
     j["sub_row"] =
-        sub ? nlohmann::ordered_json(st.item == ITEM_STATE_SYNC ? st.sub_item : st.kestrel_row)
+        sub ? nlohmann::ordered_json(st.item == ITEM_STATE_SYNC ? st.sub_item
+                                                                : in.kestrel.kestrel_config_row())
             : nullptr;
     j["sub_edit"] = st.sub_edit;
     const int step = menu.procedure_step();

@@ -154,7 +154,9 @@ class SimHardware : public Hardware {
     float hw_baro_report() const override {
         return baro_.setting_inhg100;
     }
-    void hw_baro_receive(int) override {}
+    void hw_baro_receive(int inhg100) override {
+        baro_.receive(inhg100);
+    }
 
     float baro_setting_display() const override {
         return baro_.display(hpa_selected());

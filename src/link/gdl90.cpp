@@ -330,7 +330,8 @@ std::size_t build_state_sync(std::uint8_t* buf, const StateSyncValues& v) {
     put_le16(buf + 8, v.change_mask);
     put_le16(buf + 10, v.heading_bug);
     put_le16(buf + 12, v.obs);
-    put_le16(buf + 14, 0);
+    buf[14] = v.status;
+    buf[15] = 0;
     put_le32(buf + 16, static_cast<std::uint32_t>(v.selected_altitude));
     put_le16(buf + 20, static_cast<std::uint16_t>(v.selected_vs));
     buf[22] = v.autopilot_mode;
@@ -347,6 +348,7 @@ bool read_state_sync(const std::uint8_t* msg, std::size_t n, StateSyncValues& ou
     out.change_mask = static_cast<std::uint16_t>(le16(msg + 8));
     out.heading_bug = static_cast<std::uint16_t>(le16(msg + 10));
     out.obs = static_cast<std::uint16_t>(le16(msg + 12));
+    out.status = msg[14];
     out.selected_altitude = static_cast<std::int32_t>(le32(msg + 16));
     out.selected_vs = static_cast<std::int16_t>(le16(msg + 20));
     out.autopilot_mode = msg[22];

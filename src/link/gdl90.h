@@ -101,7 +101,8 @@ std::size_t build_bridge_reset(std::uint8_t* buf);
 struct StateSyncValues {
     std::uint16_t change_mask = 0;
     std::uint16_t heading_bug = 0;
-    std::uint16_t obs = 0;  // bit 15: OBS automatic
+    std::uint16_t obs = 0;    // bit 15: OBS automatic
+    std::uint8_t status = 0;  // bit 0: the sender's attitude alert (byte 14)
     std::int32_t selected_altitude = 0;
     std::int16_t selected_vs = 0;
     std::uint8_t autopilot_mode = 0;

@@ -1,7 +1,7 @@
 #include "link/link_reader.h"
 
+#include "common/angles.h"
 #include "core/instrument.h"
-#include "link/link_dispatch.h"
 
 namespace orbis {
 namespace {
@@ -12,16 +12,14 @@ constexpr int kSerial3EfisTether = 3;
 }  // namespace
 
 void LinkReader::link_reader() {
-    const OwnshipSources src = ownship_sources();
-    drain(src);
-    in_.link.second_upkeep(src);
+    drain();
+    in_.link.second_upkeep(ownship_sources());
 }
 
-void LinkReader::drain(const OwnshipSources& src) {
+void LinkReader::drain() {
     constexpr std::uint8_t kStaleFlags = kAsmEnded | kAsmOverflow | kAsmEmptyFlag;
     LinkFraming& link = in_.link;
     FrameAssembler& rx = link.assembler();
-    LinkDispatchContext ctx{in_.traffic, in_.gdl90, in_.adsb, counters_};
     std::uint8_t b = 0;
     while (source_ != nullptr && source_->link_read_byte(b)) {
         ++counters_.bytes;
@@ -29,7 +27,7 @@ void LinkReader::drain(const OwnshipSources& src) {
             ++counters_.frames;
             // The assembler reuses its buffer from the next byte on; the dispatcher is done
             // with the frame when it returns.
-            if (link_dispatch_frame(ctx, rx.buffer(), rx.count(), false, src)) {
+            if (in_.link_messages.dispatch_message(rx.buffer(), rx.count(), false, counters_)) {
                 link.set_output_switch(true);
                 link.link_activity_reset();
             }
@@ -63,7 +61,8 @@ OwnshipSources LinkReader::ownship_sources() const {
     src.pressure_altitude = alt.value;
     const FlightValue hdg = in_.flight.heading();
     src.mag_heading_valid = hdg.valid;
-    src.mag_heading = hdg.value;
+    // The heading source may stand anywhere after adjustments; the record holds 0..360.
+    src.mag_heading = wrap360(hdg.value);
     if (in_.flight.demo_full()) {
         const LatLon p = in_.flight.demo_ownship_position();
         src.demo = true;

@@ -32,7 +32,7 @@ class LinkReader {
 
   private:
     bool gps_source_active() const;
-    void drain(const OwnshipSources& src);
+    void drain();
 
     Instrument& in_;
     LinkByteSource* source_ = nullptr;

@@ -20,6 +20,8 @@ constexpr int kSerial4Fluxon = 1;
 constexpr int kAidFluxon = 3;
 constexpr int kIasHiMargin = 70;
 constexpr int kAltHiMargin = 10000;
+// The second display's configuration: the device of its serial port 3.
+constexpr int kKestrelPort3Byte = 18;
 constexpr int kAttitudeProfiles = 3;
 
 bool is_bridge_device(int serial_3) {
@@ -31,72 +33,52 @@ int get(const Instrument& in, int id) {
 }
 
 // The offered tests, by OfferTest.
-using OfferFn = bool (*)(const Instrument&, const MenuItems&, const MenuPeers&);
+using OfferFn = bool (*)(const Instrument&, const MenuItems&);
 constexpr OfferFn kOffers[] = {
-    /* OFFER_ALWAYS */ [](const Instrument&, const MenuItems&, const MenuPeers&) { return true; },
+    /* OFFER_ALWAYS */ [](const Instrument&, const MenuItems&) { return true; },
     /* OFFER_BRIDGE */
-    [](const Instrument&, const MenuItems& items, const MenuPeers&) {
-        return items.bridge_configured();
-    },
+    [](const Instrument&, const MenuItems& items) { return items.bridge_configured(); },
     /* OFFER_SERIAL_1_KESTREL */
-    [](const Instrument& in, const MenuItems&, const MenuPeers&) {
-        return get(in, CFG_SERIAL_1) == kSerial1Kestrel;
-    },
+    [](const Instrument& in, const MenuItems&) { return get(in, CFG_SERIAL_1) == kSerial1Kestrel; },
     /* OFFER_IAS_HI */
-    [](const Instrument& in, const MenuItems&, const MenuPeers&) {
+    [](const Instrument& in, const MenuItems&) {
         const float margin =
             in.hw.hw_measured_ias() - static_cast<float>(in.settings.calib_get(34));
         return margin >= static_cast<float>(kIasHiMargin);
     },
     /* OFFER_ALT_HI */
-    [](const Instrument& in, const MenuItems&, const MenuPeers&) {
+    [](const Instrument& in, const MenuItems&) {
         return in.hw.hw_measured_altitude() - in.settings.calib_get(29) >= kAltHiMargin;
     },
     /* OFFER_KESTREL_CONFIGURED */
-    [](const Instrument&, const MenuItems&, const MenuPeers& p) {
-        return p.link->kestrel_configured();
-    },
+    [](const Instrument& in, const MenuItems&) { return in.kestrel.kestrel_configured(); },
     /* OFFER_SERIAL_4_NOT_REMOTE */
-    [](const Instrument& in, const MenuItems&, const MenuPeers&) {
-        return get(in, CFG_SERIAL_4) != kSerial4Fluxon;
-    },
+    [](const Instrument& in, const MenuItems&) { return get(in, CFG_SERIAL_4) != kSerial4Fluxon; },
     /* OFFER_REMOTE_MAG */
-    [](const Instrument& in, const MenuItems&, const MenuPeers&) {
-        return in.hw.hw_mag_remote_selected();
-    },
+    [](const Instrument& in, const MenuItems&) { return in.hw.hw_mag_remote_selected(); },
     /* OFFER_MAG_MONITOR */
-    [](const Instrument& in, const MenuItems&, const MenuPeers&) {
+    [](const Instrument& in, const MenuItems&) {
         return in.hw.hw_int_mag_available() || in.mag.external_mag_data_present() ||
                in.hw.hw_mag_remote_selected();
     },
     /* OFFER_INT_MAG */
-    [](const Instrument& in, const MenuItems&, const MenuPeers&) {
+    [](const Instrument& in, const MenuItems&) {
         return get(in, CFG_SERIAL_4) != kSerial4Fluxon && in.hw.hw_int_mag_available();
     },
     /* OFFER_HELMBOX */
-    [](const Instrument& in, const MenuItems&, const MenuPeers&) {
-        return get(in, CFG_SERIAL_2) == kSerial2Helmbox;
-    },
+    [](const Instrument& in, const MenuItems&) { return get(in, CFG_SERIAL_2) == kSerial2Helmbox; },
     /* OFFER_SIGNET */
-    [](const Instrument& in, const MenuItems&, const MenuPeers&) {
-        return get(in, CFG_SERIAL_2) == kSerial2Signet;
-    },
+    [](const Instrument& in, const MenuItems&) { return get(in, CFG_SERIAL_2) == kSerial2Signet; },
     /* OFFER_AOA_FUNC */
-    [](const Instrument& in, const MenuItems&, const MenuPeers&) {
-        return get(in, CFG_AOA_FUNC) == 1;
-    },
+    [](const Instrument& in, const MenuItems&) { return get(in, CFG_AOA_FUNC) == 1; },
     /* OFFER_AOA_LIMITS */
-    [](const Instrument& in, const MenuItems&, const MenuPeers&) {
+    [](const Instrument& in, const MenuItems&) {
         return get(in, CFG_AOA_ALERT) == 1 && get(in, CFG_AOA_FUNC) == 1;
     },
     /* OFFER_G_ALERT */
-    [](const Instrument& in, const MenuItems&, const MenuPeers&) {
-        return get(in, CFG_G_ALERT) == 1;
-    },
+    [](const Instrument& in, const MenuItems&) { return get(in, CFG_G_ALERT) == 1; },
     /* OFFER_ROLL_ALERT */
-    [](const Instrument& in, const MenuItems&, const MenuPeers&) {
-        return get(in, CFG_ROLL_ALERT) == 1;
-    },
+    [](const Instrument& in, const MenuItems&) { return get(in, CFG_ROLL_ALERT) == 1; },
 };
 static_assert(std::size(kOffers) == OFFER_ROLL_ALERT + 1);
 
@@ -140,14 +122,14 @@ constexpr int kBatteryLarge = 85;
 
 bool MenuItems::bridge_configured() const {
     if (is_bridge_device(get(in_, CFG_SERIAL_3))) return true;
-    if (get(in_, CFG_SERIAL_1) != kSerial1Kestrel || !peers_.link->kestrel_configured())
+    if (get(in_, CFG_SERIAL_1) != kSerial1Kestrel || !in_.kestrel.kestrel_configured())
         return false;
-    const int port3 = peers_.link->kestrel_port3_device();
+    const int port3 = in_.kestrel.kestrel_config_record()[kKestrelPort3Byte];
     return port3 == 2 || port3 == 3;
 }
 
 bool MenuItems::offered(int item) const {
-    return kOffers[menu_item(item).offer](in_, *this, peers_);
+    return kOffers[menu_item(item).offer](in_, *this);
 }
 
 int MenuItems::load_value(int item) const {
@@ -204,7 +186,7 @@ void MenuItems::store(int item, int v) {
 }
 
 bool MenuItems::turn_coord_top() const {
-    return in_.hw.hw_oat_valid() || peers_.link->partner_oat_valid();
+    return in_.hw.hw_oat_valid() || in_.sync.sync_partner_oat_valid();
 }
 
 int MenuItems::next_value(int item, int direction, int magnitude) const {
@@ -454,7 +436,7 @@ void MenuItems::info_text(int item, ItemDisplay& out) const {
                         kBootLoaderVersion[0]);
             return;
         case 57:
-            text_format(t, n, "*%d", static_cast<int>(kDefaultSerial % 1000000));
+            text_format(t, n, "*%d", static_cast<int>(in_.link_messages.serial_number() % 1000000));
             return;
         case 58:
             part_number_text(t, n, remote ? hw.hw_part_number_a() : "");
@@ -473,20 +455,19 @@ void MenuItems::info_text(int item, ItemDisplay& out) const {
             version_text(t, n, block, true);
             return;
         case 62:
-        case 64: {
-            const PeerIdentity id =
-                item == 62 ? peers_.link->tether_identity() : kestrel_identity();
-            part_number_text(t, n, id.present ? id.text : "");
+            part_number_text(t, n, tether_present() ? in_.link_messages.tether_text() : "");
             out.style = PROMPT_VALUE_FONT5;
             return;
-        }
         case 63:
-        case 65: {
-            const PeerIdentity id =
-                item == 63 ? peers_.link->tether_identity() : kestrel_identity();
-            version_text(t, n, id.version, id.present);
+            tether_version(t, n);
             return;
-        }
+        case 64:
+            part_number_text(t, n, kestrel_present() ? in_.kestrel.kestrel_identity().text : "");
+            out.style = PROMPT_VALUE_FONT5;
+            return;
+        case 65:
+            version_text(t, n, in_.kestrel.kestrel_identity().version, kestrel_present());
+            return;
         case 66:
             text_format(t, n, "%s", hw.hw_sensor_word(1) == kBatteryLarge ? "2500 mAh" : "700 mAh");
             return;
@@ -500,10 +481,21 @@ void MenuItems::info_text(int item, ItemDisplay& out) const {
     }
 }
 
+bool MenuItems::tether_present() const {
+    return in_.link_messages.tether_identity_present();
+}
+
+// The bridge's own text is empty for a serial number of all zero or all one bits.
+void MenuItems::tether_version(char* out, std::size_t size) const {
+    char v[16];
+    in_.link_messages.tether_version_text(v);
+    const bool shown = v[0] != '\0' && in_.link_messages.tether_identity().version[0] != 0xFF;
+    text_format(out, size, "%s", shown ? v : "N/A");
+}
+
 // The second display's identity counts only while it is the serial port 1 device.
-PeerIdentity MenuItems::kestrel_identity() const {
-    if (get(in_, CFG_SERIAL_1) != kSerial1Kestrel) return {};
-    return peers_.link->kestrel_identity();
+bool MenuItems::kestrel_present() const {
+    return get(in_, CFG_SERIAL_1) == kSerial1Kestrel && in_.kestrel.kestrel_identity_present();
 }
 
 void MenuItems::wireless_gps_status() const {
@@ -511,9 +503,9 @@ void MenuItems::wireless_gps_status() const {
     char position[32];
     char plan[32];
     text_format(position, sizeof position, "Position Available: %s",
-                peers_.link->tether_position_available() || demo ? "Yes" : "No");
+                in_.link_messages.tether_position_available() || demo ? "Yes" : "No");
     text_format(plan, sizeof plan, "Flight Plan Recieved: %s",
-                peers_.link->tether_flight_plan_received() || demo ? "Yes" : "No");
+                in_.link_messages.flight_plan_received() || demo ? "Yes" : "No");
     in_.prompt.set_message("Wireless GPS Status", position, plan, kMessageYellow);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "menus/menu_state.h"
@@ -12,7 +13,7 @@ class Instrument;
 // effects and the port rules, and the offered tests. Procedures and sub-menus are elsewhere.
 class MenuItems {
   public:
-    MenuItems(Instrument& in, MenuState& st, MenuPeers& peers) : in_(in), st_(st), peers_(peers) {}
+    MenuItems(Instrument& in, MenuState& st) : in_(in), st_(st) {}
 
     // Every copy from its setting or calibration item; the settings are not changed.
     void load();
@@ -50,11 +51,12 @@ class MenuItems {
     void after_port_step();
     void oat_trim_text(ItemDisplay& out) const;
     void info_text(int item, ItemDisplay& out) const;
-    PeerIdentity kestrel_identity() const;
+    bool tether_present() const;
+    void tether_version(char* out, std::size_t size) const;
+    bool kestrel_present() const;
 
     Instrument& in_;
     MenuState& st_;
-    MenuPeers& peers_;
     // The software checksum, asked of the hardware once.
     bool checksum_read_ = false;
     std::uint32_t checksum_ = 0;

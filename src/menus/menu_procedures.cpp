@@ -398,9 +398,7 @@ void MenuProcedures::gyro_right() {
 void MenuProcedures::right_hold(int item) {
     if (item != ITEM_RESET_TETHER) return;
     if (st_.reset_state == kResetYes) {
-        const int serial_3 = in_.settings.settings_get(CFG_SERIAL_3);
-        if (serial_3 == 1 || serial_3 == 3) peers_.link->tether_reset();
-        if (peers_.link->kestrel_supplies_bridge()) peers_.link->kestrel_reset();
+        in_.link_messages.reset_tether();
         st_.reset_state = kResetComplete;
     } else if (st_.reset_state == kResetComplete) {
         in_.dispatch.exit_all_modes();

@@ -32,8 +32,8 @@ class MenuProcedures {
     static constexpr int kInstallIncomplete = 10;
     static constexpr int kInstallFinal = 11;
 
-    MenuProcedures(Instrument& in, MenuState& st, MenuPeers& peers, MenuItems& items)
-        : in_(in), st_(st), peers_(peers), items_(items), signet_(in, st) {}
+    MenuProcedures(Instrument& in, MenuState& st, MenuItems& items)
+        : in_(in), st_(st), items_(items), signet_(in, st) {}
 
     // menu_load's share: the orientation row from calibration item 13.
     void load();
@@ -99,7 +99,6 @@ class MenuProcedures {
 
     Instrument& in_;
     MenuState& st_;
-    MenuPeers& peers_;
     MenuItems& items_;
     SignetConfig signet_;
 

@@ -4,7 +4,6 @@
 
 #include "gfx/surface.h"
 #include "menus/menu_catalogue.h"
-#include "menus/menu_seams.h"
 
 namespace orbis {
 
@@ -27,16 +26,10 @@ struct MenuState {
     bool entered = false;
     bool moved = false;
     bool sub_edit = false;
-    int sub_item = 0;     // "STATE SYNC" row
-    int kestrel_row = 0;  // "KESTREL CFG" row
+    int sub_item = 0;  // "STATE SYNC" row
     bool conflict = false;
     int reset_state = 0;  // "RESET TETHER"
     std::array<int, kMenuItemCount> copies{};
-};
-
-// The link's peers, which live outside the menus (see menu_seams.h).
-struct MenuPeers {
-    LinkPeersOps* link = nullptr;
 };
 
 // What an item puts on the value line.

@@ -10,25 +10,11 @@ namespace {
 
 constexpr int kSyncSourceMax = 2;
 
-// The next value of the list above (direction > 0) or below v; v itself when there is none.
-int list_step(std::span<const int> values, int v, int direction) {
-    if (direction > 0) {
-        for (int c : values) {
-            if (c > v) return c;
-        }
-        return v;
-    }
-    for (auto it = values.rbegin(); it != values.rend(); ++it) {
-        if (*it < v) return *it;
-    }
-    return v;
-}
-
 }  // namespace
 
 void MenuSubMenus::draw(int item, bool entered, bool offered, Pixel colour) {
     PromptBox& p = in_.prompt;
-    if (item == ITEM_KESTREL_CFG && !offered) peers_.link->kestrel_config_query();
+    if (item == ITEM_KESTREL_CFG && !offered) in_.kestrel.kestrel_config_query();
     if (!entered) {
         p.set_value("CONFIG MENU", PROMPT_VALUE_FONT5, colour);
         return;
@@ -96,30 +82,29 @@ void MenuSubMenus::state_sync_step(int direction) {
 
 void MenuSubMenus::kestrel_rows() {
     PromptBox& p = in_.prompt;
-    const int row = st_.kestrel_row;
-    const int v = peers_.link->kestrel_config_row(row);
+    const Kestrel& k = in_.kestrel;
+    const int row = k.kestrel_config_row();
     const Pixel c = st_.sub_edit ? kMenuEnteredColour : kMenuWhite;
-    p.set_title(kestrel_row_title(row), 0, c);
-    p.set_value(kestrel_value_name(row, v), 0, c);
+    p.set_title(Kestrel::kestrel_config_title(row), 0, c);
+    p.set_value(k.kestrel_config_value_text(row), 0, c);
     if (st_.sub_edit) {
-        const std::span<const int> values = kestrel_row_values(row);
-        p.set_right_arrow(list_step(values, v, +1) != v);
-        p.set_left_arrow(list_step(values, v, -1) != v);
+        p.set_right_arrow(k.kestrel_config_can_step(row, +1));
+        p.set_left_arrow(k.kestrel_config_can_step(row, -1));
         return;
     }
-    p.set_right_arrow(row < kKestrelRows - 1);
+    p.set_right_arrow(row < KESTREL_ROW_COUNT - 1);
     p.set_left_arrow(row > 0);
 }
 
 void MenuSubMenus::kestrel_step(int direction) {
-    const int row = st_.kestrel_row;
+    Kestrel& k = in_.kestrel;
+    const int row = k.kestrel_config_row();
     if (!st_.sub_edit) {
-        st_.kestrel_row = std::clamp(row + (direction > 0 ? 1 : -1), 0, kKestrelRows - 1);
+        k.kestrel_config_select_row(
+            std::clamp(row + (direction > 0 ? 1 : -1), 0, KESTREL_ROW_COUNT - 1));
         return;
     }
-    const int v = peers_.link->kestrel_config_row(row);
-    const int next = list_step(kestrel_row_values(row), v, direction);
-    if (next != v) peers_.link->kestrel_config_set_row(row, next);
+    k.kestrel_config_step(row, direction > 0 ? 1 : -1);
 }
 
 }  // namespace orbis

@@ -9,11 +9,11 @@ class Instrument;
 
 // The two items that hold rows of their own: "STATE SYNC" (the synchronisation partner and the
 // shared items) and "KESTREL CFG" (the second display's configuration, edited through the
-// link's configuration editor). A knob click toggles between choosing a row and changing it.
+// KESTREL channel's configuration editor, which keeps the row). A knob click toggles between
+// choosing a row and changing it.
 class MenuSubMenus {
   public:
-    MenuSubMenus(Instrument& in, MenuState& st, MenuPeers& peers)
-        : in_(in), st_(st), peers_(peers) {}
+    MenuSubMenus(Instrument& in, MenuState& st) : in_(in), st_(st) {}
 
     void draw(int item, bool entered, bool offered, Pixel colour);
     void step(int item, int direction);
@@ -26,7 +26,6 @@ class MenuSubMenus {
 
     Instrument& in_;
     MenuState& st_;
-    MenuPeers& peers_;
 };
 
 }  // namespace orbis

@@ -77,19 +77,6 @@ constexpr const char* kStateSyncTitles[kStateSyncRows] = {"SOURCE", "HDG BUG", "
                                                           "OAT",    "DG",      "ALERTS"};
 constexpr const char* kStateSyncSources[] = {"NONE", "KESTREL", "EFIS"};
 
-constexpr const char* kKestrelTitles[kKestrelRows] = {
-    " SERIAL 2 ",    " SERIAL 3 ",  " SERIAL 4 ",   "429 RX1 SPEED", "429 RX1 SDI",
-    "429 RX2 SPEED", "429 RX2 SDI", "429 TX SPEED", "429 TX SDI",    "DIGITAL AP"};
-constexpr const char* kKestrelDevices[] = {"ORBIS",     "NAVCOMM",   "TETHER",
-                                           "TTH+ORBIS", "NMEA 4800", "NMEA 9600"};
-constexpr const char* kKestrelSpeeds[] = {"HIGH", "LOW"};
-constexpr const char* kKestrelSdi[] = {"0 COMMON", "1 PILOT", "2 COPILOT"};
-constexpr const char* kKestrelAp[] = {"NONE", "TYPE 1", "TYPE 2"};
-constexpr int kPortDevices[] = {0, 1, 4, 5};
-constexpr int kPort4Devices[] = {0, 2, 3};
-constexpr int kSpeeds[] = {0, 1};
-constexpr int kThree[] = {0, 1, 2};
-
 template <std::size_t N>
 const char* pick(const char* const (&names)[N], int v) {
     return v >= 0 && v < static_cast<int>(N) ? names[v] : "";
@@ -169,24 +156,6 @@ const char* state_sync_title(int row) {
 
 const char* state_sync_source_name(int v) {
     return pick(kStateSyncSources, v);
-}
-
-const char* kestrel_row_title(int row) {
-    return pick(kKestrelTitles, row);
-}
-
-std::span<const int> kestrel_row_values(int row) {
-    if (row == 0 || row == 1) return kPortDevices;
-    if (row == 2) return kPort4Devices;
-    if (row == 3 || row == 5 || row == 7) return kSpeeds;
-    return kThree;
-}
-
-const char* kestrel_value_name(int row, int v) {
-    if (row >= 0 && row <= 2) return pick(kKestrelDevices, v);
-    if (row == 3 || row == 5 || row == 7) return pick(kKestrelSpeeds, v);
-    if (row == 4 || row == 6 || row == 8) return pick(kKestrelSdi, v);
-    return pick(kKestrelAp, v);
 }
 
 }  // namespace orbis

@@ -1,7 +1,5 @@
 #pragma once
 
-#include <span>
-
 namespace orbis {
 
 // The fixed lists of the installation procedures and the two sub-menus.
@@ -42,12 +40,5 @@ char octal_digit_down(char c);
 inline constexpr int kStateSyncRows = 11;
 const char* state_sync_title(int row);
 const char* state_sync_source_name(int v);  // 0..2
-
-// "KESTREL CFG" sub-menu: the rows of the second display's configuration editor.
-inline constexpr int kKestrelRows = 10;
-const char* kestrel_row_title(int row);
-// The values a row steps through, in order.
-std::span<const int> kestrel_row_values(int row);
-const char* kestrel_value_name(int row, int v);
 
 }  // namespace orbis

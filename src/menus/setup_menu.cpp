@@ -43,11 +43,7 @@ SpeedUnit ias_unit(int units) {
 }  // namespace
 
 SetupMenu::SetupMenu(Instrument& in)
-    : in_(in),
-      peers_{&standin_link_},
-      items_(in, st_, peers_),
-      procedures_(in, st_, peers_, items_),
-      submenus_(in, st_, peers_) {}
+    : in_(in), items_(in, st_), procedures_(in, st_, items_), submenus_(in, st_) {}
 
 void SetupMenu::wire(Dispatcher& dispatch) {
     dispatch.register_mode(MODE_SETUP_MENU, *this);

@@ -21,8 +21,6 @@ class SetupMenu : public ModalHandler {
 
     // Registers the menu as the dispatcher's setup-menu mode.
     void wire(Dispatcher& dispatch);
-    // The link's peers; until attached, a stand-in answers (menu_seams.h).
-    void attach_link_peers(LinkPeersOps& link) { peers_.link = &link; }
 
     // Start-up and the demo restart: closed, every working copy loaded.
     void menu_load();
@@ -79,8 +77,6 @@ class SetupMenu : public ModalHandler {
 
     Instrument& in_;
     MenuState st_{};
-    StandInLinkPeers standin_link_;
-    MenuPeers peers_;
     MenuItems items_;
     MenuProcedures procedures_;
     MenuSubMenus submenus_;

@@ -45,6 +45,15 @@ void AltimeterSetting::standard() {
     setting_hpa = 0x1.fa9a9cp+9f;  // 1013.2079, the word 0x447D4D4E
 }
 
+// 946 hPa is 27.94 inHg as the partner rounds it; 31.00 inHg is the top in both units.
+void AltimeterSetting::receive(int inhg100) {
+    constexpr int kLowest = 2794;
+    constexpr int kHighest = 3100;
+    if (inhg100 < kLowest || inhg100 > kHighest) return;
+    setting_inhg100 = static_cast<float>(inhg100);
+    setting_hpa = static_cast<float>(inhg100 / 100.0 * kHpaPerInhg);
+}
+
 void AltimeterSetting::remember() {
     stored_inhg100 = static_cast<int>(setting_inhg100);
     stored_hpa = static_cast<int>(setting_hpa);

@@ -25,6 +25,10 @@ struct AltimeterSetting {
     // n knob detents of 1 hPa or 0.01 inHg, held at the selected unit's limits.
     void step(int n, bool hpa);
     void standard();
+    // The setting a synchronisation partner sent, hundredths of inHg (the simulator's stand-in
+    // for the sensor side taking it). One outside what the knob can reach in either unit is
+    // ignored.
+    void receive(int inhg100);
     void remember();
     void recall();
 };

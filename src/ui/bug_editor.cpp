@@ -41,9 +41,9 @@ void BugEditor::bug_open() {
     changed_ = false;
 }
 
-// (A change is marked here for the cross-unit synchronisation once it exists.)
 void BugEditor::bug_close() {
     editing_ = false;
+    if (changed_) in_.sync.sync_mark(SYNC_HEADING_BUG);
     changed_ = false;
 }
 
@@ -67,8 +67,8 @@ void BugEditor::bug_sub(int n) {
     bug_set(value_ - static_cast<float>(n));
 }
 
-// (The mark for the cross-unit synchronisation joins this once it exists.)
 void BugEditor::mark_changed() {
+    in_.sync.sync_mark(SYNC_HEADING_BUG);
     changed_ = true;
 }
 

@@ -182,11 +182,6 @@ TEST(ProcedureTables, OrientationsAndSubMenuRows) {
     EXPECT_EQ(orientation_index(99), 0);
     EXPECT_STREQ(orientation(24).name, "LUP+WAFT");
     EXPECT_STREQ(state_sync_title(10), "ALERTS");
-    EXPECT_STREQ(kestrel_row_title(0), " SERIAL 2 ");
-    EXPECT_STREQ(kestrel_value_name(0, 3), "TTH+ORBIS");
-    EXPECT_STREQ(kestrel_value_name(9, 2), "TYPE 2");
-    EXPECT_EQ(kestrel_row_values(0).size(), 4u);
-    EXPECT_EQ(kestrel_row_values(2)[1], 2);
     EXPECT_STREQ(size_length_text(0), "Unknown");
     EXPECT_STREQ(size_width_text(0), "");
     EXPECT_STREQ(vmax_class_text(0), "< 75");

@@ -5,9 +5,18 @@
 #include <string>
 
 #include "menu_rig.h"
+#include "support/link_peer.h"
 
 namespace orbis::test {
 namespace {
+
+// Bridge reset messages among those written.
+int resets(const MemoryLink& wire) {
+    int n = 0;
+    for (const Bytes& m : wire.written)
+        n += m.size() > 2 && m[0] == MSG_KORVANTA && m[2] == KV_BRIDGE_RESET ? 1 : 0;
+    return n;
+}
 
 struct Procedure : MenuRig, ::testing::Test {
     void enter(int item) {
@@ -64,29 +73,10 @@ TEST_F(Procedure, PitotZeroWaitsForAlignment) {
     EXPECT_EQ(message(0), "Waiting for Align Complete...");
 }
 
-struct RecordingPeers : StandInLinkPeers {
-    bool kestrel_configured() const override { return configured; }
-    int kestrel_port3_device() const override { return configured ? 0 : 255; }
-    int kestrel_config_row(int row) const override { return rows[row]; }
-    void kestrel_config_set_row(int row, int value) override {
-        rows[row] = value;
-        ++sets;
-    }
-    void kestrel_config_query() override { ++queries; }
-    void tether_reset() override { ++tether_resets; }
-    bool tether_position_available() const override { return position; }
-
-    bool configured = false;
-    int rows[10] = {};
-    int sets = 0;
-    int queries = 0;
-    int tether_resets = 0;
-    bool position = false;
-};
-
+// The bridge reset goes out on the bridge link (a TETHER on serial port 3).
 TEST_F(Procedure, ResetTetherStates) {
-    RecordingPeers peers;
-    in->menu.attach_link_peers(peers);
+    MemoryLink wire;
+    in->link.attach_writer(&wire);
     enter(ITEM_RESET_TETHER);
     EXPECT_EQ(value(), "NO");
     EXPECT_EQ(message(0), "Wi-Fi settings will");
@@ -98,7 +88,7 @@ TEST_F(Procedure, ResetTetherStates) {
     hold_right();  // nothing in state 0
     frame();
     EXPECT_EQ(in->menu.state().reset_state, 0);
-    EXPECT_EQ(peers.tether_resets, 0);
+    EXPECT_EQ(resets(wire), 0);
     turn_by(1);
     EXPECT_EQ(value(), "YES");
     EXPECT_EQ(message(0), "Hold RESET to");
@@ -106,13 +96,14 @@ TEST_F(Procedure, ResetTetherStates) {
     EXPECT_TRUE(in->prompt.left_arrow());
     hold_right();
     frame();
-    EXPECT_EQ(peers.tether_resets, 1);
+    EXPECT_EQ(resets(wire), 1);
     EXPECT_EQ(value(), "COMPLETE");
     EXPECT_EQ(message(1), "Confirm settings on webpage.");
     EXPECT_FALSE(in->prompt.right_arrow());
     EXPECT_FALSE(in->prompt.left_arrow());
     hold_right();
     EXPECT_FALSE(in->menu.state().open);
+    in->link.attach_writer(nullptr);
 }
 
 TEST_F(Procedure, SignetConfigurationDialog) {
@@ -358,18 +349,21 @@ TEST_F(Procedure, GetConfigRequestsTheCode) {
     EXPECT_EQ(value(), "PRESS KNOB");
 }
 
+// The second display's configuration through the KESTREL channel's editor: grey and asked
+// for until one has come, then its rows.
 TEST_F(Procedure, KestrelConfigurationRows) {
-    RecordingPeers peers;
-    in->menu.attach_link_peers(peers);
+    set(CFG_SERIAL_1, 5);
     open(1);
     go_to(ITEM_KESTREL_CFG);
     EXPECT_EQ(in->prompt.title_colour(), kMenuGreyColour);
-    EXPECT_GT(peers.queries, 0);  // asked for while none has come
     press();
     EXPECT_FALSE(in->menu.state().entered);
-    peers.configured = true;
+    Bytes config = {MSG_KORVANTA, 0, 0, 0, 0x41, KV_KESTREL_CONFIG, 1, 0};
+    config.resize(36, 0);
+    config[18] = 3;  // its serial port 3: TTH+ORBIS
+    in->kestrel.kestrel_packet(config.data(), config.size());
+    ASSERT_TRUE(in->kestrel.kestrel_configured());
     frame();
-    const int queries = peers.queries;
     press();
     EXPECT_EQ(title(), " SERIAL 2 ");
     EXPECT_EQ(value(), "ORBIS");
@@ -381,30 +375,28 @@ TEST_F(Procedure, KestrelConfigurationRows) {
         EXPECT_EQ(value(), name);
     }
     EXPECT_FALSE(in->prompt.right_arrow());
-    for (const char* name : {"NMEA 4800", "NAVCOMM", "ORBIS"}) {
-        turn_by(-1);
-        EXPECT_EQ(value(), name);
-    }
-    EXPECT_EQ(peers.sets, 6);
+    turn_by(-1);
+    EXPECT_EQ(in->kestrel.kestrel_config_value(KESTREL_SERIAL_2), 4);
     press();  // back to choosing rows
     turn_by(9);
     EXPECT_EQ(title(), "DIGITAL AP");
-    EXPECT_EQ(value(), "NONE");
-    EXPECT_EQ(peers.queries, queries);
+    EXPECT_EQ(in->kestrel.kestrel_config_row(), KESTREL_DIGITAL_AP);
+    // Its serial port 3 carries the bridge: with none on ours, the bridge is still configured.
+    set(CFG_SERIAL_3, 0);
+    EXPECT_TRUE(in->menu.item_offered(ITEM_RESET_TETHER));
 }
 
 TEST_F(Procedure, WirelessGpsStatus) {
-    RecordingPeers peers;
-    in->menu.attach_link_peers(peers);
     open(0);
     go_to(ITEM_WIRELESS_GPS);
     press();
     EXPECT_EQ(message(0), "Wireless GPS Status");
     EXPECT_EQ(message(1), "Position Available: No");
     EXPECT_EQ(message(2), "Flight Plan Recieved: No");
-    peers.position = true;
+    set(CFG_DEMO_MODE, 85);
     frame();
     EXPECT_EQ(message(1), "Position Available: Yes");
+    set(CFG_DEMO_MODE, 0);
     turn_by(-1);
     EXPECT_EQ(value(), "DISABLED");
     EXPECT_EQ(in->settings.settings_get(CFG_WIRELESS_GPS), 0);

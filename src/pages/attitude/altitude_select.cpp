@@ -55,8 +55,8 @@ void AltitudeSelect::alt_enter() {
     alt_changed_ = false;
 }
 
-// (A changed value is marked here for the cross-unit synchronisation once it exists.)
 void AltitudeSelect::alt_exit() {
+    if (alt_changed_) in_.sync.sync_mark(SYNC_SELECTED_ALTITUDE);
     alt_mode_ = false;
     alt_changed_ = false;
 }
@@ -66,8 +66,8 @@ void AltitudeSelect::vs_enter() {
     vs_changed_ = false;
 }
 
-// (As for the selected altitude.)
 void AltitudeSelect::vs_exit() {
+    if (vs_changed_) in_.sync.sync_mark(SYNC_SELECTED_VS);
     vs_mode_ = false;
     vs_changed_ = false;
 }
@@ -167,8 +167,10 @@ void AltitudeSelect::update_capture(int a) {
         return;
     }
     const bool levelling = below_ ? a + kLevelOffBand >= s : s >= a - kLevelOffBand;
-    // (A selected vertical speed dropped here is marked for the cross-unit synchronisation.)
-    if (!vs_mode_ && captured_ && levelling) selected_vs_ = 0;
+    if (!vs_mode_ && captured_ && levelling) {
+        if (selected_vs_ != 0) in_.sync.sync_mark(SYNC_SELECTED_VS);
+        selected_vs_ = 0;
+    }
 }
 
 void AltitudeSelect::update_state(int a) {

@@ -46,8 +46,8 @@ void BaroMode::enter() {
     changed_ = false;
 }
 
-// (A changed setting is marked here for the cross-unit synchronisation once it exists.)
 void BaroMode::exit() {
+    if (mode_ && changed_) in_.sync.sync_mark(SYNC_BARO);
     mode_ = false;
     changed_ = false;
 }

@@ -95,15 +95,17 @@ NavModeInputs nav_mode(const Instrument& in) {
     return m;
 }
 
-// TODO(link): the link's carbon-monoxide reading; the alerts hold its stand-in meanwhile.
+// The link's carbon-monoxide reading, as the link keeps it for the alerts.
 CoReading co_reading(const Instrument& in) {
     const AlertSources& s = in.alerts.sources();
     return {s.co_fitted, false, s.co_ppm};
 }
 
-// TODO(state sync): the partner unit's temperature.
-FlightValue partner_temperature(const Instrument&) {
-    return kNoValue;
+// The state-sync partner's temperature while it is current.
+FlightValue partner_temperature(const Instrument& in) {
+    const StateSync& sync = in.sync;
+    if (!sync.sync_partner_oat_valid()) return kNoValue;
+    return {sync.sync_partner_oat(), true};
 }
 
 }  // namespace orbis::field_sources

@@ -27,8 +27,8 @@ void DgAdjust::enter() {
     adjusted_ = in_.flight.heading().value;
 }
 
-// (A change is marked here for the cross-unit synchronisation once it exists.)
 void DgAdjust::exit() {
+    if (active_ && changed_) in_.sync.sync_mark(SYNC_HEADING);
     active_ = false;
 }
 

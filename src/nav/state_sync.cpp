@@ -1,0 +1,210 @@
+#include "nav/state_sync.h"
+
+#include <cmath>
+
+#include "common/angles.h"
+#include "core/instrument.h"
+
+namespace orbis {
+namespace {
+
+constexpr std::uint16_t kNone16 = 0xFFFF;
+constexpr std::int32_t kNoAltitude = -1;
+constexpr std::int16_t kNoVerticalSpeed = 0x7FFF;
+constexpr std::uint8_t kNoByte = 255;
+constexpr std::uint16_t kObsAutoBit = 0x8000;
+
+std::uint16_t rounded16(float v) {
+    return static_cast<std::uint16_t>(std::lround(v));
+}
+
+// A received item: the editor that must be closed for it to be applied, the value that means
+// "none" (a request for this unit's value instead), and how it is applied.
+struct ItemRule {
+    int item;
+    bool (*editor_open)(Instrument&);
+    bool (*none)(const StateSyncValues&);
+    void (*apply)(Instrument&, const StateSyncValues&);
+};
+
+void apply_heading_bug(Instrument& in, const StateSyncValues& v) {
+    in.bug.bug_set(static_cast<float>(v.heading_bug));
+}
+
+void apply_obs(Instrument& in, const StateSyncValues& v) {
+    if (v.obs & kObsAutoBit) {
+        in.obs.obs_set_auto(true);
+        return;
+    }
+    in.obs.obs_set(v.obs);
+    in.obs.obs_set_auto(false);
+}
+
+void apply_selected_altitude(Instrument& in, const StateSyncValues& v) {
+    AltitudeSelect& select = in.air_instruments.select();
+    if (v.selected_altitude != select.selected_altitude())
+        select.set_selected_altitude(v.selected_altitude);
+}
+
+void apply_selected_vs(Instrument& in, const StateSyncValues& v) {
+    in.air_instruments.select().set_selected_vs(v.selected_vs);
+}
+
+// An unchanged mode is not written again (setting 79 stays untouched).
+void apply_autopilot(Instrument& in, const StateSyncValues& v) {
+    if (v.autopilot_mode != in.ap.ap_mode()) in.ap.ap_set(v.autopilot_mode);
+}
+
+void apply_source(Instrument& in, const StateSyncValues& v) {
+    in.nav_source.nav_source_set(v.cdi_source);
+}
+
+void apply_baro(Instrument& in, const StateSyncValues& v) {
+    in.hw.hw_baro_receive(v.baro);
+}
+
+// This unit's heading takes the partner's.
+void apply_heading(Instrument& in, const StateSyncValues& v) {
+    if (!in.hw.hw_ahrs_valid()) return;
+    const float d = angle_diff(static_cast<float>(v.dg_heading), in.hw.hw_heading());
+    in.hw.hw_heading_adjust(static_cast<int>(std::lround(d)));
+}
+
+bool never(const StateSyncValues&) {
+    return false;
+}
+
+constexpr ItemRule kRules[] = {
+    {SYNC_HEADING_BUG, [](Instrument& in) { return in.bug.editing(); },
+     [](const StateSyncValues& v) { return v.heading_bug == kNone16; }, apply_heading_bug},
+    {SYNC_OBS, [](Instrument& in) { return in.obs.obs_editing(); },
+     [](const StateSyncValues& v) { return v.obs == kNone16; }, apply_obs},
+    {SYNC_SELECTED_ALTITUDE, [](Instrument& in) { return in.air_instruments.select().alt_mode(); },
+     [](const StateSyncValues& v) { return v.selected_altitude == kNoAltitude; },
+     apply_selected_altitude},
+    {SYNC_SELECTED_VS, [](Instrument& in) { return in.air_instruments.select().vs_mode(); },
+     [](const StateSyncValues& v) { return v.selected_vs == kNoVerticalSpeed; }, apply_selected_vs},
+    {SYNC_AUTOPILOT, [](Instrument& in) { return in.ap.ap_control_open(); },
+     [](const StateSyncValues& v) { return v.autopilot_mode == kNoByte; }, apply_autopilot},
+    {SYNC_SOURCE, [](Instrument& in) { return in.nav_source.nav_source_editing(); },
+     [](const StateSyncValues& v) { return v.cdi_source == kNoByte; }, apply_source},
+    {SYNC_BARO, [](Instrument& in) { return in.air_instruments.baro().mode(); },
+     [](const StateSyncValues& v) { return v.baro == kNone16; }, apply_baro},
+    {SYNC_HEADING,
+     [](Instrument& in) {
+         return in.heading.dg_adjust_page().active() || in.heading.dg_adjust_tape().active();
+     },
+     never, apply_heading},
+};
+
+// What a request for the whole state marks (the temperature and the alert are never sent).
+constexpr int kRequestItems[] = {SYNC_HEADING_BUG, SYNC_OBS,       SYNC_SELECTED_ALTITUDE,
+                                 SYNC_SELECTED_VS, SYNC_AUTOPILOT, SYNC_SOURCE,
+                                 SYNC_HEADING};
+
+}  // namespace
+
+void StateSync::wire() {
+    in_.nav.attach_sync_marker(
+        {this, [](void* self, int item) { static_cast<StateSync*>(self)->sync_mark(item); }});
+}
+
+void StateSync::init() {
+    local_ = 0;
+    partner_oat_ = kNoTemperature;
+    oat_countdown_ = 0;
+    partner_alert_ = false;
+    in_.alerts.sources().partner_attitude_alert = false;
+    baro_received_ = false;
+}
+
+bool StateSync::enabled(int item) const {
+    return (in_.settings.settings_get(CFG_STATE_SYNC_BITS) & item) != 0;
+}
+
+void StateSync::sync_mark(int item) {
+    if (enabled(item)) local_ = static_cast<std::uint16_t>(local_ | item);
+}
+
+// The altimeter setting is offered only once the pilot has set it here and an altitude shows.
+void StateSync::mark_baro_if_touched() {
+    if (in_.air_instruments.baro().touched() && in_.hw.hw_altitude_valid()) sync_mark(SYNC_BARO);
+}
+
+void StateSync::sync_mark_request() {
+    for (int item : kRequestItems)
+        sync_mark(item);
+    mark_baro_if_touched();
+}
+
+void StateSync::sync_build(StateSyncValues& out) {
+    out = sync_values();
+    local_ = 0;
+}
+
+StateSyncValues StateSync::sync_values() const {
+    StateSyncValues out;
+    out.change_mask = local_;
+    out.heading_bug = rounded16(in_.bug.bug_get());
+    const int course = wrap360_int(static_cast<int>(std::lround(in_.obs.obs_course())));
+    out.obs = static_cast<std::uint16_t>(course | (in_.obs.obs_auto() ? kObsAutoBit : 0));
+    out.selected_altitude = in_.air_instruments.select().selected_altitude();
+    out.selected_vs = static_cast<std::int16_t>(in_.air_instruments.select().selected_vs());
+    out.autopilot_mode = static_cast<std::uint8_t>(in_.ap.ap_mode());
+    out.cdi_source = static_cast<std::uint8_t>(in_.nav_source.nav_source());
+    out.baro = rounded16(in_.hw.hw_baro_report());
+    out.oat = kSentTemperature;
+    // The layer's heading may lie outside 0..360 after adjustments: send it folded.
+    out.dg_heading = rounded16(wrap360(in_.hw.hw_heading()));
+    return out;
+}
+
+// A pending local change wins over the partner's value; so does an open editor.
+bool StateSync::may_apply(int item, std::uint16_t mask) const {
+    return (mask & item) != 0 && enabled(item) && (local_ & item) == 0;
+}
+
+void StateSync::sync_apply(const StateSyncValues& v) {
+    for (const ItemRule& r : kRules) {
+        if (!may_apply(r.item, v.change_mask) || r.editor_open(in_) || r.none(v)) continue;
+        r.apply(in_, v);
+        if (r.item == SYNC_BARO) baro_received_ = true;
+    }
+    if ((v.change_mask & SYNC_OAT) != 0 && enabled(SYNC_OAT)) apply_temperature(v.oat);
+    if ((v.change_mask & SYNC_ATTITUDE_ALERT) != 0 && enabled(SYNC_ATTITUDE_ALERT)) {
+        partner_alert_ = (v.status & 1) != 0;
+        in_.alerts.sources().partner_attitude_alert = partner_alert_;
+    }
+    answer_none_values(v);
+}
+
+void StateSync::apply_temperature(std::int16_t value) {
+    if (value >= kLowestTemperature && value <= kHighestTemperature) {
+        partner_oat_ = static_cast<float>(value);
+        oat_countdown_ = kTemperatureSeconds;
+    } else {
+        partner_oat_ = kNoTemperature;
+        oat_countdown_ = 0;
+    }
+}
+
+// A value the partner does not have asks for this unit's.
+void StateSync::answer_none_values(const StateSyncValues& v) {
+    for (const ItemRule& r : kRules) {
+        if (!r.none(v)) continue;
+        if (r.item == SYNC_BARO)
+            mark_baro_if_touched();
+        else
+            sync_mark(r.item);
+    }
+}
+
+bool StateSync::sync_partner_oat_valid() const {
+    return oat_countdown_ != 0 && partner_oat_ != kNoTemperature;
+}
+
+void StateSync::sync_tick() {
+    if (oat_countdown_ != 0) --oat_countdown_;
+}
+
+}  // namespace orbis
