@@ -33,6 +33,7 @@ constexpr Routine kStartUp[] = {
     {15, [](Instrument& in) { in.smooth.smooth_setup(SMOOTH_SLIP_BALL, 75); }},
     {16, [](Instrument& in) { in.heading.build_strips(); }},
     {17, [](Instrument& in) { in.air_instruments.init_speed_arc(); }},
+    {18, [](Instrument& in) { in.menu.menu_load(); }},
     {19, [](Instrument& in) { in.xpdr.init(); }},
     {20, [](Instrument& in) { in.obs.obs_init(); }},
     {21, [](Instrument& in) { in.brightness.brightness_init(); }},

@@ -46,7 +46,8 @@ Instrument::Instrument(Hardware& hardware)
       traffic_page(*this),
       heading_frame(*this),
       traffic_frame(*this),
-      cdi_frame(*this) {
+      cdi_frame(*this),
+      menu(*this) {
     wire();
 }
 
@@ -68,6 +69,7 @@ void Instrument::wire() {
     traffic_page.wire(dispatch);
     sync.wire();
     link_messages.wire();
+    menu.wire(dispatch);
 }
 
 }  // namespace orbis

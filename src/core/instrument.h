@@ -14,6 +14,7 @@
 #include "link/link_messages.h"
 #include "link/link_reader.h"
 #include "link/nav_radio.h"
+#include "menus/setup_menu.h"
 #include "nav/autopilot.h"
 #include "nav/cdi_bar.h"
 #include "nav/cdi_page.h"
@@ -120,6 +121,7 @@ class Instrument {
     HeadingFrame heading_frame;
     TrafficFrame traffic_frame;
     CourseDeviationFrame cdi_frame;
+    SetupMenu menu;
 
   private:
     // The one wiring step: registrations of hooks, modes, handlers and renderers, and whatever

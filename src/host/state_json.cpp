@@ -25,6 +25,7 @@ constexpr StateSection kSections[] = {
     {"magnetometer", state_magnetometer},
     {"heading", state_heading},
     {"link", state_link},
+    {"menu", state_menu},
 };
 
 }  // namespace

@@ -39,5 +39,6 @@ nlohmann::ordered_json state_fields(const Instrument& in);
 nlohmann::ordered_json state_magnetometer(const Instrument& in);
 nlohmann::ordered_json state_heading(const Instrument& in);
 nlohmann::ordered_json state_link(const Instrument& in);
+nlohmann::ordered_json state_menu(const Instrument& in);
 
 }  // namespace orbis

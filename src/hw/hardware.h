@@ -294,7 +294,7 @@ class Hardware {
     // Firmware checksum over an address range.
     virtual std::uint32_t hw_checksum(std::uint32_t start, std::uint32_t end,
                                       std::uint32_t initial) const = 0;
-    // Hour meter, hours.
+    // Hour meter, minutes.
     virtual int hw_hour_meter() const = 0;
     // Static-sensor altitude before trim, whole feet.
     virtual int hw_measured_altitude() const = 0;

@@ -166,6 +166,8 @@ class Navigation {
 
     // The GPS receiver type (0..5), recomputed at every reset from settings 7, 28 and 77.
     int nav_gps_type() const { return gps_type_; }
+    // The same recomputation alone (the installation menu's port settings changed).
+    void update_gps_type();
     // A GPS receiver is configured or the flight-bag link is active.
     bool nav_gps_available() const;
     // The bridge link carries the flight bag's position: TETHER on serial port 3 and the
@@ -195,7 +197,6 @@ class Navigation {
     void set(NavValue v, float value);
     void clear(NavValue v);
     bool valid(NavValue v) const;
-    void update_gps_type();
 
     Instrument& in_;
     std::array<float, NAV_VALUE_COUNT> value_{};

@@ -140,7 +140,7 @@ void Magnetometer::unusable_step() {
     const int aid = in_.settings.settings_get(CFG_AID_MODE);
     if (!remote_ && invalid_passes_ > kUnusableSteps && (aid == kAidMag1 || aid == kAidMag2)) {
         in_.settings.settings_set(CFG_AID_MODE, kAidNone);
-        // (The setup menus reload their working copies of the settings here.)
+        in_.menu.menu_load();
     }
 }
 

@@ -197,7 +197,7 @@ bool Dispatcher::stage_demo_restart(int& e) {
     in_.fields.fields_reset();
     in_.demo.demo_init();
     in_.settings.settings_set(CFG_DEMO_MODE, in_.settings.settings_get(CFG_DEMO_MODE));
-    // (The setup menu's working copy is reloaded here.)
+    in_.menu.menu_load();
     e = EV_NONE;
     return true;
 }
@@ -301,8 +301,7 @@ bool Dispatcher::end_field_editor() {
         call_hook(HOOK_FIELD_EDIT_CHANGING))
         return false;
     editor->mode_end();
-    menu_install_ = 0;
-    // (The SETUP menu opens here at its title once it exists.)
+    open_menu(0);
     return true;
 }
 
@@ -315,25 +314,51 @@ void Dispatcher::stage_left_release_busy() {
         return;
     }
     if (end_field_editor()) return;
-    // (The SETUP menu's switch to the INSTALL menu comes here.)
-    if (in_.hw.hw_gyro_cal_state() == kGyroCalBusy) return;
-    // A compass calibration still collecting is abandoned and gives "SPD ASST" back.
-    if (in_.mag.mag_cal_state() == MAG_CAL_COLLECTING) {
-        in_.mag.mag_cal_reset();
-        in_.mag.restore_speed_assist();
+    SetupMenu& menu = in_.menu;
+    if (menu.state().open && menu_install_ == 0 && menu_started_ != 0 && !menu.menu_moved_get()) {
+        open_menu(1);
         return;
     }
-    // (The compass calibration dialogs take their turn here.)
+    if (in_.hw.hw_gyro_cal_state() == kGyroCalBusy) return;
+    if (compass_calibration_cancel()) return;
     ModalHandler* xpdr = modes_[MODE_XPDR_CONTROL];
     if (xpdr != nullptr && xpdr->mode_active()) {
         xpdr->mode_end();
         seq_reset();
         return;
     }
-    // (The transponder configuration dialog, the INSTALL menu's conflict and the autopilot menu
-    // take their turn here.)
+    if (menu.signet_dialog_open()) {
+        menu.signet_dialog_close();
+        exit_all_modes();
+        seq_reset();
+        return;
+    }
+    if (menu.state().open && menu_install_ == 1 && menu.menu_conflict_get()) return;
+    // (The autopilot menu takes its turn here.)
     exit_all_modes();
     seq_reset();
+}
+
+// A compass calibration still collecting is abandoned and gives "SPD ASST" back; a levelling
+// dialog at one of its steps closes with the menus.
+bool Dispatcher::compass_calibration_cancel() {
+    Magnetometer& mag = in_.mag;
+    if (mag.mag_cal_state() == MAG_CAL_COLLECTING) {
+        mag.mag_cal_reset();
+        mag.restore_speed_assist();
+        return true;
+    }
+    const int step = mag.level_state();
+    if (step < 1 || step > 9) return false;
+    mag.level_set_state(0);
+    exit_all_modes();
+    seq_reset();
+    return true;
+}
+
+void Dispatcher::open_menu(int install) {
+    menu_install_ = install;
+    in_.menu.menu_open();
 }
 
 void Dispatcher::stage_unit_function(int& e) {

@@ -92,6 +92,8 @@ class Dispatcher {
     int unit_function_cache() const { return unit_function_cache_; }
     void set_unit_function_cache(int u) { unit_function_cache_ = u; }
     int menu_install() const { return menu_install_; }
+    // Opens the setup menu at its title: the INSTALL menu (1) or the SETUP menu (0).
+    void open_menu(int install);
     int menu_started() const { return menu_started_; }
     StepTableId seq_table() const { return seq_table_; }
     int seq_pos() const { return seq_pos_; }
@@ -110,6 +112,7 @@ class Dispatcher {
     void stage_left_release_busy();
     void begin_field_editor();
     bool end_field_editor();
+    bool compass_calibration_cancel();
     void stage_unit_function(int& e);
     int stage_modal_chain(int e);
     int page_handler(PageHandlerId id, int e);

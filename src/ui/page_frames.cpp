@@ -10,10 +10,10 @@ constexpr Pixel kBlack = 0xFF000000;
 
 }  // namespace
 
-// The setup menus take their place after the field editor once they arrive.
 void FrameSteps::overlay_list() {
     in_.prompt.clear_texts();
     in_.fields.editor().prompt();
+    in_.menu.menu_draw();
     in_.bug.bug_popup();
     in_.obs.prompt();
     in_.ap.ap_show();
@@ -37,10 +37,10 @@ void FrameSteps::black_bottom_rows() {
     gfx_hline(f, kDisplayWidth, kDisplayHeight, 0, kDisplayWidth - 1, kDisplayHeight - 2, kBlack);
 }
 
-// The field editor's labels with the page indicator, then the transponder's. (The setup menu's
-// soft keys come between them once they exist.)
+// The field editor's labels with the page indicator, the setup menu's, then the transponder's.
 void FrameSteps::editor_labels() {
     in_.overlays.soft_key_labels(in_.layers.front(), in_.layers.back());
+    in_.menu.menu_soft_keys(in_.layers.front());
     in_.xpdr.soft_keys(in_.layers.front());
     in_.obs.key_label(in_.layers.front());
     in_.brightness.brightness_soft_keys(in_.layers.front());

@@ -47,6 +47,9 @@ class PromptBox {
     void clear_texts();
     // Everything, message lines included.
     void clear();
+    Pixel title_colour() const { return title_colour_; }
+    int value_style() const { return value_style_; }
+    int cursor_position() const { return cursor_position_; }
 
     void draw(Pixel* layer) const;
 

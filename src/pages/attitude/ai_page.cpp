@@ -72,11 +72,11 @@ void AiPage::bottom_panel(bool transponder_page) {
                      kBottomBarTop);
 }
 
-// The open mode refills the prompt box. (The setup menus take their turn after the field editor
-// once they arrive.)
+// The open mode refills the prompt box.
 void AiPage::mode_prompts() {
     in_.prompt.clear_texts();
     in_.fields.editor().prompt();
+    in_.menu.menu_draw();
     in_.air_instruments.baro_frame();
     in_.bug.bug_popup();
     in_.brightness.brightness_draw();
@@ -88,11 +88,11 @@ void AiPage::mode_prompts() {
     in_.obs.prompt();
 }
 
-// (The setup menus' calibration prompts join these as they arrive.)
 void AiPage::bottom_labels() {
     Pixel* f = in_.layers.front();
     in_.prompt.draw(f);
     in_.overlays.soft_key_labels(f, in_.layers.back());
+    in_.menu.menu_soft_keys(f);
     in_.xpdr.soft_keys(f);
     in_.obs.key_label(f);
     in_.brightness.brightness_soft_keys(f);

@@ -242,22 +242,26 @@ TEST_F(Editor, DamagedLayoutWordIsStillEditable) {
 }
 
 TEST_F(Editor, EndingTheEditorSavesTheTables) {
+    // The left button in the select step hands over to the SETUP menu.
     struct Case {
         const char* name;
         void (*end)(EditorRig&);
+        bool menu;
     };
     const Case cases[] = {
-        {"left in the select step", [](EditorRig& e) { e.left_click(); }},
+        {"left in the select step", [](EditorRig& e) { e.left_click(); }, true},
         {"left in the change step",
          [](EditorRig& e) {
              e.click();
              e.left_click();
-         }},
+         },
+         false},
         {"inactivity",
          [](EditorRig& e) {
              for (int k = 0; k < 32; ++k)
                  e.in->inactivity.inactivity_tick();
-         }},
+         },
+         false},
     };
     for (const Case& c : cases) {
         EditorRig e;
@@ -269,7 +273,8 @@ TEST_F(Editor, EndingTheEditorSavesTheTables) {
         e.click();
         c.end(e);
         EXPECT_FALSE(e.in->fields.edit().active()) << c.name;
-        EXPECT_TRUE(e.in->dispatch.ui_idle()) << c.name;
+        EXPECT_EQ(e.in->menu.state().open, c.menu) << c.name;
+        EXPECT_EQ(e.in->dispatch.ui_idle(), !c.menu) << c.name;
         EXPECT_EQ(e.in->settings.layout_get(1), FIELD_SET_ALT) << c.name;
     }
 }
