@@ -7,14 +7,13 @@
 #include "core/instrument.h"
 #include "host/link_host.h"
 #include "host/state_json.h"
+#include "host/state_record.h"
 #include "host/text_file.h"
 
 namespace orbis {
 namespace {
 
 using Json = nlohmann::ordered_json;
-
-constexpr double kUnitsPerDegree = 1e7;
 
 template <class T>
 Json field(const TrafficRecord& r, std::uint32_t flag, T value) {
@@ -36,17 +35,7 @@ Json ownship(const TrafficStore& store) {
     if (!store.ownship_valid()) return nullptr;
     const TrafficRecord& r = store.traffic_ownship();
     Json j;
-    j["address"] = field(r, TF_ADDRESS, hex_text(r.address, 6));
-    j["callsign"] = field(r, TF_CALLSIGN, wire_text(r.callsign, sizeof r.callsign));
-    j["latitude"] = field(r, TF_POSITION, r.latitude / kUnitsPerDegree);
-    j["longitude"] = field(r, TF_POSITION, r.longitude / kUnitsPerDegree);
-    j["pressure_altitude"] = field(r, TF_PRESSURE_ALTITUDE, r.pressure_altitude);
-    j["geometric_altitude"] = field(r, TF_GEOMETRIC_ALTITUDE, r.geometric_altitude);
-    j["own_pressure_altitude"] = field(r, TF_OWN_PRESSURE_ALTITUDE, r.own_pressure_altitude);
-    j["track"] = field(r, TF_TRACK, r.track);
-    j["magnetic_track"] = field(r, TF_MAGNETIC_TRACK, r.magnetic_track);
-    j["ground_speed"] = field(r, TF_GROUND_SPEED, r.ground_speed);
-    j["vertical_rate"] = field(r, TF_VERTICAL_RATE, r.vertical_rate);
+    put_record_fields(j, r);
     j["fix_quality"] = field(r, TF_FIX_QUALITY, r.fix_quality);
     j["satellites"] = field(r, TF_SATELLITES, r.satellites);
     j["age"] = store.ownship_age();

@@ -1,0 +1,14 @@
+#pragma once
+
+#include <nlohmann/json.hpp>
+
+#include "traffic/traffic_record.h"
+
+namespace orbis {
+
+// The fields that every traffic record of the state shares (the targets and the link's ownship):
+// address as hex, callsign, position in degrees, altitudes, tracks and speeds; null where the
+// record lacks a field.
+void put_record_fields(nlohmann::ordered_json& j, const TrafficRecord& r);
+
+}  // namespace orbis
