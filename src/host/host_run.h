@@ -16,6 +16,9 @@ inline constexpr int kExitOk = 0;
 inline constexpr int kExitFailure = 1;  // something failed while running (a file, the window)
 inline constexpr int kExitUsage = 2;    // bad options or script: nothing was run
 
+// One tick of simulated time, for the times of a recorded flight-simulator feed.
+inline constexpr std::uint64_t kTickMs = 20;
+
 // What every host does around its ticks: start-up, the script's actions at their ticks, the
 // tick limit, and the outputs at the end. The hosts only decide when to call tick().
 class HostRun {

@@ -8,6 +8,7 @@
 #include "host/bezel_input.h"
 #include "host/link_transport.h"
 #include "host/presenter.h"
+#include "host/sim_feed.h"
 #include "hw/sim_hardware.h"
 
 namespace orbis {
@@ -38,6 +39,8 @@ class SimSession {
     Presenter& presenter() { return presenter_; }
     // The bridge link's transport: closed until a host opens it, fed by scripts in any case.
     LinkTransport& link() { return link_; }
+    // The flight-simulator feed: closed until a host opens it, fed by scripts in any case.
+    SimFeed& sim_feed() { return feed_; }
 
   private:
     SimHardware sim_;
@@ -45,6 +48,7 @@ class SimSession {
     LinkTransport link_;
     Presenter presenter_;
     BezelMouse mouse_;
+    SimFeed feed_;
 };
 
 }  // namespace orbis
