@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
 
 namespace orbis {
 namespace {
@@ -53,6 +54,21 @@ constexpr Range kPitch{-90.0, 90.0};
 constexpr Range kRoll{-180.0, 180.0};
 constexpr Range kVerticalFpm{-40000.0, 40000.0};
 
+// A plain decimal number ("-12.5", "3e2"): no blanks, hexadecimal, "nan" or "inf". A value too
+// large for a double comes back infinite.
+bool decimal(std::string_view s, double& out) {
+    constexpr std::size_t kLongest = 40;
+    if (s.empty() || s.size() > kLongest ||
+        s.find_first_not_of("0123456789+-.eE") != std::string_view::npos)
+        return false;
+    char text[kLongest + 1];
+    s.copy(text, s.size());
+    text[s.size()] = '\0';
+    char* end = nullptr;
+    out = std::strtod(text, &end);
+    return end == text + s.size();
+}
+
 // Reads fields in order and remembers the first failure.
 class FieldReader {
   public:
@@ -62,11 +78,8 @@ class FieldReader {
         std::string_view s;
         if (!next(s)) return false;
         double v = 0.0;
-        const auto res = std::from_chars(s.data(), s.data() + s.size(), v);
-        if (s.empty() || res.ec == std::errc::invalid_argument || res.ptr != s.data() + s.size())
-            return fail(SimReject::not_a_number);
-        if (res.ec != std::errc() || !std::isfinite(v) || v < r.lo || v > r.hi)
-            return fail(SimReject::out_of_range);
+        if (!decimal(s, v)) return fail(SimReject::not_a_number);
+        if (!std::isfinite(v) || v < r.lo || v > r.hi) return fail(SimReject::out_of_range);
         out = r.angle ? std::fmod(v + 360.0, 360.0) : v;
         return true;
     }
