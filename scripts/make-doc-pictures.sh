@@ -32,10 +32,16 @@ fi
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 
+# The scripts run side by side (each writes its own pictures); any failure fails the whole.
+pids=()
 for script in "$root"/docs/pictures/*.script; do
   # The last tick any action names (comments and blank lines aside).
   last="$(awk '!/^[[:space:]]*(#|$)/ { t = $1 + 0; if (t > m) m = t } END { print m + 0 }' "$script")"
-  (cd "$work" && "$sim" --headless --script "$script" --ticks "$((last + 1))")
+  (cd "$work" && "$sim" --headless --script "$script" --ticks "$((last + 1))") &
+  pids+=("$!")
+done
+for pid in "${pids[@]}"; do
+  wait "$pid" || { echo "make-doc-pictures.sh: a script of docs/pictures failed" >&2; exit 1; }
 done
 
 if [ "$check" -eq 1 ]; then
