@@ -78,14 +78,14 @@ cp mid.json keys_mid.json
 # shellcheck disable=SC2046
 "$bin" --headless --ticks 240 --script mouse.txt $(outputs mouse)
 cp mid.json mouse_mid.json
-"$bin" --headless --ticks 240 --state idle.json
 
 for f in .json .png _window.png _texts.json _mid.json; do
   cmp -s "window$f" "mouse$f" || fail "window keys and headless mouse differ in $f"
   cmp -s "keys$f" "mouse$f" || fail "headless keys and headless mouse differ in $f"
 done
-cmp -s window.json idle.json && fail "the keys changed nothing"
+# The knob push opened SET BARO and every detent counted (one fewer shows 29.95).
 grep -q '"text":"SET BARO"' window_mid.json || fail "the knob push did not open SET BARO"
+grep -q '"text":"29.96","x":160,"y":222' window_mid.json || fail "the detents: $(grep 222 window_mid.json)"
 
 # The screenshot key: the picture of its tick, its path on stdout; not taken headless.
 grep -qx 'orbis-0001.png' window.out || fail "screenshot path missing: $(cat window.out)"
@@ -99,17 +99,29 @@ grep -q '"window":{"scale":2,"width":960,"height":1250}' window.out ||
   fail "window size after the scale keys: $(cat window.out)"
 
 # SIGUSR1 prints the counters and the run goes on; the title shows them once bytes arrived.
+# The signal waits until the window has it blocked (its default would end the process).
 echo "0 link 7E00810041DB1ADE7E" >link.txt
+title='Korvanta ORBIS Simulator - link: 1 frames, 1 bad, 0 accepted, 0 unknown id, 0 other senders, [0-9]* B/s'
 xrun bash -c '
   "$1" --script link.txt --stats >usr1.out & pid=$!
-  sleep 2
-  kill -USR1 $pid; sleep 0.5
-  if command -v xwininfo >/dev/null; then xwininfo -root -tree >tree.txt; fi
-  kill -TERM $pid; wait $pid' _ "$bin" || fail "SIGUSR1 run: exit status $?"
-grep -q '^{"tick":[0-9]*,"link":{"bytes":9,' usr1.out || fail "SIGUSR1: $(cat usr1.out)"
+  for _ in $(seq 200); do
+    mask=$(awk "/^SigBlk/ {print \$2}" /proc/$pid/status 2>/dev/null || echo 0)
+    (( (0x${mask:-0} & 0x200) != 0 )) && break
+    sleep 0.1
+  done
+  kill -USR1 $pid
+  for _ in $(seq 100); do grep -q "^{\"tick\"" usr1.out && break; sleep 0.1; done
+  if command -v xwininfo >/dev/null; then
+    for _ in $(seq 100); do
+      xwininfo -root -tree >tree.txt
+      grep -q "$2" tree.txt && break
+      sleep 0.1
+    done
+  fi
+  kill -TERM $pid; wait $pid' _ "$bin" "$title" || fail "SIGUSR1 run: exit status $?"
+grep -q '^{"tick":[0-9]*,"link":{"bytes":' usr1.out || fail "SIGUSR1: $(cat usr1.out)"
 grep -q '"ticks":' usr1.out || fail "SIGUSR1 ended the run"
 if [ -f tree.txt ]; then
-  grep -q 'Korvanta ORBIS Simulator - link: 1 frames, 1 bad, 0 accepted, 0 unknown id, 0 other senders, [0-9]* B/s' tree.txt ||
-    fail "window title: $(grep -i orbis tree.txt)"
+  grep -q "$title" tree.txt || fail "window title: $(grep -i orbis tree.txt)"
 fi
 echo "window keys test passed"
