@@ -117,7 +117,7 @@ class Window {
         SDL_UpdateWindowSurfaceRects(window_.get(), &shown, 1);
     }
 
-    // A new scale: the window takes the new size, the picture is drawn whole again.
+    // A new scale: the window takes the new size; the caller has the picture drawn whole.
     void set_scale(int scale) {
         scale_ = scale;
         SDL_SetWindowSize(window_.get(), kWindowWidth * scale, kWindowHeight * scale);

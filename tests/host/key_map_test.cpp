@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
+
 #include "host/bezel_input.h"
 #include "host/options.h"
 #include "host/script.h"
