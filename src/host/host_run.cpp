@@ -33,7 +33,7 @@ bool HostRun::tick(std::string& error) {
     return player_.apply_due(session_, session_.ticks(), error);
 }
 
-int HostRun::finish(std::ostream& out, std::ostream& err) {
+int HostRun::finish(std::ostream& out, std::ostream& err, const WindowStats* window) {
     if (player_.remaining() > 0) {
         err << "orbis-sim: warning: " << player_.remaining() << " script action(s) from tick "
             << player_.next_tick() << " on were not run (the run ended at tick " << session_.ticks()
@@ -63,11 +63,11 @@ int HostRun::finish(std::ostream& out, std::ostream& err) {
         err << "orbis-sim: " << error << "\n";
         return kExitFailure;
     }
-    if (options_.stats) out << stats_json(session_) << "\n" << std::flush;
+    if (options_.stats) out << stats_json(session_, window) << "\n" << std::flush;
     return kExitOk;
 }
 
-std::string stats_json(SimSession& session) {
+std::string stats_json(SimSession& session, const WindowStats* window) {
     const Cadence& c = session.instrument().cadence;
     const ComposeTimes& t = session.presenter().compose_times();
     nlohmann::ordered_json j;
@@ -82,6 +82,9 @@ std::string stats_json(SimSession& session) {
     j["link"] = link_stats_json(session.instrument().link_reader.counters());
     if (session.sim_feed().active())
         j["sim_feed"] = sim_feed_stats_json(session.sim_feed().counters());
+    if (window != nullptr)
+        j["window"] = {
+            {"scale", window->scale}, {"width", window->width}, {"height", window->height}};
     return j.dump();
 }
 
