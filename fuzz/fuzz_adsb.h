@@ -198,7 +198,7 @@ inline void decode_one_uat(AdsbDecoder& adsb, std::uint8_t* block, std::size_t l
     if (e == nullptr) return;
     std::uint8_t corrected[kUatLongBytes];
     std::memcpy(corrected, block, len);
-    (len == kUatLongBytes ? adsb.long_code() : adsb.basic_code()).decode(corrected);
+    if (!encode) (len == kUatLongBytes ? adsb.long_code() : adsb.basic_code()).decode(corrected);
     require_decoded(adsb, e, uat_address(corrected), true);
 }
 
