@@ -49,7 +49,8 @@ class CheckedConsumer : public NmeaConsumer {
 inline void require_radio_in_range(const Instrument& in) {
     const NavRadio& r = in.nav_radio;
     require(std::strlen(r.station()) <= NavRadio::kStationSize);
-    require(r.course() >= 0 && r.course() <= 999);
+    // Three digits of a sentence, or the ARINC selected course, a signed angle (-90 is 270).
+    require(r.course() >= -180 && r.course() <= 999);
 }
 
 // A deviation byte in hundredths of full scale, or the record's reset marker.
