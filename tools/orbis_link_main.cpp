@@ -16,6 +16,7 @@ constexpr const Command* kCommands[] = {
     &kDecodeCommand,
     &kAdsbCommand,
     &kMagvarCommand,
+    &kSendCommand,
 };
 
 void overview(std::FILE* to) {
