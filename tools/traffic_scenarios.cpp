@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <set>
 
+#include "common/geo.h"
 #include "link/framing.h"
 #include "link/gdl90_ids.h"
 
@@ -14,7 +15,8 @@ namespace orbis::tool {
 namespace {
 
 constexpr double kPi = 3.14159265358979323846;
-constexpr double kNmPerDegreeLat = 60.0;
+// On the sphere the instrument measures distances on, so that a range reads back as given.
+constexpr double kNmPerDegreeLat = kEarthRadiusNm * kPi / 180.0;
 constexpr std::size_t kMaxTargets = 256;
 constexpr std::size_t kCallsignLength = 8;
 
