@@ -20,6 +20,8 @@ HostRun::HostRun(const HostOptions& options, const Script& script, SimSession& s
 
 bool HostRun::start(std::string& error) {
     session_.start();
+    if (!session_.sim_feed().open(options_.sim_feed, error)) return false;
+    session_.sim_feed().poll(session_, 0);
     // Headless, the first frame is shown once it is composed; the window marks its own.
     if (options_.headless) session_.presenter().mark_presented();
     return player_.apply_due(session_, 0, error);
@@ -27,6 +29,7 @@ bool HostRun::start(std::string& error) {
 
 bool HostRun::tick(std::string& error) {
     session_.tick();
+    session_.sim_feed().poll(session_, session_.ticks() * kTickMs);
     return player_.apply_due(session_, session_.ticks(), error);
 }
 
@@ -77,6 +80,8 @@ std::string stats_json(SimSession& session, const WindowStats* window) {
     j["compose_us_p99"] = t.percentile_us(99.0);
     j["startup_us"] = std::round(session.presenter().startup_us());
     j["link"] = link_stats_json(session.instrument().link_reader.counters());
+    if (session.sim_feed().active())
+        j["sim_feed"] = sim_feed_stats_json(session.sim_feed().counters());
     if (window != nullptr)
         j["window"] = {
             {"scale", window->scale}, {"width", window->width}, {"height", window->height}};
@@ -117,7 +122,7 @@ int run_headless(const HostOptions& options, const Script& script, std::ostream&
     open_link_transport(options.link, session, [&err](const std::string& message) {
         err << "orbis-sim: " << message << "\n";
     });
-    if (ok && (options.link.live() || options.link.realtime)) {
+    if (ok && (options.link.live() || options.link.realtime || options.sim_feed.port != 0)) {
         ok = run_realtime_ticks(run, error);
     } else {
         while (ok && !run.done())

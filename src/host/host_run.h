@@ -16,6 +16,9 @@ inline constexpr int kExitOk = 0;
 inline constexpr int kExitFailure = 1;  // something failed while running (a file, the window)
 inline constexpr int kExitUsage = 2;    // bad options or script: nothing was run
 
+// One tick of simulated time, for the times of a recorded flight-simulator feed.
+inline constexpr std::uint64_t kTickMs = 20;
+
 // The window's size at the end of a run, for --stats.
 struct WindowStats {
     int scale = 1;

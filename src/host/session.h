@@ -9,6 +9,7 @@
 #include "host/key_map.h"
 #include "host/link_transport.h"
 #include "host/presenter.h"
+#include "host/sim_feed.h"
 #include "hw/sim_hardware.h"
 
 namespace orbis {
@@ -57,6 +58,8 @@ class SimSession {
     Presenter& presenter() { return presenter_; }
     // The bridge link's transport: closed until a host opens it, fed by scripts in any case.
     LinkTransport& link() { return link_; }
+    // The flight-simulator feed: closed until a host opens it, fed by scripts in any case.
+    SimFeed& sim_feed() { return feed_; }
 
   private:
     SimHardware sim_;
@@ -64,6 +67,7 @@ class SimSession {
     LinkTransport link_;
     Presenter presenter_;
     BezelMouse mouse_;
+    SimFeed feed_;
     KeyControls keys_;
     InputRoute* input_route_ = nullptr;
 };
