@@ -409,17 +409,21 @@ struct RotatedDraw {
 #if defined(__SSE2__)
     // Four pixels j to j + 3 at once, a pixel a lane and a channel a register, each lane doing
     // pixel()'s operations in its order. False, with nothing written, unless every sample lies
-    // wholly inside the image; the caller then takes them one by one.
+    // wholly inside the image.
     bool quad(int i, int j, float dy) const;
 #endif
 
     void row(int i, int from, int to, float dy) const {
         int j = from;
 #if defined(__SSE2__)
-        for (; j + 4 <= to; j += 4) {
-            if (quad(i, j, dy)) continue;
-            for (int k = 0; k < 4; ++k)
-                pixel(i, j + k, dy);
+        // Past an edge pixel the quads start one column on, so that they meet the inside.
+        while (j + 4 <= to) {
+            if (quad(i, j, dy)) {
+                j += 4;
+            } else {
+                pixel(i, j, dy);
+                ++j;
+            }
         }
 #endif
         for (; j < to; ++j)

@@ -41,6 +41,14 @@ void draw_outline(HostImage& img, const OutlineRect& r, Pixel colour) {
     }
 }
 
+// One display row through the round opening onto the bezel; the pictures never overlap, which
+// lets the loop vectorise.
+void mask_row(Pixel* __restrict dst, const Pixel* __restrict src, const Pixel* __restrict mask,
+              const Pixel* __restrict bezel) {
+    for (int x = 0; x < kDisplayWidth; ++x)
+        dst[x] = (src[x] & mask[x]) | bezel[x];
+}
+
 }  // namespace
 
 std::chrono::steady_clock::time_point program_start() {
@@ -83,9 +91,9 @@ Presenter::Presenter(const BezelAssets& assets)
       window_(kWindowWidth, kWindowHeight),
       times_(std::make_unique<ComposeTimes>()) {}
 
+// The composition writes every pixel of the surface (its last step composites the layers into
+// the whole of it), so the last frame's pixels need no clearing first.
 Pixel* Presenter::begin_frame() {
-    // Every frame starts from a fresh (zeroed) surface, as the composition expects.
-    surface_.px.fill(0);
     started_ = std::chrono::steady_clock::now();
     return surface_.data();
 }
@@ -133,10 +141,9 @@ void Presenter::present_display(const BezelAssets& assets, const DisplaySurface&
         const Pixel* src = display.data() + row * kDisplayWidth;
         const Pixel* mask = assets.mask.px.data() + row * kDisplayWidth;
         const int y = kDisplayOriginY + row - kFirstShownRow;
-        const Pixel* bezel = &assets.bezel.px[static_cast<std::size_t>(y) * kWindowWidth];
-        Pixel* dst = &window.at(0, y);
-        for (int x = 0; x < kDisplayWidth; ++x)
-            dst[kDisplayOriginX + x] = (src[x] & mask[x]) | bezel[kDisplayOriginX + x];
+        const Pixel* bezel =
+            &assets.bezel.px[static_cast<std::size_t>(y) * kWindowWidth + kDisplayOriginX];
+        mask_row(&window.at(kDisplayOriginX, y), src, mask, bezel);
     }
 }
 
