@@ -30,7 +30,7 @@ bool HostRun::tick(std::string& error) {
     return player_.apply_due(session_, session_.ticks(), error);
 }
 
-int HostRun::finish(std::ostream& out, std::ostream& err) {
+int HostRun::finish(std::ostream& out, std::ostream& err, const WindowStats* window) {
     if (player_.remaining() > 0) {
         err << "orbis-sim: warning: " << player_.remaining() << " script action(s) from tick "
             << player_.next_tick() << " on were not run (the run ended at tick " << session_.ticks()
@@ -60,11 +60,11 @@ int HostRun::finish(std::ostream& out, std::ostream& err) {
         err << "orbis-sim: " << error << "\n";
         return kExitFailure;
     }
-    if (options_.stats) out << stats_json(session_) << "\n" << std::flush;
+    if (options_.stats) out << stats_json(session_, window) << "\n" << std::flush;
     return kExitOk;
 }
 
-std::string stats_json(SimSession& session) {
+std::string stats_json(SimSession& session, const WindowStats* window) {
     const Cadence& c = session.instrument().cadence;
     const ComposeTimes& t = session.presenter().compose_times();
     nlohmann::ordered_json j;
@@ -77,6 +77,9 @@ std::string stats_json(SimSession& session) {
     j["compose_us_p99"] = t.percentile_us(99.0);
     j["startup_us"] = std::round(session.presenter().startup_us());
     j["link"] = link_stats_json(session.instrument().link_reader.counters());
+    if (window != nullptr)
+        j["window"] = {
+            {"scale", window->scale}, {"width", window->width}, {"height", window->height}};
     return j.dump();
 }
 

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "host/key_map.h"
 #include "host/script.h"
 #include "host/serial_transport.h"
 
@@ -265,6 +266,11 @@ std::string usage_text() {
         "  --list-ports       print the serial ports and their status, then quit\n"
         "  --realtime         headless: tick every 20 ms of real time without a link too\n"
         "  --help             print this text\n"
+        "\n"
+        "Keys in the window (the mouse wheel over the knob turns it, one detent per step,\n"
+        "away from you clockwise; the window title shows the link counters once a link is\n"
+        "open or bytes have arrived, and SIGUSR1 prints them like L):\n" +
+        key_help_text() +
         "\n"
         "Script: one action a line, '<tick> <action> [arguments]', ticks in non-decreasing\n"
         "order, '#' starts a comment. Actions:\n";
