@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "host/asset_export.h"
+#include "host/bezel_loader.h"
 #include "host/link_host.h"
 #include "host/state_json.h"
 #include "host/texts_json.h"
@@ -24,6 +25,8 @@ bool HostRun::start(std::string& error) {
     session_.sim_feed().poll(session_, 0);
     // Headless, the first frame is shown once it is composed; the window marks its own.
     if (options_.headless) session_.presenter().mark_presented();
+    // The bezel pictures have been decoding meanwhile: any failure is found here.
+    if (!session_.presenter().assets_ready(error)) return false;
     return player_.apply_due(session_, 0, error);
 }
 
@@ -113,8 +116,7 @@ bool run_realtime_ticks(HostRun& run, std::string& error) {
 
 int run_headless(const HostOptions& options, const Script& script, std::ostream& out,
                  std::ostream& err) {
-    BezelAssets assets;
-    if (!load_bezel_assets_or_report(assets, err)) return kExitFailure;
+    BezelLoader assets;
     std::string error;
     SimSession session(assets);
     HostRun run(options, script, session);

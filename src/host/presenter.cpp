@@ -5,6 +5,7 @@
 
 #include "common/embedded.h"
 #include "host/bezel_input.h"
+#include "host/bezel_loader.h"
 #include "host/png_io.h"
 
 namespace orbis {
@@ -61,9 +62,16 @@ namespace {
 const auto kProgramStart = program_start();
 }  // namespace
 
+bool load_bezel_picture(HostImage& out, std::string& error) {
+    return load_asset("bezel.png", kWindowWidth, kWindowHeight, out, error);
+}
+
+bool load_mask_picture(HostImage& out, std::string& error) {
+    return load_asset("mask.png", kDisplayWidth, kDisplayHeight, out, error);
+}
+
 bool load_bezel_assets(BezelAssets& out, std::string& error) {
-    return load_asset("bezel.png", kWindowWidth, kWindowHeight, out.bezel, error) &&
-           load_asset("mask.png", kDisplayWidth, kDisplayHeight, out.mask, error);
+    return load_bezel_picture(out.bezel, error) && load_mask_picture(out.mask, error);
 }
 
 void ComposeTimes::add(std::chrono::nanoseconds t) {
@@ -87,10 +95,29 @@ double ComposeTimes::percentile_us(double percent) const {
 }
 
 Presenter::Presenter(const BezelAssets& assets)
-    : assets_(assets),
+    : assets_(&assets),
       spans_(shown_spans(assets)),
       window_(kWindowWidth, kWindowHeight),
       times_(std::make_unique<ComposeTimes>()) {}
+
+Presenter::Presenter(BezelLoader& loader)
+    : loader_(&loader),
+      window_(kWindowWidth, kWindowHeight),
+      times_(std::make_unique<ComposeTimes>()) {}
+
+const BezelAssets& Presenter::assets() {
+    if (assets_ == nullptr) {
+        assets_ = &loader_->get();
+        spans_ = shown_spans(*assets_);
+    }
+    return *assets_;
+}
+
+bool Presenter::assets_ready(std::string& error) {
+    if (loader_ != nullptr && !loader_->wait(error)) return false;
+    assets();
+    return true;
+}
 
 // The composition writes every pixel of the surface (its last step composites the layers into
 // the whole of it), so the last frame's pixels need no clearing first.
@@ -113,11 +140,12 @@ void Presenter::mark_presented() {
 }
 
 const HostImage& Presenter::window_picture() {
+    const BezelAssets& pictures = assets();
     if (!window_drawn_) {
-        present(assets_, surface_, window_);
+        present(pictures, surface_, window_);
         window_drawn_ = true;
     } else if (window_stale_) {
-        present_spans(assets_, spans_, surface_, window_);
+        present_spans(pictures, spans_, surface_, window_);
     }
     window_stale_ = false;
     return window_;

@@ -38,6 +38,11 @@ std::chrono::steady_clock::time_point program_start();
 
 // Decodes bezel.png and mask.png from the binary and checks their sizes.
 bool load_bezel_assets(BezelAssets& out, std::string& error);
+// Each of the two alone.
+bool load_bezel_picture(HostImage& out, std::string& error);
+bool load_mask_picture(HostImage& out, std::string& error);
+
+class BezelLoader;
 
 // Time of the frame composition, in whole microseconds, kept as a histogram so that a window
 // left running for days needs no more memory than a short run.
@@ -64,6 +69,8 @@ class ComposeTimes {
 class Presenter : public FrameSink {
   public:
     explicit Presenter(const BezelAssets& assets);
+    // Pictures still being decoded: the first window picture waits for them.
+    explicit Presenter(BezelLoader& loader);
 
     Pixel* begin_frame() override;
     void end_frame() override;
@@ -72,6 +79,8 @@ class Presenter : public FrameSink {
     const DisplaySurface& display() const { return surface_; }
     // The 480 x 625 picture of the last frame as the window shows it.
     const HostImage& window_picture();
+    // Waits for the pictures; false, with the message, when they could not be decoded.
+    bool assets_ready(std::string& error);
     const ComposeTimes& compose_times() const { return *times_; }
     // The host has shown a frame: the first time, the program's start-up time is taken.
     void mark_presented();
@@ -99,7 +108,11 @@ class Presenter : public FrameSink {
                               const DisplaySurface& display, HostImage& window);
 
   private:
-    const BezelAssets& assets_;
+    // The pictures, and the spans computed from them, once the loader is done.
+    const BezelAssets& assets();
+
+    BezelLoader* loader_ = nullptr;
+    const BezelAssets* assets_ = nullptr;
     DisplaySurface surface_{};
     ShownSpans spans_{};
     HostImage window_;

@@ -10,6 +10,17 @@ SimSession::SimSession(const BezelAssets& assets)
     : in_(std::make_unique<Instrument>(sim_)),
       link_(in_->link_reader.counters()),
       presenter_(assets) {
+    attach_link();
+}
+
+SimSession::SimSession(BezelLoader& loader)
+    : in_(std::make_unique<Instrument>(sim_)),
+      link_(in_->link_reader.counters()),
+      presenter_(loader) {
+    attach_link();
+}
+
+void SimSession::attach_link() {
     in_->link_reader.attach_source(&link_);
     in_->link.attach_writer(&link_);
 }

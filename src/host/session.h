@@ -29,6 +29,8 @@ class InputRoute {
 class SimSession {
   public:
     explicit SimSession(const BezelAssets& assets);
+    // The bezel pictures are still being decoded: the presenter waits for them at first use.
+    explicit SimSession(BezelLoader& loader);
     ~SimSession();
     SimSession(const SimSession&) = delete;
     SimSession& operator=(const SimSession&) = delete;
@@ -62,6 +64,8 @@ class SimSession {
     SimFeed& sim_feed() { return feed_; }
 
   private:
+    void attach_link();
+
     SimHardware sim_;
     std::unique_ptr<Instrument> in_;
     LinkTransport link_;

@@ -12,6 +12,7 @@
 #include <ostream>
 
 #include "host/bezel_input.h"
+#include "host/bezel_loader.h"
 #include "host/host_run.h"
 #include "host/key_map.h"
 #include "host/link_host.h"
@@ -386,11 +387,11 @@ bool take_signals(PolledSignals& signals, WindowLoop& loop) {
 
 int run_window(const HostOptions& options, const Script& script, std::ostream& out,
                std::ostream& err) {
-    BezelAssets assets;
-    if (!load_bezel_assets_or_report(assets, err)) return kExitFailure;
-    std::string error;
-    // Blocked before SDL starts any thread, so every thread inherits the mask.
+    // Blocked before the decoding and SDL start any thread, so every thread inherits the mask.
     PolledSignals signals;
+    // Decoded while SDL starts and the window opens; the first window picture waits for it.
+    BezelLoader assets;
+    std::string error;
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     SdlVideo video;
