@@ -2,17 +2,22 @@
 
 #include <png.h>
 
+#include <bit>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <utility>
 
 namespace orbis {
 namespace {
 
 // Decoded pictures larger than this are refused rather than allocated.
 constexpr png_uint_32 kMaxSide = 8192;
+
+static_assert(std::endian::native == std::endian::little, "pixels are decoded as B, G, R, A bytes");
+static_assert(sizeof(Pixel) == 4);
 
 std::string message_of(const png_image& image) {
     return image.message[0] != '\0' ? std::string(image.message) : std::string("unknown error");
@@ -38,17 +43,14 @@ bool png_decode(const unsigned char* data, std::size_t size, HostImage& out, std
         error = "PNG size out of range";
         return false;
     }
-    image.format = PNG_FORMAT_RGBA;
-    std::vector<unsigned char> rgba(PNG_IMAGE_SIZE(image));
-    if (png_image_finish_read(&image, nullptr, rgba.data(), 0, nullptr) == 0) {
+    // B, G, R, A in memory is the pixel word 0xAARRGGBB itself: libpng writes the picture.
+    image.format = PNG_FORMAT_BGRA;
+    HostImage decoded(static_cast<int>(image.width), static_cast<int>(image.height));
+    if (png_image_finish_read(&image, nullptr, decoded.px.data(), 0, nullptr) == 0) {
         error = "bad PNG data: " + message_of(image);
         return false;
     }
-    out = HostImage(static_cast<int>(image.width), static_cast<int>(image.height));
-    for (std::size_t i = 0; i < out.px.size(); ++i) {
-        const unsigned char* p = &rgba[i * 4];
-        out.px[i] = argb(p[3], p[0], p[1], p[2]);
-    }
+    out = std::move(decoded);
     return true;
 }
 

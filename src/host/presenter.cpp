@@ -95,15 +95,10 @@ double ComposeTimes::percentile_us(double percent) const {
 }
 
 Presenter::Presenter(const BezelAssets& assets)
-    : assets_(&assets),
-      spans_(shown_spans(assets)),
-      window_(kWindowWidth, kWindowHeight),
-      times_(std::make_unique<ComposeTimes>()) {}
+    : assets_(&assets), spans_(shown_spans(assets)), times_(std::make_unique<ComposeTimes>()) {}
 
 Presenter::Presenter(BezelLoader& loader)
-    : loader_(&loader),
-      window_(kWindowWidth, kWindowHeight),
-      times_(std::make_unique<ComposeTimes>()) {}
+    : loader_(&loader), times_(std::make_unique<ComposeTimes>()) {}
 
 const BezelAssets& Presenter::assets() {
     if (assets_ == nullptr) {

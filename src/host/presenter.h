@@ -115,7 +115,7 @@ class Presenter : public FrameSink {
     const BezelAssets* assets_ = nullptr;
     DisplaySurface surface_{};
     ShownSpans spans_{};
-    HostImage window_;
+    HostImage window_;  // sized by its first drawing: a run may never need it
     bool window_drawn_ = false;
     bool window_stale_ = true;
     std::chrono::steady_clock::time_point started_{};
