@@ -98,8 +98,19 @@ struct Decode {
     std::array<png_bytep, max_height()> rows{};
 };
 
+// The images are part of the binary, so their chunk and stream checksums can only repeat what
+// the build already guarantees; checking them is about a tenth of the decoding time. Damaged
+// data still fails: inflate and the size checks reject it.
+void skip_checksums(png_structp png) {
+    png_set_crc_action(png, PNG_CRC_QUIET_USE, PNG_CRC_QUIET_USE);
+#ifdef PNG_IGNORE_ADLER32
+    png_set_option(png, PNG_IGNORE_ADLER32, PNG_OPTION_ON);
+#endif
+}
+
 bool run_decode(Decode& d, Pixel* out, int width, int height) {
     if (setjmp(png_jmpbuf(d.png)) != 0) return false;
+    skip_checksums(d.png);
     png_set_read_fn(d.png, &d.cursor, read_callback);
     png_read_info(d.png, d.info);
     if (static_cast<int>(png_get_image_width(d.png, d.info)) != width ||
@@ -146,7 +157,8 @@ Sprites::Sprites() {
 }
 
 void Sprites::assets_load() {
-    if (!block_) block_ = std::make_unique<Pixel[]>(total_pixels());
+    // Every image is decoded over its whole area; a failed one is never shown.
+    if (!block_) block_.reset(new Pixel[total_pixels()]);
     Pixel* next = block_.get();
     for (int n = 0; n < IMG_COUNT; ++n) {
         const ImageAsset& a = kImages[n];
