@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "common/embedded.h"
 #include "host/bezel_input.h"
@@ -48,6 +49,12 @@ void mask_row(Pixel* __restrict dst, const Pixel* __restrict src, const Pixel* _
               const Pixel* __restrict bezel, int n) {
     for (int x = 0; x < n; ++x)
         dst[x] = (src[x] & mask[x]) | bezel[x];
+}
+
+// The same where the mask is white and the bezel opaque black.
+void opaque_row(Pixel* __restrict dst, const Pixel* __restrict src, int n) {
+    for (int x = 0; x < n; ++x)
+        dst[x] = src[x] | 0xFF000000u;
 }
 
 }  // namespace
@@ -146,6 +153,12 @@ const HostImage& Presenter::window_picture() {
     return window_;
 }
 
+Presenter::ShownSpan Presenter::draw_shown_row(int r, Pixel* row) {
+    const ShownSpan span = spans_[static_cast<std::size_t>(r)];
+    draw_row(assets(), span, r, surface_, row);
+    return span;
+}
+
 // The off-screen image starts black and ORs the bezel over everything, so outside the display
 // rectangle it is the bezel, and inside it the masked display OR the bezel. The outlines lie
 // outside the display rectangle.
@@ -162,9 +175,29 @@ void Presenter::present(const BezelAssets& assets, const DisplaySurface& display
 void Presenter::present_display(const BezelAssets& assets, const DisplaySurface& display,
                                 HostImage& window) {
     ShownSpans whole;
-    whole.fill({0, kDisplayWidth});
+    whole.fill({0, kDisplayWidth, kDisplayWidth, kDisplayWidth});
     present_spans(assets, whole, display, window);
 }
+
+namespace {
+
+constexpr Pixel kOpenMask = 0xFFFFFFFFu;
+constexpr Pixel kOpenBezel = 0xFF000000u;
+
+// The widest run of [first, end) where the opening shows the display whole.
+std::pair<int, int> open_run(const Pixel* mask, const Pixel* bezel, int first, int end) {
+    std::pair<int, int> best{end, end};
+    for (int x = first; x < end;) {
+        int stop = x;
+        while (stop < end && mask[stop] == kOpenMask && bezel[stop] == kOpenBezel)
+            ++stop;
+        if (stop - x > best.second - best.first) best = {x, stop};
+        x = stop + 1;
+    }
+    return best;
+}
+
+}  // namespace
 
 Presenter::ShownSpans Presenter::shown_spans(const BezelAssets& assets) {
     ShownSpans spans;
@@ -180,24 +213,38 @@ Presenter::ShownSpans Presenter::shown_spans(const BezelAssets& assets) {
             first = std::min(first, x);
             end = x + 1;
         }
-        spans[static_cast<std::size_t>(r)] = {static_cast<std::int16_t>(std::min(first, end)),
-                                              static_cast<std::int16_t>(end)};
+        first = std::min(first, end);
+        const auto [open_first, open_end] = open_run(mask, bezel, first, end);
+        spans[static_cast<std::size_t>(r)] = {
+            static_cast<std::int16_t>(first), static_cast<std::int16_t>(end),
+            static_cast<std::int16_t>(open_first), static_cast<std::int16_t>(open_end)};
     }
     return spans;
 }
 
+// Where the opening shows the display whole, the mask and the bezel change nothing but the
+// alpha: leaving them unread there halves the memory the row touches.
+void Presenter::draw_row(const BezelAssets& assets, const ShownSpan& span, int r,
+                         const DisplaySurface& display, Pixel* row) {
+    const std::size_t at = static_cast<std::size_t>(kFirstShownRow + r) * kDisplayWidth;
+    const Pixel* src = display.data() + at;
+    const Pixel* mask = assets.mask.px.data() + at;
+    const Pixel* bezel =
+        &assets.bezel
+             .px[static_cast<std::size_t>(kDisplayOriginY + r) * kWindowWidth + kDisplayOriginX];
+    const auto masked = [&](int from, int to) {
+        mask_row(row + from, src + from, mask + from, bezel + from, to - from);
+    };
+    masked(span.first, span.open_first);
+    opaque_row(row + span.open_first, src + span.open_first, span.open_end - span.open_first);
+    masked(span.open_end, span.end);
+}
+
 void Presenter::present_spans(const BezelAssets& assets, const ShownSpans& spans,
                               const DisplaySurface& display, HostImage& window) {
-    for (int r = 0; r < kShownRows; ++r) {
-        const ShownSpan span = spans[static_cast<std::size_t>(r)];
-        const int x = span.first;
-        const Pixel* src = display.data() + (kFirstShownRow + r) * kDisplayWidth + x;
-        const Pixel* mask = assets.mask.px.data() + (kFirstShownRow + r) * kDisplayWidth + x;
-        const int y = kDisplayOriginY + r;
-        const Pixel* bezel =
-            &assets.bezel.px[static_cast<std::size_t>(y) * kWindowWidth + kDisplayOriginX + x];
-        mask_row(&window.at(kDisplayOriginX + x, y), src, mask, bezel, span.end - x);
-    }
+    for (int r = 0; r < kShownRows; ++r)
+        draw_row(assets, spans[static_cast<std::size_t>(r)], r, display,
+                 &window.at(kDisplayOriginX, kDisplayOriginY + r));
 }
 
 }  // namespace orbis

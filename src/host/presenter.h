@@ -97,9 +97,13 @@ class Presenter : public FrameSink {
 
     // Per shown row, the columns [first, end) where the window picture depends on the display:
     // outside them the mask keeps no bit that the bezel lacks, so the picture is the bezel.
+    // Within them, [open_first, open_end) is the widest run of columns the opening shows whole
+    // (white mask over opaque black bezel), where the picture is the display made opaque.
     struct ShownSpan {
         std::int16_t first = 0;
         std::int16_t end = 0;
+        std::int16_t open_first = 0;
+        std::int16_t open_end = 0;
     };
     using ShownSpans = std::array<ShownSpan, kShownRows>;
     static ShownSpans shown_spans(const BezelAssets& assets);
@@ -107,7 +111,16 @@ class Presenter : public FrameSink {
     static void present_spans(const BezelAssets& assets, const ShownSpans& spans,
                               const DisplaySurface& display, HostImage& window);
 
+    // Shown row r (window row kDisplayOriginY + r) of the last frame straight into a picture
+    // held elsewhere, such as the window's framebuffer: writes `row[x]` for the display columns
+    // x of the row's span and returns the span. Outside the spans the window picture is the
+    // bezel, so a copy that already holds an earlier window picture needs nothing more.
+    ShownSpan draw_shown_row(int r, Pixel* row);
+
   private:
+    // Shown row r of `display` over its span into `row` (display column x at row[x]).
+    static void draw_row(const BezelAssets& assets, const ShownSpan& span, int r,
+                         const DisplaySurface& display, Pixel* row);
     // The pictures, and the spans computed from them, once the loader is done.
     const BezelAssets& assets();
 

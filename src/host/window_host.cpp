@@ -4,6 +4,7 @@
 #include <signal.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cstddef>
 #include <cstdlib>
@@ -118,6 +119,39 @@ class Window {
         SDL_UpdateWindowSurfaceRects(window_.get(), &shown, 1);
     }
 
+    // A new frame over a window that shows an earlier one: the masked display goes straight
+    // into the framebuffer, only where it can differ from the bezel, with no window picture in
+    // between. False when the framebuffer is not one to write into: present() the picture.
+    bool present_frame(Presenter& presenter) {
+        SDL_Surface* target = SDL_GetWindowSurface(window_.get());
+        if (target == nullptr || !is_xrgb(target->format) ||
+            target->w < (kDisplayRectX + kDisplayRectW) * scale_ ||
+            target->h < (kDisplayRectY + kDisplayRectH) * scale_)
+            return false;
+        if (SDL_MUSTLOCK(target) && SDL_LockSurface(target) != 0) return false;
+        for (int r = 0; r < kShownRows; ++r) {
+            Pixel* row = row_of(target, (kDisplayRectY + r) * scale_);
+            if (scale_ == 1) {
+                presenter.draw_shown_row(r, row + kDisplayRectX);
+                continue;
+            }
+            const Presenter::ShownSpan span = presenter.draw_shown_row(r, line_.data());
+            Pixel* first = row + (kDisplayRectX + span.first) * scale_;
+            for (int x = span.first; x < span.end; ++x)
+                std::fill_n(first + (x - span.first) * scale_, scale_, line_[x]);
+            const int n = (span.end - span.first) * scale_;
+            for (int k = 1; k < scale_; ++k)
+                std::copy_n(first, n,
+                            row_of(target, (kDisplayRectY + r) * scale_ + k) +
+                                (kDisplayRectX + span.first) * scale_);
+        }
+        if (SDL_MUSTLOCK(target)) SDL_UnlockSurface(target);
+        const SDL_Rect shown{kDisplayRectX * scale_, kDisplayRectY * scale_, kDisplayRectW * scale_,
+                             kDisplayRectH * scale_};
+        SDL_UpdateWindowSurfaceRects(window_.get(), &shown, 1);
+        return true;
+    }
+
     // A new scale: the window takes the new size; the caller has the picture drawn whole.
     void set_scale(int scale) {
         scale_ = scale;
@@ -145,6 +179,12 @@ class Window {
                f->Bmask == 0x000000FFu;
     }
 
+    // Row y of the framebuffer, from its column 0.
+    static Pixel* row_of(SDL_Surface* target, int y) {
+        return reinterpret_cast<Pixel*>(static_cast<unsigned char*>(target->pixels) +
+                                        static_cast<std::ptrdiff_t>(y) * target->pitch);
+    }
+
     // Nearest-neighbour enlargement of one area straight into the window's framebuffer: each
     // picture row is widened once and repeated for the rows below it.
     void copy_scaled(const HostImage& picture, const SDL_Rect& area, SDL_Surface* target) const {
@@ -152,11 +192,7 @@ class Window {
         const int rows = std::min(area.h, target->h / scale_ - area.y);
         if (cols <= 0 || rows <= 0) return;
         if (SDL_MUSTLOCK(target) && SDL_LockSurface(target) != 0) return;
-        auto* base = static_cast<unsigned char*>(target->pixels);
-        const auto row_of = [&](int y) {
-            return reinterpret_cast<Pixel*>(base + static_cast<std::ptrdiff_t>(y) * target->pitch) +
-                   area.x * scale_;
-        };
+        const auto row_of = [&](int y) { return Window::row_of(target, y) + area.x * scale_; };
         for (int r = 0; r < rows; ++r) {
             const Pixel* src =
                 &picture.px[static_cast<std::size_t>(area.y + r) * picture.width + area.x];
@@ -187,6 +223,7 @@ class Window {
 
     int scale_ = 1;
     std::unique_ptr<SDL_Window, SdlDeleter> window_;
+    std::array<Pixel, kDisplayWidth> line_{};  // one masked row before its enlargement
 };
 
 struct LoopState {
@@ -427,8 +464,10 @@ int run_window(const HostOptions& options, const Script& script, std::ostream& o
         if (!take_signals(signals, loop)) break;
         ok = run_due_ticks(run, schedule, loop, error);
         if (state.repaint || state.new_frame) {
-            window.present(session.presenter().window_picture(), state.repaint);
-            session.presenter().mark_presented();
+            Presenter& presenter = session.presenter();
+            if (state.repaint || !window.present_frame(presenter))
+                window.present(presenter.window_picture(), state.repaint);
+            presenter.mark_presented();
             state.repaint = state.new_frame = false;
         }
         loop.update_title();
