@@ -14,11 +14,16 @@
 namespace orbis {
 
 HostRun::HostRun(const HostOptions& options, const Script& script, SimSession& session)
-    : options_(options), session_(session), player_(script), limit_(options.ticks) {
+    : options_(options),
+      session_(session),
+      player_(script),
+      link_tape_(options, session),
+      limit_(options.ticks) {
     if (options.headless && !limit_) limit_ = kHeadlessDefaultTicks;
 }
 
 bool HostRun::start(std::string& error) {
+    if (!link_tape_.start(error)) return false;
     session_.start();
     // Headless, the first frame is shown once it is composed; the window marks its own.
     if (options_.headless) session_.presenter().mark_presented();
@@ -26,7 +31,9 @@ bool HostRun::start(std::string& error) {
 }
 
 bool HostRun::tick(std::string& error) {
+    link_tape_.before_tick(session_.ticks() + 1);
     session_.tick();
+    link_tape_.after_tick();
     return player_.apply_due(session_, session_.ticks(), error);
 }
 
@@ -36,6 +43,7 @@ int HostRun::finish(std::ostream& out, std::ostream& err) {
             << player_.next_tick() << " on were not run (the run ended at tick " << session_.ticks()
             << ")\n";
     }
+    const bool recorded = link_tape_.finish(session_.ticks(), err);
     std::string error;
     if (!options_.screenshot.empty() &&
         !write_window_picture(session_, options_.screenshot, error)) {
@@ -61,7 +69,7 @@ int HostRun::finish(std::ostream& out, std::ostream& err) {
         return kExitFailure;
     }
     if (options_.stats) out << stats_json(session_) << "\n" << std::flush;
-    return kExitOk;
+    return recorded ? kExitOk : kExitFailure;
 }
 
 std::string stats_json(SimSession& session) {

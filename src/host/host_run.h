@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "host/link_record_replay.h"
 #include "host/options.h"
 #include "host/script.h"
 #include "host/session.h"
@@ -36,6 +37,7 @@ class HostRun {
     const HostOptions& options_;
     SimSession& session_;
     ScriptPlayer player_;
+    LinkRecordReplay link_tape_;
     std::optional<std::uint64_t> limit_;
 };
 

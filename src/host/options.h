@@ -24,10 +24,15 @@ struct HostOptions {
     int scale = 1;
     LinkOptions link;         // the bridge link's transport; none by default
     bool list_ports = false;  // print the serial ports and quit
+    std::string record;       // empty: none; else a recording of what the link receives
+    std::string replay;       // empty: none; else a recording fed into the link
+    double replay_speed = 1.0;
 };
 
 inline constexpr std::uint64_t kHeadlessDefaultTicks = 500;
 inline constexpr int kMaxScale = 4;
+inline constexpr double kMinReplaySpeed = 0.001;
+inline constexpr double kMaxReplaySpeed = 1000.0;
 
 // Parses argv[1..]; on failure returns false with a one-line message naming the problem.
 bool parse_options(const std::vector<std::string>& args, HostOptions& out, std::string& error);

@@ -120,6 +120,7 @@ bool UdpTransport::receive() {
         }
         length_ = static_cast<std::size_t>(got);
         position_ = 0;
+        if (tap_ != nullptr && length_ > 0) tap_->link_chunk(buffer_.data(), length_);
         return length_ > 0;
     }
 }

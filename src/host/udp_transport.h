@@ -8,6 +8,7 @@
 #include <string>
 
 #include "host/link_options.h"
+#include "host/link_tap.h"
 #include "link/link_counters.h"
 
 namespace orbis {
@@ -39,6 +40,8 @@ class UdpTransport {
     bool read_byte(std::uint8_t& b);
     // One datagram to the peer; nothing when closed. Send errors are not reported.
     void write(const std::uint8_t* data, std::size_t n);
+    // Shown every datagram taken from the peer (nullptr: none).
+    void set_tap(LinkTap* tap) { tap_ = tap; }
 
   private:
     bool receive();
@@ -50,6 +53,7 @@ class UdpTransport {
     std::array<std::uint8_t, kBufferSize> buffer_{};
     std::size_t length_ = 0;
     std::size_t position_ = 0;
+    LinkTap* tap_ = nullptr;
 };
 
 }  // namespace orbis
