@@ -75,7 +75,6 @@ std::string LinkRecordReplay::transport_name() const {
 }
 
 bool LinkRecordReplay::start(std::string& error) {
-    start_ = std::chrono::steady_clock::now();
     if (!options_.replay.empty()) {
         LinkRecording recording;
         if (!load_recording(options_.replay, recording, error)) return false;
@@ -99,7 +98,12 @@ void LinkRecordReplay::before_tick(std::uint64_t tick) {
     if (replay_) replay_->feed(tick, session_.link());
     if (!recorder_) return;
     if (wall_clock_) {
-        const auto elapsed = std::chrono::steady_clock::now() - start_;
+        // The clock starts with the ticks, after the start-up: the first tick is due at 20 ms,
+        // so a tick on time lies in its own 20 ms and replays into the same reader pass.
+        const auto now = std::chrono::steady_clock::now();
+        if (!clock_started_) start_ = now - std::chrono::milliseconds(kMsPerTick);
+        clock_started_ = true;
+        const auto elapsed = now - start_;
         recorder_->set_time(static_cast<std::uint64_t>(
             std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count()));
     } else {

@@ -59,7 +59,8 @@ class LinkRecorder : public LinkTap {
 };
 
 // What a run does for --record and --replay around its ticks. The times are the run's: ticks of
-// 20 ms headless without real time (deterministic), else the wall clock since the start.
+// 20 ms headless without real time (deterministic), else the wall clock, started so that the
+// first tick falls at 20 ms (the start-up before it does not count).
 class LinkRecordReplay {
   public:
     LinkRecordReplay(const HostOptions& options, SimSession& session);
@@ -83,6 +84,7 @@ class LinkRecordReplay {
     SimSession& session_;
     bool wall_clock_;
     std::chrono::steady_clock::time_point start_{};
+    bool clock_started_ = false;
     std::optional<LinkReplay> replay_;
     std::optional<LinkRecorder> recorder_;
 };
