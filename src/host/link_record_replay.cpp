@@ -54,9 +54,7 @@ std::optional<std::string> LinkRecorder::failure() const {
 }
 
 LinkRecordReplay::LinkRecordReplay(const HostOptions& options, SimSession& session)
-    : options_(options),
-      session_(session),
-      wall_clock_(!options.headless || options.link.live() || options.link.realtime) {}
+    : options_(options), session_(session), wall_clock_(ticks_in_real_time(options)) {}
 
 LinkRecordReplay::~LinkRecordReplay() {
     if (recorder_) session_.link().set_tap(nullptr);

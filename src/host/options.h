@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "host/link_options.h"
+#include "host/sim_feed_options.h"
 
 namespace orbis {
 
@@ -24,10 +25,17 @@ struct HostOptions {
     int scale = 1;
     LinkOptions link;         // the bridge link's transport; none by default
     bool list_ports = false;  // print the serial ports and quit
+    SimFeedOptions sim_feed;  // the flight-simulator feed; none by default
     std::string record;       // empty: none; else a recording of what the link receives
     std::string replay;       // empty: none; else a recording fed into the link
     double replay_speed = 1.0;
 };
+
+// The ticks keep real time: always in the window; headless with a link, a live feed or
+// --realtime. Otherwise the headless host runs them as fast as it goes.
+inline bool ticks_in_real_time(const HostOptions& o) {
+    return !o.headless || o.link.live() || o.link.realtime || o.sim_feed.port != 0;
+}
 
 inline constexpr std::uint64_t kHeadlessDefaultTicks = 500;
 inline constexpr int kMaxScale = 4;

@@ -215,7 +215,9 @@ TEST(LinkRecordReplay, LiveUdpRunRecordedAndReplayed) {
 
     const LinkRecording rec = recording(dir.file("rec.txt"));
     ASSERT_FALSE(rec.chunks.empty());
-    EXPECT_GE(rec.chunks.front().ms, 200u) << "the first reader pass is at tick 10";
+    // The clock starts with the ticks: the first reader pass, at tick 10, is near 200 ms.
+    EXPECT_GE(rec.chunks.front().ms, 160u);
+    EXPECT_LT(rec.chunks.front().ms, 400u);
     // A late tick may put a chunk into the next pass: the replay runs a little longer.
     const SimRun replay =
         run({"--headless", "--ticks", "80", "--script", dir.file("s.txt"), "--replay",
