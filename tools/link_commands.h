@@ -19,6 +19,7 @@ struct Command {
 extern const Command kDecodeCommand;
 extern const Command kAdsbCommand;
 extern const Command kMagvarCommand;
+extern const Command kSendCommand;
 extern const Command kRecordCommand;
 extern const Command kReplayCommand;
 
