@@ -27,6 +27,7 @@ bool HostRun::start(std::string& error) {
 
 bool HostRun::tick(std::string& error) {
     session_.tick();
+    session_.link().upkeep(session_.ticks(), link_report_);
     return player_.apply_due(session_, session_.ticks(), error);
 }
 
@@ -110,10 +111,12 @@ int run_headless(const HostOptions& options, const Script& script, std::ostream&
     std::string error;
     SimSession session(assets);
     HostRun run(options, script, session);
-    bool ok = run.start(error);
-    open_link_transport(options.link, session, [&err](const std::string& message) {
+    const auto report = [&err](const std::string& message) {
         err << "orbis-sim: " << message << "\n";
-    });
+    };
+    run.set_link_report(report);
+    bool ok = run.start(error);
+    open_link_transport(options.link, session, report);
     if (ok && (options.link.live() || options.link.realtime)) {
         ok = run_realtime_ticks(run, error);
     } else {

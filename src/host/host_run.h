@@ -1,9 +1,11 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <iosfwd>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "host/options.h"
 #include "host/script.h"
@@ -28,6 +30,11 @@ class HostRun {
     bool tick(std::string& error);
     // The tick limit has been reached.
     bool done() const { return limit_ && session_.ticks() >= *limit_; }
+    // Where the link transport's news while running goes (a lost or reopened device). It must
+    // not wait for the user: the ticks go on meanwhile.
+    void set_link_report(std::function<void(const std::string&)> report) {
+        link_report_ = std::move(report);
+    }
 
     // The end-of-run outputs (pictures, statistics); returns the exit status.
     int finish(std::ostream& out, std::ostream& err);
@@ -37,6 +44,7 @@ class HostRun {
     SimSession& session_;
     ScriptPlayer player_;
     std::optional<std::uint64_t> limit_;
+    std::function<void(const std::string&)> link_report_;
 };
 
 // The statistics line of --stats.

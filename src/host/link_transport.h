@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -32,6 +33,10 @@ class LinkTransport : public LinkByteSource, public LinkWriter {
 
     // A datagram as a peer would send it, read at the next reader pass; cut to kMaxDatagram.
     void deliver_datagram(const std::vector<std::uint8_t>& bytes);
+
+    // The host's share after every tick: what became of the serial device (lost, reopened)
+    // goes to `report`, once each time.
+    void upkeep(std::uint64_t tick, const std::function<void(const std::string&)>& report);
 
     UdpTransport& udp() { return udp_; }
     SerialTransport& serial() { return serial_; }

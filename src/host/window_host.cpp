@@ -242,6 +242,10 @@ int run_window(const HostOptions& options, const Script& script, std::ostream& o
 
     SimSession session(assets);
     HostRun run(options, script, session);
+    // A message box would hold the ticks until dismissed.
+    run.set_link_report([&err](const std::string& message) {
+        err << "orbis-sim: " << message << "\n" << std::flush;
+    });
     LoopState state;
     bool ok = run.start(error);
     open_link_transport(options.link, session, [&](const std::string& message) {
