@@ -1,7 +1,7 @@
 #pragma once
 
 // The bodies of the fuzz targets, shared with the regression test that replays kept inputs.
-// Each takes one input on fresh state and aborts when an invariant breaks.
+// Each aborts when an invariant breaks.
 
 #include <cstddef>
 #include <cstdint>
@@ -10,6 +10,8 @@
 #include <memory>
 
 #include "core/instrument.h"
+#include "fuzz_adsb.h"
+#include "fuzz_check.h"
 #include "hw/sim_hardware.h"
 #include "link/frame_check.h"
 #include "link/framing.h"
@@ -19,10 +21,6 @@
 #include "traffic/traffic_store.h"
 
 namespace orbis::fuzz {
-
-inline void require(bool ok) {
-    if (!ok) std::abort();
-}
 
 // Every reader of the codec on one frame, so that they get coverage whatever the dispatcher
 // makes of it.
@@ -195,7 +193,7 @@ inline void fuzz_frames(const std::uint8_t* data, std::size_t size) {
         in.link_messages.co_tick();
         in.sync.sync_tick();
         in.link_reader.link_reader();
-        require(in.traffic.invariants_hold());
+        require(in.traffic.invariants_hold(true));
     }
     auto rx = std::make_unique<FrameAssembler>();
     std::uint8_t output_switch = 1;
@@ -213,70 +211,7 @@ inline void fuzz_frames(const std::uint8_t* data, std::size_t size) {
     if (control & 32) in.nav_radio.nav_radio_sentence(reinterpret_cast<const char*>(stream), n);
     in.link_messages.periodic_send();
     in.kestrel.kestrel_periodic_send();
-    require(in.traffic.invariants_hold());
-}
-
-// Control byte: bit 0 fix the parity, bit 1 set a 3D reference from the next 8 bytes; then
-// 14-byte messages to one decoder.
-inline void fuzz_1090(const std::uint8_t* data, std::size_t size) {
-    if (size < 1) return;
-    auto adsb = std::make_unique<AdsbDecoder>();
-    const std::uint8_t control = data[0];
-    std::size_t pos = 1;
-    if ((control & 2) && size >= pos + 8) {
-        std::int32_t lat, lon;
-        std::memcpy(&lat, data + pos, 4);
-        std::memcpy(&lon, data + pos + 4, 4);
-        adsb->reference().latitude = lat % 900000000;
-        adsb->reference().longitude = lon % 1800000000;
-        adsb->reference().fix_quality = 3;
-        pos += 8;
-    }
-    MeanPosition mean{true, 0, 0};
-    for (; pos + kModeSLongBytes <= size; pos += kModeSLongBytes) {
-        std::uint8_t msg[kModeSLongBytes];
-        std::memcpy(msg, data + pos, sizeof msg);
-        if (control & 1) {
-            const std::uint32_t s = mode_s_syndrome(msg);
-            msg[11] ^= static_cast<std::uint8_t>(s >> 16);
-            msg[12] ^= static_cast<std::uint8_t>(s >> 8);
-            msg[13] ^= static_cast<std::uint8_t>(s);
-        }
-        if (const AdsbEntry* e = adsb->decode_1090(msg, sizeof msg, 0, mean)) {
-            TrafficRecord rec;
-            record_from_entry(*e, false, true, rec);
-            require(!e->has(ADSB_POSITION) ||
-                    (e->latitude >= -900000000 && e->latitude <= 900000000 &&
-                     e->longitude >= -1800000000 && e->longitude <= 1800000000));
-        }
-        if (control & 4) adsb->decay_freshness();
-    }
-    adsb->decode_1090(data, size, 0, mean);  // any length
-}
-
-// Control byte: bit 0 add valid parity; then 48- or 30-byte payloads by the first byte.
-inline void fuzz_uat(const std::uint8_t* data, std::size_t size) {
-    if (size < 1) return;
-    auto adsb = std::make_unique<AdsbDecoder>();
-    const std::uint8_t control = data[0];
-    std::size_t pos = 1;
-    MeanPosition mean{};
-    while (pos < size) {
-        std::uint8_t block[kUatLongBytes] = {};
-        const std::size_t len = data[pos] > 7 ? kUatLongBytes : kUatBasicBytes;
-        const std::size_t take = size - pos < len ? size - pos : len;
-        std::memcpy(block, data + pos, take);
-        pos += take;
-        if (control & 1)
-            (len == kUatLongBytes ? adsb->long_code() : adsb->basic_code()).encode(block);
-        if (const AdsbEntry* e = adsb->decode_uat(block, take, 0, mean)) {
-            TrafficRecord rec;
-            record_from_entry(*e, true, false, rec);
-        }
-    }
-    std::uint8_t uplink[kUatUplinkBytes] = {};
-    std::memcpy(uplink, data, size < sizeof uplink ? size : sizeof uplink);
-    (void)adsb->uplink_code().decode(uplink);
+    require(in.traffic.invariants_hold(true));
 }
 
 }  // namespace orbis::fuzz

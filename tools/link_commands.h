@@ -19,6 +19,7 @@ struct Command {
 extern const Command kDecodeCommand;
 extern const Command kAdsbCommand;
 extern const Command kMagvarCommand;
+extern const Command kSendCommand;
 
 // Reports a usage error: WHAT, the command's usage and where its help is; kUsageError.
 int usage_error(const Command& command, const std::string& what);

@@ -1,4 +1,4 @@
-// orbis-link: the bridge-link and ADS-B decoders from the command line.
+// orbis-link: the bridge-link and ADS-B decoders from the command line, and a traffic generator.
 #include <cstdio>
 #include <iterator>
 #include <string>
@@ -16,13 +16,14 @@ constexpr const Command* kCommands[] = {
     &kDecodeCommand,
     &kAdsbCommand,
     &kMagvarCommand,
+    &kSendCommand,
 };
 
 void overview(std::FILE* to) {
     std::fputs(
         "usage: orbis-link COMMAND [ARGS]\n"
         "Runs the instrument's GDL 90 and ADS-B decoders on outside data and prints\n"
-        "JSON lines.\n\nCommands:\n",
+        "JSON lines, and generates GDL 90 traffic.\n\nCommands:\n",
         to);
     for (const Command* c : kCommands)
         std::fprintf(to, "  %-8s %s\n", c->name, c->summary);

@@ -20,6 +20,8 @@ HostRun::HostRun(const HostOptions& options, const Script& script, SimSession& s
 
 bool HostRun::start(std::string& error) {
     session_.start();
+    if (!session_.sim_feed().open(options_.sim_feed, error)) return false;
+    session_.sim_feed().poll(session_, 0);
     // Headless, the first frame is shown once it is composed; the window marks its own.
     if (options_.headless) session_.presenter().mark_presented();
     return player_.apply_due(session_, 0, error);
@@ -28,10 +30,11 @@ bool HostRun::start(std::string& error) {
 bool HostRun::tick(std::string& error) {
     session_.tick();
     session_.link().upkeep(session_.ticks(), link_report_);
+    session_.sim_feed().poll(session_, session_.ticks() * kTickMs);
     return player_.apply_due(session_, session_.ticks(), error);
 }
 
-int HostRun::finish(std::ostream& out, std::ostream& err) {
+int HostRun::finish(std::ostream& out, std::ostream& err, const WindowStats* window) {
     if (player_.remaining() > 0) {
         err << "orbis-sim: warning: " << player_.remaining() << " script action(s) from tick "
             << player_.next_tick() << " on were not run (the run ended at tick " << session_.ticks()
@@ -61,11 +64,11 @@ int HostRun::finish(std::ostream& out, std::ostream& err) {
         err << "orbis-sim: " << error << "\n";
         return kExitFailure;
     }
-    if (options_.stats) out << stats_json(session_) << "\n" << std::flush;
+    if (options_.stats) out << stats_json(session_, window) << "\n" << std::flush;
     return kExitOk;
 }
 
-std::string stats_json(SimSession& session) {
+std::string stats_json(SimSession& session, const WindowStats* window) {
     const Cadence& c = session.instrument().cadence;
     const ComposeTimes& t = session.presenter().compose_times();
     nlohmann::ordered_json j;
@@ -78,6 +81,11 @@ std::string stats_json(SimSession& session) {
     j["compose_us_p99"] = t.percentile_us(99.0);
     j["startup_us"] = std::round(session.presenter().startup_us());
     j["link"] = link_stats_json(session.instrument().link_reader.counters());
+    if (session.sim_feed().active())
+        j["sim_feed"] = sim_feed_stats_json(session.sim_feed().counters());
+    if (window != nullptr)
+        j["window"] = {
+            {"scale", window->scale}, {"width", window->width}, {"height", window->height}};
     return j.dump();
 }
 
@@ -117,7 +125,7 @@ int run_headless(const HostOptions& options, const Script& script, std::ostream&
     run.set_link_report(report);
     bool ok = run.start(error);
     open_link_transport(options.link, session, report);
-    if (ok && (options.link.live() || options.link.realtime)) {
+    if (ok && (options.link.live() || options.link.realtime || options.sim_feed.port != 0)) {
         ok = run_realtime_ticks(run, error);
     } else {
         while (ok && !run.done())

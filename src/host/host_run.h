@@ -18,6 +18,16 @@ inline constexpr int kExitOk = 0;
 inline constexpr int kExitFailure = 1;  // something failed while running (a file, the window)
 inline constexpr int kExitUsage = 2;    // bad options or script: nothing was run
 
+// One tick of simulated time, for the times of a recorded flight-simulator feed.
+inline constexpr std::uint64_t kTickMs = 20;
+
+// The window's size at the end of a run, for --stats.
+struct WindowStats {
+    int scale = 1;
+    int width = 0;
+    int height = 0;
+};
+
 // What every host does around its ticks: start-up, the script's actions at their ticks, the
 // tick limit, and the outputs at the end. The hosts only decide when to call tick().
 class HostRun {
@@ -37,7 +47,7 @@ class HostRun {
     }
 
     // The end-of-run outputs (pictures, statistics); returns the exit status.
-    int finish(std::ostream& out, std::ostream& err);
+    int finish(std::ostream& out, std::ostream& err, const WindowStats* window = nullptr);
 
   private:
     const HostOptions& options_;
@@ -47,8 +57,8 @@ class HostRun {
     std::function<void(const std::string&)> link_report_;
 };
 
-// The statistics line of --stats.
-std::string stats_json(SimSession& session);
+// The statistics line of --stats (with a "window" object when the window ran).
+std::string stats_json(SimSession& session, const WindowStats* window = nullptr);
 
 // Decodes the bezel picture and mask; on failure reports it on err and returns false.
 bool load_bezel_assets_or_report(BezelAssets& assets, std::ostream& err);

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "host/key_map.h"
 #include "host/script.h"
 #include "host/serial_transport.h"
 
@@ -12,7 +13,7 @@ namespace {
 
 constexpr std::uint64_t kMaxTicks = 1000000000000ull;  // far beyond any run, still exact
 
-enum class Kind { kFlag, kCount, kPath, kScale, kLink };
+enum class Kind { kFlag, kCount, kPath, kScale, kLink, kSimFeed };
 
 struct OptionDef {
     const char* name;
@@ -20,15 +21,27 @@ struct OptionDef {
 };
 
 constexpr OptionDef kOptions[] = {
-    {"--headless", Kind::kFlag},      {"--help", Kind::kFlag},
-    {"--stats", Kind::kFlag},         {"--ticks", Kind::kCount},
-    {"--script", Kind::kPath},        {"--screenshot", Kind::kPath},
-    {"--display", Kind::kPath},       {"--scale", Kind::kScale},
-    {"--export-assets", Kind::kPath}, {"--texts", Kind::kPath},
-    {"--state", Kind::kPath},         {"--udp", Kind::kLink},
-    {"--udp-bind", Kind::kLink},      {"--udp-any-sender", Kind::kFlag},
-    {"--serial", Kind::kLink},        {"--baud", Kind::kLink},
-    {"--list-ports", Kind::kFlag},    {"--realtime", Kind::kFlag},
+    {"--headless", Kind::kFlag},
+    {"--help", Kind::kFlag},
+    {"--stats", Kind::kFlag},
+    {"--ticks", Kind::kCount},
+    {"--script", Kind::kPath},
+    {"--screenshot", Kind::kPath},
+    {"--display", Kind::kPath},
+    {"--scale", Kind::kScale},
+    {"--export-assets", Kind::kPath},
+    {"--texts", Kind::kPath},
+    {"--state", Kind::kPath},
+    {"--udp", Kind::kLink},
+    {"--udp-bind", Kind::kLink},
+    {"--udp-any-sender", Kind::kFlag},
+    {"--serial", Kind::kLink},
+    {"--baud", Kind::kLink},
+    {"--list-ports", Kind::kFlag},
+    {"--realtime", Kind::kFlag},
+    {"--sim-feed", Kind::kSimFeed},
+    {"--sim-feed-bind", Kind::kSimFeed},
+    {"--sim-feed-file", Kind::kSimFeed},
 };
 
 constexpr std::uint64_t kMaxBaud = 4000000;
@@ -73,6 +86,39 @@ bool apply_link_value(const std::string& name, const std::string& value, HostOpt
     return true;
 }
 
+bool apply_sim_feed_value(const std::string& name, const std::string& value, SimFeedOptions& out,
+                          std::string& error) {
+    if (name == "--sim-feed") {
+        std::uint64_t n = 0;
+        if (!parse_count(value, 65535, n) || n < 1) {
+            error = "--sim-feed: '" + value + "' is not a port from 1 to 65535";
+            return false;
+        }
+        out.port = static_cast<std::uint16_t>(n);
+    } else if (name == "--sim-feed-bind") {
+        if (!is_dotted_ipv4(value)) {
+            error = "--sim-feed-bind: '" + value + "' is not a dotted IPv4 address";
+            return false;
+        }
+        out.bind_address = value;
+    } else if (name == "--sim-feed-file") {
+        if (value.empty()) {
+            error = "--sim-feed-file: empty file name";
+            return false;
+        }
+        out.file = value;
+    }
+    return true;
+}
+
+bool check_sim_feed_options(const SimFeedOptions& feed, std::string& error) {
+    if (!feed.bind_address.empty() && feed.port == 0) {
+        error = "--sim-feed-bind needs --sim-feed";
+        return false;
+    }
+    return true;
+}
+
 // The link options that only make sense together.
 bool check_link_options(const LinkOptions& link, std::string& error) {
     if (link.udp && link.udp->host.empty()) {
@@ -109,6 +155,7 @@ bool apply_flag(const std::string& name, HostOptions& out) {
 bool apply_value(const std::string& name, Kind kind, const std::string& value, HostOptions& out,
                  std::string& error) {
     if (kind == Kind::kLink) return apply_link_value(name, value, out, error);
+    if (kind == Kind::kSimFeed) return apply_sim_feed_value(name, value, out.sim_feed, error);
     if (name == "--ticks") {
         std::uint64_t n = 0;
         if (!parse_count(value, kMaxTicks, n)) {
@@ -220,6 +267,10 @@ bool parse_options(const std::vector<std::string>& args, HostOptions& out, std::
             apply_flag(name, out);
             continue;
         }
+        // --sim-feed alone takes the default port.
+        if (!value && name == "--sim-feed" &&
+            (i + 1 >= args.size() || args[i + 1].rfind("-", 0) == 0))
+            value = std::to_string(SimFeedOptions::kDefaultPort);
         if (!value) {
             if (i + 1 >= args.size()) {
                 error = name + " needs a value";
@@ -229,7 +280,7 @@ bool parse_options(const std::vector<std::string>& args, HostOptions& out, std::
         }
         if (!apply_value(name, def->kind, *value, out, error)) return false;
     }
-    return check_link_options(out.link, error);
+    return check_link_options(out.link, error) && check_sim_feed_options(out.sim_feed, error);
 }
 
 std::string usage_text() {
@@ -264,7 +315,19 @@ std::string usage_text() {
         "  --baud N           the serial device's baud rate (a standard rate)\n"
         "  --list-ports       print the serial ports and their status, then quit\n"
         "  --realtime         headless: tick every 20 ms of real time without a link too\n"
+        "  --sim-feed [PORT]  take a flight simulator's XGPS, XATT and XTRAFFIC sentences\n"
+        "                     on UDP port PORT (default 49002) of every local address;\n"
+        "                     they drive the attitude, heading, air data, ownship and\n"
+        "                     traffic (headless runs in real time)\n"
+        "  --sim-feed-bind ADDR  receive the feed on the local address ADDR only\n"
+        "  --sim-feed-file FILE  replay recorded sentences, one 'MILLISECONDS SENTENCE'\n"
+        "                     line each, at their times from the start of the run\n"
         "  --help             print this text\n"
+        "\n"
+        "Keys in the window (the mouse wheel over the knob turns it, one detent per step,\n"
+        "away from you clockwise; the window title shows the link counters once a link is\n"
+        "open or bytes have arrived, and SIGUSR1 prints them like L):\n" +
+        key_help_text() +
         "\n"
         "Script: one action a line, '<tick> <action> [arguments]', ticks in non-decreasing\n"
         "order, '#' starts a comment. Actions:\n";

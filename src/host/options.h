@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "host/link_options.h"
+#include "host/sim_feed_options.h"
 
 namespace orbis {
 
@@ -24,6 +25,7 @@ struct HostOptions {
     int scale = 1;
     LinkOptions link;         // the bridge link's transport; none by default
     bool list_ports = false;  // print the serial ports and quit
+    SimFeedOptions sim_feed;  // the flight-simulator feed; none by default
 };
 
 inline constexpr std::uint64_t kHeadlessDefaultTicks = 500;

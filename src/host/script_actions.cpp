@@ -6,6 +6,8 @@
 
 #include "host/bezel_input.h"
 #include "host/script.h"
+#include "host/script_feed.h"
+#include "host/script_keys.h"
 #include "host/script_link.h"
 #include "host/session.h"
 #include "host/state_json.h"
@@ -213,6 +215,9 @@ constexpr ScriptActionDef kActions[] = {
     {"setting", "ID VALUE", parse_setting, apply_setting},
     {"hw", "NAME VALUE", parse_hw, apply_hw},
     {"link", "HEX...", parse_link_bytes, apply_link_bytes},
+    {"feed", "SENTENCE", parse_feed_sentence, apply_feed_sentence},
+    {"key", "NAME [down|up|repeat]", parse_key, apply_key},
+    {"wheel", "N [X Y]", parse_wheel, apply_wheel},
 };
 
 }  // namespace

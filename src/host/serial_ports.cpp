@@ -109,7 +109,9 @@ std::vector<Candidate> candidates(const PortRoots& roots,
             found.push_back({f, number, name});
         }
     }
-    for (const auto& [name, id] : by_id) {
+    // Not a structured binding: clang before 16 cannot capture one in a lambda.
+    for (const auto& entry : by_id) {
+        const std::string& name = entry.first;
         const bool listed = std::any_of(found.begin(), found.end(),
                                         [&](const Candidate& c) { return c.name == name; });
         if (!listed) found.push_back({kOtherFamily, any_trailing_number(name), name});

@@ -6,14 +6,26 @@
 
 #include "core/instrument.h"
 #include "host/bezel_input.h"
+#include "host/key_map.h"
 #include "host/link_transport.h"
 #include "host/presenter.h"
+#include "host/sim_feed.h"
 #include "hw/sim_hardware.h"
 
 namespace orbis {
 
 // One simulated instrument as a host runs it: the simulated hardware, the instrument and the
 // presenter its frames go to. Hosts differ only in when they call tick().
+// A host whose keyboard and wheel input arrives through an event queue of its own (the window)
+// takes scripted keys and wheel steps into that queue, so that they travel the whole way.
+class InputRoute {
+  public:
+    virtual ~InputRoute() = default;
+    virtual void route_key(const KeyBinding& key, KeyPhase phase) = 0;
+    // `steps` wheel steps with the pointer at picture point (x, y).
+    virtual void route_wheel(int steps, int x, int y) = 0;
+};
+
 class SimSession {
   public:
     explicit SimSession(const BezelAssets& assets);
@@ -27,9 +39,17 @@ class SimSession {
     void tick() {
         in_->cadence.run_tick(presenter_);
         mouse_.after_tick(sim_.latches());
+        keys_.after_tick(sim_.latches());
     }
     // The left mouse button at client (x, y), as every host and script delivers it.
     void mouse_button(bool down, int x, int y) { mouse_.button(sim_.latches(), down, x, y); }
+    // A key of the control keys, and knob detents from the wheel.
+    void key(KeyAction action, KeyPhase phase) { keys_.key(sim_.latches(), action, phase); }
+    void turn_knob(int detents) { keys_.turn(sim_.latches(), detents); }
+    void release_keys() { keys_.release_all(sim_.latches()); }
+    // Where scripted keys go; null (the headless host): straight to key() and turn_knob().
+    InputRoute* input_route() const { return input_route_; }
+    void set_input_route(InputRoute* route) { input_route_ = route; }
 
     std::uint64_t ticks() const { return in_->cadence.ticks(); }
     SimHardware& hardware() { return sim_; }
@@ -38,6 +58,8 @@ class SimSession {
     Presenter& presenter() { return presenter_; }
     // The bridge link's transport: closed until a host opens it, fed by scripts in any case.
     LinkTransport& link() { return link_; }
+    // The flight-simulator feed: closed until a host opens it, fed by scripts in any case.
+    SimFeed& sim_feed() { return feed_; }
 
   private:
     SimHardware sim_;
@@ -45,6 +67,9 @@ class SimSession {
     LinkTransport link_;
     Presenter presenter_;
     BezelMouse mouse_;
+    SimFeed feed_;
+    KeyControls keys_;
+    InputRoute* input_route_ = nullptr;
 };
 
 }  // namespace orbis

@@ -26,6 +26,7 @@ constexpr StateSection kSections[] = {
     {"heading", state_heading},
     {"link", state_link},
     {"menu", state_menu},
+    {"flight", state_flight},
 };
 
 }  // namespace

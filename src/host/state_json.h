@@ -40,5 +40,6 @@ nlohmann::ordered_json state_magnetometer(const Instrument& in);
 nlohmann::ordered_json state_heading(const Instrument& in);
 nlohmann::ordered_json state_link(const Instrument& in);
 nlohmann::ordered_json state_menu(const Instrument& in);
+nlohmann::ordered_json state_flight(const Instrument& in);
 
 }  // namespace orbis

@@ -13,7 +13,10 @@
 
 #include "host/bezel_input.h"
 #include "host/host_run.h"
+#include "host/key_map.h"
 #include "host/link_host.h"
+#include "host/link_monitor.h"
+#include "host/screenshot_key.h"
 #include "host/tick_schedule.h"
 
 namespace orbis {
@@ -23,24 +26,27 @@ using Clock = TickSchedule::Clock;
 
 constexpr const char* kWindowTitle = "Korvanta ORBIS Simulator";
 
-// SIGINT and SIGTERM stay blocked while the window runs and are collected by polling between
-// ticks, so no handler and no process-wide flag are needed. The poll runs at least once per
-// tick, since the event wait never sleeps beyond the next tick.
-class TerminationSignals {
+// SIGINT, SIGTERM and SIGUSR1 stay blocked while the window runs and are collected by polling
+// between ticks, so no handler and no process-wide flag are needed. The poll runs at least once
+// per tick, since the event wait never sleeps beyond the next tick.
+class PolledSignals {
   public:
-    TerminationSignals() {
+    PolledSignals() {
         sigemptyset(&set_);
         sigaddset(&set_, SIGINT);
         sigaddset(&set_, SIGTERM);
+        sigaddset(&set_, SIGUSR1);
         pthread_sigmask(SIG_BLOCK, &set_, &previous_);
     }
-    ~TerminationSignals() { pthread_sigmask(SIG_SETMASK, &previous_, nullptr); }
-    TerminationSignals(const TerminationSignals&) = delete;
-    TerminationSignals& operator=(const TerminationSignals&) = delete;
+    ~PolledSignals() { pthread_sigmask(SIG_SETMASK, &previous_, nullptr); }
+    PolledSignals(const PolledSignals&) = delete;
+    PolledSignals& operator=(const PolledSignals&) = delete;
 
-    bool received() {
+    // The next pending signal, 0 when none is.
+    int take() {
         const timespec no_wait{0, 0};
-        return sigtimedwait(&set_, nullptr, &no_wait) > 0;
+        const int sig = sigtimedwait(&set_, nullptr, &no_wait);
+        return sig > 0 ? sig : 0;
     }
 
   private:
@@ -111,8 +117,20 @@ class Window {
         SDL_UpdateWindowSurfaceRects(window_.get(), &shown, 1);
     }
 
+    // A new scale: the window takes the new size; the caller has the picture drawn whole.
+    void set_scale(int scale) {
+        scale_ = scale;
+        SDL_SetWindowSize(window_.get(), kWindowWidth * scale, kWindowHeight * scale);
+    }
+
     int scale() const { return scale_; }
     SDL_Window* sdl_window() const { return window_.get(); }
+
+    WindowStats stats() const {
+        WindowStats s{scale_, 0, 0};
+        SDL_GetWindowSize(window_.get(), &s.width, &s.height);
+        return s;
+    }
 
   private:
     static bool fail(const char* what, std::string& error) {
@@ -169,48 +187,195 @@ class Window {
 struct LoopState {
     bool quit = false;
     bool new_frame = false;  // a tick ran: the display rectangle changed
-    bool repaint = true;     // the whole window needs drawing (first time, exposed)
+    bool repaint = true;     // the whole window needs drawing (first time, exposed, resized)
 };
 
-void handle_event(const SDL_Event& ev, const Window& window, SimSession& session,
-                  LoopState& state) {
-    switch (ev.type) {
-        case SDL_QUIT:
-            state.quit = true;
-            break;
-        case SDL_MOUSEBUTTONDOWN:
-        case SDL_MOUSEBUTTONUP: {
-            if (ev.button.button != SDL_BUTTON_LEFT) break;
-            session.mouse_button(ev.type == SDL_MOUSEBUTTONDOWN,
-                                 unscale(ev.button.x, window.scale()),
-                                 unscale(ev.button.y, window.scale()));
-            break;
-        }
-        case SDL_WINDOWEVENT:
-            if (ev.window.event == SDL_WINDOWEVENT_EXPOSED) state.repaint = true;
-            break;
-        default:
-            break;
-    }
+KeyPhase key_phase(const SDL_KeyboardEvent& key) {
+    if (key.type == SDL_KEYUP) return KeyPhase::kUp;
+    return key.repeat != 0 ? KeyPhase::kRepeat : KeyPhase::kDown;
 }
 
-// Runs the ticks that are due now.
-bool run_due_ticks(HostRun& run, TickSchedule& schedule, LoopState& state, std::string& error) {
+// Scripted keys and wheel steps become SDL events in the window's own queue.
+class QueuedInput : public InputRoute {
+  public:
+    explicit QueuedInput(const Window& window) : window_(window) {}
+
+    void route_key(const KeyBinding& key, KeyPhase phase) override {
+        SDL_Event ev{};
+        ev.type = phase == KeyPhase::kUp ? SDL_KEYUP : SDL_KEYDOWN;
+        ev.key.windowID = SDL_GetWindowID(window_.sdl_window());
+        ev.key.state = phase == KeyPhase::kUp ? SDL_RELEASED : SDL_PRESSED;
+        ev.key.repeat = phase == KeyPhase::kRepeat ? 1 : 0;
+        ev.key.keysym.sym = SDL_GetKeyFromName(key.key);
+        ev.key.keysym.scancode = SDL_GetScancodeFromKey(ev.key.keysym.sym);
+        SDL_PushEvent(&ev);
+    }
+
+    void route_wheel(int steps, int x, int y) override {
+        SDL_Event ev{};
+        ev.type = SDL_MOUSEWHEEL;
+        ev.wheel.windowID = SDL_GetWindowID(window_.sdl_window());
+        ev.wheel.y = steps;
+        ev.wheel.preciseY = static_cast<float>(steps);
+        ev.wheel.direction = SDL_MOUSEWHEEL_NORMAL;
+        ev.wheel.mouseX = x * window_.scale();
+        ev.wheel.mouseY = y * window_.scale();
+        SDL_PushEvent(&ev);
+    }
+
+  private:
+    const Window& window_;
+};
+
+// The window's event handling and its own keys: screenshot, scale, link monitor.
+class WindowLoop {
+  public:
+    WindowLoop(Window& window, SimSession& session, std::ostream& out, std::ostream& err)
+        : window_(window), session_(session), out_(out), err_(err), monitor_(Clock::now()) {}
+
+    LoopState state;
+
+    void handle(const SDL_Event& ev) {
+        switch (ev.type) {
+            case SDL_QUIT:
+                state.quit = true;
+                break;
+            case SDL_MOUSEBUTTONDOWN:
+            case SDL_MOUSEBUTTONUP:
+                if (ev.button.button != SDL_BUTTON_LEFT) break;
+                session_.mouse_button(ev.type == SDL_MOUSEBUTTONDOWN,
+                                      unscale(ev.button.x, window_.scale()),
+                                      unscale(ev.button.y, window_.scale()));
+                break;
+            case SDL_MOUSEWHEEL:
+                wheel(ev.wheel);
+                break;
+            case SDL_KEYDOWN:
+            case SDL_KEYUP:
+                key(ev.key);
+                break;
+            case SDL_WINDOWEVENT:
+                window_event(ev.window);
+                break;
+            default:
+                break;
+        }
+    }
+
+    // Handles every event already queued.
+    void drain() {
+        SDL_Event ev;
+        while (SDL_PollEvent(&ev) != 0)
+            handle(ev);
+    }
+
+    // The link counters in the title, refreshed once a second while a link is in use. Plain
+    // ASCII: the program runs in the C locale, where X would garble anything else.
+    void update_title() {
+        const LinkCounters& c = counters();
+        if (!monitor_.sample(c, Clock::now())) return;
+        LinkTransport& link = session_.link();
+        if (!link.udp().is_open() && !link.serial().is_open() && c.bytes == 0) return;
+        const std::string title =
+            std::string(kWindowTitle) + " - " + link_monitor_text(c, monitor_.rate());
+        if (title == title_) return;
+        title_ = title;
+        SDL_SetWindowTitle(window_.sdl_window(), title_.c_str());
+    }
+
+    void print_link_counters() {
+        out_ << link_monitor_json(counters(), monitor_.rate(), session_.ticks()).dump() << "\n"
+             << std::flush;
+    }
+
+  private:
+    const LinkCounters& counters() const { return session_.instrument().link_reader.counters(); }
+
+    void window_event(const SDL_WindowEvent& w) {
+        if (w.event == SDL_WINDOWEVENT_EXPOSED || w.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+            state.repaint = true;
+        // No key-up comes for a key held while the keyboard goes elsewhere.
+        if (w.event == SDL_WINDOWEVENT_FOCUS_LOST) session_.release_keys();
+    }
+
+    void wheel(const SDL_MouseWheelEvent& w) {
+        const int steps = w.direction == SDL_MOUSEWHEEL_FLIPPED ? -w.y : w.y;
+        session_.turn_knob(wheel_detents(unscale(w.mouseX, window_.scale()),
+                                         unscale(w.mouseY, window_.scale()), steps));
+    }
+
+    void key(const SDL_KeyboardEvent& k) {
+        const KeyAction action = key_action(SDL_GetKeyName(k.keysym.sym));
+        const KeyPhase phase = key_phase(k);
+        session_.key(action, phase);
+        if (phase != KeyPhase::kDown) return;
+        switch (action) {
+            case KeyAction::kScreenshot:
+                screenshot();
+                break;
+            case KeyAction::kScaleUp:
+                rescale(window_.scale() + 1);
+                break;
+            case KeyAction::kScaleDown:
+                rescale(window_.scale() - 1);
+                break;
+            case KeyAction::kLinkCounters:
+                print_link_counters();
+                break;
+            default:
+                break;
+        }
+    }
+
+    void screenshot() {
+        std::string path, error;
+        if (save_numbered_screenshot(session_, path, error)) {
+            out_ << path << "\n" << std::flush;
+        } else {
+            err_ << "orbis-sim: " << error << "\n";
+        }
+    }
+
+    void rescale(int scale) {
+        if (scale < 1 || scale > kMaxScale) return;
+        window_.set_scale(scale);
+        state.repaint = true;
+    }
+
+    Window& window_;
+    SimSession& session_;
+    std::ostream& out_;
+    std::ostream& err_;
+    LinkMonitor monitor_;
+    std::string title_;
+};
+
+// Runs the ticks that are due now; input that arrived meanwhile is taken between them, so that
+// a tick late on a busy machine does not delay it.
+bool run_due_ticks(HostRun& run, TickSchedule& schedule, WindowLoop& loop, std::string& error) {
     for (int n = schedule.take_due(Clock::now()); n > 0 && !run.done(); --n) {
         if (!run.tick(error)) return false;
-        state.new_frame = true;
+        loop.state.new_frame = true;
+        if (n > 1) loop.drain();
     }
     return true;
 }
 
 // Sleeps until the next tick is due or an event arrives, then handles the queued events.
-void wait_for_events(const TickSchedule& schedule, const Window& window, SimSession& session,
-                     LoopState& state) {
+void wait_for_events(const TickSchedule& schedule, WindowLoop& loop) {
     SDL_Event ev;
     if (SDL_WaitEventTimeout(&ev, schedule.wait_ms(Clock::now())) == 0) return;
-    handle_event(ev, window, session, state);
-    while (SDL_PollEvent(&ev) != 0)
-        handle_event(ev, window, session, state);
+    loop.handle(ev);
+    loop.drain();
+}
+
+// SIGUSR1 prints the link counters; the others end the run. False: end it.
+bool take_signals(PolledSignals& signals, WindowLoop& loop) {
+    for (int sig = signals.take(); sig != 0; sig = signals.take()) {
+        if (sig != SIGUSR1) return false;
+        loop.print_link_counters();
+    }
+    return true;
 }
 
 }  // namespace
@@ -221,7 +386,7 @@ int run_window(const HostOptions& options, const Script& script, std::ostream& o
     if (!load_bezel_assets_or_report(assets, err)) return kExitFailure;
     std::string error;
     // Blocked before SDL starts any thread, so every thread inherits the mask.
-    TerminationSignals signals;
+    PolledSignals signals;
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     SdlVideo video;
@@ -246,7 +411,9 @@ int run_window(const HostOptions& options, const Script& script, std::ostream& o
     run.set_link_report([&err](const std::string& message) {
         err << "orbis-sim: " << message << "\n" << std::flush;
     });
-    LoopState state;
+    WindowLoop loop(window, session, out, err);
+    QueuedInput input(window);
+    session.set_input_route(&input);
     bool ok = run.start(error);
     open_link_transport(options.link, session, [&](const std::string& message) {
         if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, kLinkMessageTitle, message.c_str(),
@@ -254,21 +421,25 @@ int run_window(const HostOptions& options, const Script& script, std::ostream& o
             err << "orbis-sim: " << message << "\n";
     });
     TickSchedule schedule(Clock::now(), kRealTimeTickPeriod, kMaxCatchUpTicks);
+    LoopState& state = loop.state;
     while (ok && !state.quit && !run.done()) {
-        if (signals.received()) break;
-        ok = run_due_ticks(run, schedule, state, error);
+        if (!take_signals(signals, loop)) break;
+        ok = run_due_ticks(run, schedule, loop, error);
         if (state.repaint || state.new_frame) {
             window.present(session.presenter().window_picture(), state.repaint);
             session.presenter().mark_presented();
             state.repaint = state.new_frame = false;
         }
-        if (ok && !run.done()) wait_for_events(schedule, window, session, state);
+        loop.update_title();
+        if (ok && !run.done()) wait_for_events(schedule, loop);
     }
+    session.set_input_route(nullptr);
     if (!ok) {
         err << "orbis-sim: " << error << "\n";
         return kExitFailure;
     }
-    return run.finish(out, err);
+    const WindowStats stats = window.stats();
+    return run.finish(out, err, &stats);
 }
 
 }  // namespace orbis

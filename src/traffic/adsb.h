@@ -149,6 +149,8 @@ class AdsbDecoder {
     const AdsbReference& reference() const { return reference_; }
     const AdsbCounters& counters() const { return counters_; }
     const AdsbEntry* find(std::uint32_t address) const;
+    // The whole table, for diagnostics and consistency checks.
+    const std::array<AdsbEntry, kEntries>& entries() const { return entries_; }
     const ReedSolomon& uplink_code() const { return rs_uplink_; }
     const ReedSolomon& basic_code() const { return rs_basic_; }
     const ReedSolomon& long_code() const { return rs_long_; }

@@ -341,7 +341,7 @@ PooledRecord* TrafficStore::prev_drawn(const PooledRecord* rec) {
     return nullptr;
 }
 
-bool TrafficStore::invariants_hold() const {
+bool TrafficStore::invariants_hold(bool at_rest) const {
     std::array<int, kPoolSize> seen{};
     int active = 0;
     std::uint8_t prev = kNone;
@@ -355,12 +355,14 @@ bool TrafficStore::invariants_hold() const {
     for (std::uint8_t i = free_head_; i != kNone; i = pool_[i].next)
         if (i >= kPoolSize || seen[i]++ || pool_[i].where != kFree) return false;
     int taken = 0;
-    for (int i = 0; i < kPoolSize; ++i)
+    for (int i = 0; i < kPoolSize; ++i) {
+        if (pool_[i].index != i) return false;
         if (!seen[i]) {
             if (pool_[i].where != kTaken) return false;
             ++taken;
         }
-    return taken <= 1;
+    }
+    return taken <= (at_rest ? 0 : 1);
 }
 
 }  // namespace orbis

@@ -129,8 +129,9 @@ class TrafficStore {
     PooledRecord* next_drawn(const PooledRecord* rec);
     PooledRecord* prev_drawn(const PooledRecord* rec);
 
-    // True when every record is in exactly one list (or out on loan) and the links agree.
-    bool invariants_hold() const;
+    // True when every record is in exactly one list (or is the one out on loan, unless the
+    // store is at rest between messages), knows its own index, and the links agree.
+    bool invariants_hold(bool at_rest = false) const;
 
   private:
     enum Where : std::uint8_t { kFree, kActive, kTaken };

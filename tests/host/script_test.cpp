@@ -69,6 +69,16 @@ const BadScript kBadScripts[] = {
     {"1 link 7E0\n", 1, "'7E0' is not whole bytes"},
     {"1 link 7E 0G\n", 1, "'0G' is not hexadecimal"},
     {"1 link 0x7E\n", 1, "'0x7E' is not hexadecimal"},
+    {"1 key\n", 1, "wrong number"},
+    {"1 key Q\n", 1, "'Q' is not a key of the key map"},
+    {"1 key Space hold\n", 1, "'hold' is not down, up or repeat"},
+    {"1 key Space down up\n", 1, "wrong number"},
+    {"1 wheel\n", 1, "wrong number"},
+    {"1 wheel 0\n", 1, "N '0'"},
+    {"1 wheel 101\n", 1, "N '101'"},
+    {"1 wheel 1 200\n", 1, "wrong number"},
+    {"1 wheel 1 x 400\n", 1, "X 'x'"},
+    {"1 wheel -1 200 40000\n", 1, "Y '40000'"},
 };
 
 TEST(Script, MalformedLinesNameFileAndLine) {

@@ -52,9 +52,10 @@ TEST(TrafficStore, InitialListsAndInvariants) {
     EXPECT_EQ(r->index, 0);
     EXPECT_TRUE(std::isnan(r->distance));
     EXPECT_TRUE(f.store->invariants_hold());
+    EXPECT_FALSE(f.store->invariants_hold(true));  // between messages nothing is on loan
     f.store->traffic_release_record(r);
     f.store->traffic_release_record(r);  // a second release is ignored
-    EXPECT_TRUE(f.store->invariants_hold());
+    EXPECT_TRUE(f.store->invariants_hold(true));
 }
 
 TEST(TrafficStore, The201stTargetEvictsTheFarthest) {

@@ -1,0 +1,336 @@
+#include "host/sim_feed.h"
+
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cmath>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "common/angles.h"
+#include "host/script.h"
+#include "host/session.h"
+#include "link/frame_check.h"
+#include "link/gdl90.h"
+#include "sensors/altimeter.h"
+
+namespace orbis {
+namespace {
+
+constexpr double kKnotsPerMps = 3600.0 / 1852.0;
+constexpr double kFeetPerMetre = 1.0 / 0.3048;
+constexpr float kMmPerFoot = 304.8f;
+constexpr double kE7 = 1e7;
+// Rate of a coordinated turn: tan(bank) x this / true airspeed in knots, degrees per second.
+constexpr double kTurnRateFactor = 1092.95;
+constexpr double kSlowestTurnKt = 10.0;  // below this the turn rate is left at 0
+// The climb rate is taken between positions this far apart only.
+constexpr std::uint64_t kClimbMinMs = 100;
+constexpr std::uint64_t kClimbMaxMs = 10000;
+// Standard atmosphere (troposphere): density ratio = (1 - k h)^e, h in feet.
+constexpr double kIsaLapse = 6.87559e-6;
+constexpr double kIsaExponent = 4.2559;
+constexpr double kTropopauseFt = 36089.0;
+// Report bytes the builder leaves at zero: NIC and NACp (a usable position) and the
+// miscellaneous nibble (airborne, true track).
+constexpr std::size_t kMiscByte = 12;
+constexpr std::size_t kAccuracyByte = 13;
+constexpr std::uint8_t kNic10Nacp9 = 0xA9;
+constexpr std::uint8_t kMiscAirborneTrueTrack = 0x9;
+constexpr std::uint8_t kMiscGroundTrueTrack = 0x1;
+constexpr std::size_t kMaxRecordingBytes = 64u << 20;
+
+std::int32_t to_e7(double degrees) {
+    return static_cast<std::int32_t>(std::lround(degrees * kE7));
+}
+
+// Indicated from true airspeed at a pressure altitude, by the density ratio.
+double indicated_kt(double true_kt, double pressure_ft) {
+    const double h = std::clamp(pressure_ft, -2000.0, kTropopauseFt);
+    return true_kt * std::sqrt(std::pow(1.0 - kIsaLapse * h, kIsaExponent));
+}
+
+std::size_t build_feed_report(std::uint8_t* buf, std::uint8_t id, const ReportValues& v,
+                              bool airborne) {
+    const std::size_t n = build_report(buf, id, v);
+    buf[kMiscByte] = static_cast<std::uint8_t>(
+        (buf[kMiscByte] & 0xF0) | (airborne ? kMiscAirborneTrueTrack : kMiscGroundTrueTrack));
+    buf[kAccuracyByte] = kNic10Nacp9;
+    frame_check_compute(buf, n);
+    return n;
+}
+
+bool read_whole_file(const std::string& path, std::string& text, std::string& error) {
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec)) {
+        error = "--sim-feed-file: cannot read " + path + ": it is a directory";
+        return false;
+    }
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        error = "--sim-feed-file: cannot read " + path;
+        return false;
+    }
+    std::ostringstream s;
+    s << in.rdbuf();
+    text = s.str();
+    if (text.size() > kMaxRecordingBytes) {
+        error = "--sim-feed-file: " + path + " is larger than 64 MiB";
+        return false;
+    }
+    return true;
+}
+
+int open_socket(const SimFeedOptions& options, std::string& error) {
+    in_addr local{};
+    local.s_addr = htonl(INADDR_ANY);
+    if (!options.bind_address.empty() &&
+        inet_pton(AF_INET, options.bind_address.c_str(), &local) != 1) {
+        error = "--sim-feed-bind: '" + options.bind_address + "' is not a dotted IPv4 address";
+        return -1;
+    }
+    const int fd = socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+    if (fd < 0) {
+        error = std::string("--sim-feed: cannot open a UDP socket: ") + std::strerror(errno);
+        return -1;
+    }
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr = local;
+    a.sin_port = htons(options.port);
+    if (bind(fd, reinterpret_cast<const sockaddr*>(&a), sizeof a) != 0) {
+        error = "--sim-feed: cannot receive on UDP port " + std::to_string(options.port) + ": " +
+                std::strerror(errno);
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+}  // namespace
+
+bool parse_sim_feed_recording(const std::string& name, const std::string& text,
+                              std::vector<SimFeedLine>& out, std::string& error) {
+    out.clear();
+    std::istringstream in(text);
+    std::string line;
+    std::uint64_t previous = 0;
+    for (int number = 1; std::getline(in, line); ++number) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        const std::size_t start = line.find_first_not_of(" \t");
+        if (start == std::string::npos || line[start] == '#') continue;
+        const std::size_t gap = line.find_first_of(" \t", start);
+        const std::string time = line.substr(start, gap - start);
+        const std::size_t rest =
+            gap == std::string::npos ? std::string::npos : line.find_first_not_of(" \t", gap);
+        const std::string where = name + ":" + std::to_string(number) + ": ";
+        SimFeedLine l;
+        if (!parse_count(time, std::uint64_t{1} << 50, l.ms)) {
+            error = where + "'" + time.substr(0, 40) + "' is not a time in milliseconds";
+            return false;
+        }
+        if (l.ms < previous) {
+            error = where + "time " + time + " comes before the previous line's " +
+                    std::to_string(previous);
+            return false;
+        }
+        if (rest == std::string::npos) {
+            error = where + "no sentence after the time";
+            return false;
+        }
+        l.sentence = line.substr(rest);
+        previous = l.ms;
+        out.push_back(std::move(l));
+    }
+    return true;
+}
+
+SimFeed::~SimFeed() {
+    close();
+}
+
+bool SimFeed::open(const SimFeedOptions& options, std::string& error) {
+    close();
+    if (!options.file.empty()) {
+        std::string text;
+        if (!read_whole_file(options.file, text, error) ||
+            !parse_sim_feed_recording(options.file, text, recording_, error))
+            return false;
+    }
+    if (options.port != 0) {
+        fd_ = open_socket(options, error);
+        if (fd_ < 0) return false;
+    }
+    return true;
+}
+
+void SimFeed::close() {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
+}
+
+void SimFeed::poll(SimSession& session, std::uint64_t now_ms) {
+    while (next_line_ < recording_.size() && recording_[next_line_].ms <= now_ms)
+        deliver(session, recording_[next_line_++].sentence, now_ms);
+    std::array<char, kMaxSimSentence + 1> buf;
+    for (int i = 0; fd_ >= 0 && i < kMaxDatagramsPerPoll; ++i) {
+        // With MSG_TRUNC the length is the datagram's own, so an overlong one is seen as such.
+        const ssize_t got = recv(fd_, buf.data(), buf.size(), MSG_TRUNC);
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) return;
+        const auto n = static_cast<std::size_t>(got);
+        if (n > kMaxSimSentence) {
+            ++counters_.received;
+            ++counters_.rejected[static_cast<std::size_t>(SimReject::too_long)];
+            continue;
+        }
+        deliver(session, std::string_view(buf.data(), n), now_ms);
+    }
+}
+
+bool SimFeed::deliver(SimSession& session, std::string_view text, std::uint64_t now_ms) {
+    ++counters_.received;
+    SimSentence s;
+    SimReject why{};
+    if (!parse_sim_sentence(text, s, why)) {
+        ++counters_.rejected[static_cast<std::size_t>(why)];
+        return false;
+    }
+    switch (s.kind) {
+        case SimSentenceKind::kGps:
+            apply_gps(session, s.gps, now_ms);
+            ++counters_.gps;
+            break;
+        case SimSentenceKind::kAttitude:
+            apply_attitude(session, s.attitude);
+            ++counters_.attitude;
+            break;
+        case SimSentenceKind::kTraffic:
+            if (!apply_traffic(session, s.traffic)) {
+                ++counters_.refused;
+                return false;
+            }
+            ++counters_.traffic;
+            break;
+    }
+    ++counters_.accepted;
+    return true;
+}
+
+// The variation at the last position; none before the first position or near the poles.
+float SimFeed::variation() const {
+    if (!have_position_) return 0.0f;
+    const float v = Navigation::nav_model_variation(latitude_e7_, longitude_e7_,
+                                                    static_cast<float>(altitude_ft_) * kMmPerFoot);
+    return std::isfinite(v) ? v : 0.0f;
+}
+
+namespace {
+
+void update_turn_rate(SimValues& v) {
+    const double tas = v.tas;
+    const double rad = static_cast<double>(v.roll) * M_PI / 180.0;
+    v.turn_rate =
+        tas < kSlowestTurnKt ? 0.0f : static_cast<float>(std::tan(rad) * kTurnRateFactor / tas);
+}
+
+}  // namespace
+
+// The position and ground speed go to the link as the bridge's ownship report would bring
+// them; the altitude becomes the air data's (a standard atmosphere: the altimeter at 29.92 reads
+// the simulator's altitude), the ground speed its true airspeed.
+void SimFeed::apply_gps(SimSession& session, const SimGps& g, std::uint64_t now_ms) {
+    SimHardware& hw = session.hardware();
+    SimValues& v = hw.values();
+    const double feet = g.altitude_m * kFeetPerMetre;
+    const double knots = g.ground_speed_mps * kKnotsPerMps;
+    const int base =
+        static_cast<int>(std::lround(feet)) - round_half_away(altimeter_correction(29.92f));
+    v.altitude_base = base;
+    v.pressure_altitude_base = base;
+    v.tas = static_cast<float>(knots);
+    v.ias = static_cast<float>(indicated_kt(knots, feet));
+    const std::uint64_t dt = now_ms - position_ms_;
+    if (!have_position_)
+        v.vertical_speed = 0.0f;
+    else if (dt >= kClimbMinMs && dt <= kClimbMaxMs)
+        v.vertical_speed = static_cast<float>((feet - altitude_ft_) * 60000.0 / dt);
+    update_turn_rate(v);
+    have_position_ = true;
+    latitude_e7_ = to_e7(g.latitude);
+    longitude_e7_ = to_e7(g.longitude);
+    altitude_ft_ = feet;
+    position_ms_ = now_ms;
+
+    ReportValues r;
+    r.address =
+        static_cast<std::uint32_t>(session.instrument().settings.settings_get(CFG_NAV_IDENT)) &
+        0xFFFFFF;
+    r.latitude = latitude_e7_;
+    r.longitude = longitude_e7_;
+    r.altitude = static_cast<std::int32_t>(std::lround(feet));
+    r.ground_speed = static_cast<std::uint32_t>(std::lround(knots));
+    r.vertical_rate = static_cast<std::int32_t>(std::lround(v.vertical_speed));
+    r.track = static_cast<float>(g.track);
+    std::uint8_t frame[kReportLength];
+    dispatch_report(session, frame, build_feed_report(frame, MSG_OWNSHIP_REP, r, true));
+}
+
+// The gyro heading is magnetic: the true heading less the variation at the last position, plus
+// whatever heading offset the instrument has applied.
+void SimFeed::apply_attitude(SimSession& session, const SimAttitude& a) {
+    SimHardware& hw = session.hardware();
+    SimValues& v = hw.values();
+    v.roll = static_cast<float>(a.roll);
+    v.pitch = static_cast<float>(a.pitch);
+    update_turn_rate(v);
+    const float magnetic = wrap360(static_cast<float>(a.heading) - variation());
+    hw.set_heading(magnetic + static_cast<float>(hw.heading_offset()));
+}
+
+bool SimFeed::apply_traffic(SimSession& session, const SimTraffic& t) {
+    ReportValues r;
+    r.address = t.address;
+    r.latitude = to_e7(t.latitude);
+    r.longitude = to_e7(t.longitude);
+    r.altitude = static_cast<std::int32_t>(std::lround(t.altitude_ft));
+    r.ground_speed = static_cast<std::uint32_t>(std::lround(t.speed_kt));
+    r.vertical_rate = static_cast<std::int32_t>(std::lround(t.vertical_speed_fpm));
+    r.track = static_cast<float>(t.heading);
+    r.callsign = t.callsign;
+    std::uint8_t frame[kReportLength];
+    return dispatch_report(session, frame,
+                           build_feed_report(frame, MSG_TRAFFIC_REP, r, t.airborne));
+}
+
+// Through the link's message layer, as the reader hands it a frame; an accepted report keeps
+// the link alive as any other would.
+bool SimFeed::dispatch_report(SimSession& session, std::uint8_t* frame, std::size_t n) {
+    Instrument& in = session.instrument();
+    if (!in.link_messages.dispatch_message(frame, n, false, link_counters_)) return false;
+    in.link.link_activity_reset();
+    return true;
+}
+
+nlohmann::ordered_json sim_feed_stats_json(const SimFeedCounters& counters) {
+    nlohmann::ordered_json j;
+#define ORBIS_SIM_FEED_COUNTER_JSON(name) j[#name] = counters.name;
+    ORBIS_SIM_FEED_COUNTERS(ORBIS_SIM_FEED_COUNTER_JSON)
+#undef ORBIS_SIM_FEED_COUNTER_JSON
+    nlohmann::ordered_json rejected;
+#define ORBIS_SIM_FEED_REJECT_JSON(name) \
+    rejected[#name] = counters.rejected[static_cast<std::size_t>(SimReject::name)];
+    ORBIS_SIM_FEED_REJECTS(ORBIS_SIM_FEED_REJECT_JSON)
+#undef ORBIS_SIM_FEED_REJECT_JSON
+    j["rejected"] = rejected;
+    return j;
+}
+
+}  // namespace orbis

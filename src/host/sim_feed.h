@@ -1,0 +1,94 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <nlohmann/json_fwd.hpp>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "host/sim_feed_options.h"
+#include "host/sim_feed_parse.h"
+#include "link/link_counters.h"
+
+namespace orbis {
+
+class SimSession;
+
+// What the feed has seen, one row each: X(name). received counts every datagram or line;
+// refused counts sentences the link's message layer turned down (a traffic report with no room
+// in the store, say).
+#define ORBIS_SIM_FEED_COUNTERS(X) \
+    X(received)                    \
+    X(accepted)                    \
+    X(gps)                         \
+    X(attitude)                    \
+    X(traffic)                     \
+    X(refused)
+
+struct SimFeedCounters {
+#define ORBIS_SIM_FEED_COUNTER_FIELD(name) std::uint64_t name = 0;
+    ORBIS_SIM_FEED_COUNTERS(ORBIS_SIM_FEED_COUNTER_FIELD)
+#undef ORBIS_SIM_FEED_COUNTER_FIELD
+    std::array<std::uint64_t, kSimRejectCount> rejected{};  // by SimReject
+};
+
+// One line of a recorded feed: "MILLISECONDS SENTENCE", the time since the run started.
+struct SimFeedLine {
+    std::uint64_t ms = 0;
+    std::string sentence;
+};
+
+// Parses a recording; blank lines and lines starting with '#' are skipped, times must not
+// decrease. On failure the message names the file and line.
+bool parse_sim_feed_recording(const std::string& name, const std::string& text,
+                              std::vector<SimFeedLine>& out, std::string& error);
+
+// The flight-simulator feed of one session: sentences turned into what the simulated hardware
+// answers (attitude, heading, air data) and into the link's own ownship and traffic reports.
+// Every source (socket, recording, the script's `feed` action) goes through deliver().
+class SimFeed {
+  public:
+    static constexpr int kMaxDatagramsPerPoll = 64;
+
+    SimFeed() = default;
+    ~SimFeed();
+    SimFeed(const SimFeed&) = delete;
+    SimFeed& operator=(const SimFeed&) = delete;
+
+    // Binds the socket and loads the recording the options name; false with a one-line message.
+    bool open(const SimFeedOptions& options, std::string& error);
+    void close();
+    bool active() const { return fd_ >= 0 || !recording_.empty() || counters_.received != 0; }
+
+    // Once per tick: the recording's lines due at `now_ms`, then the datagrams waiting (at most
+    // kMaxDatagramsPerPoll, so a flood cannot stall the tick).
+    void poll(SimSession& session, std::uint64_t now_ms);
+    // One sentence as it arrived at `now_ms`; false when it was rejected or refused.
+    bool deliver(SimSession& session, std::string_view text, std::uint64_t now_ms);
+
+    const SimFeedCounters& counters() const { return counters_; }
+
+  private:
+    void apply_gps(SimSession& session, const SimGps& g, std::uint64_t now_ms);
+    void apply_attitude(SimSession& session, const SimAttitude& a);
+    bool apply_traffic(SimSession& session, const SimTraffic& t);
+    bool dispatch_report(SimSession& session, std::uint8_t* frame, std::size_t n);
+    float variation() const;
+
+    int fd_ = -1;
+    std::vector<SimFeedLine> recording_;
+    std::size_t next_line_ = 0;
+    SimFeedCounters counters_;
+    LinkCounters link_counters_;  // the message layer's outcomes for the feed's reports
+    // The last position, for the variation that makes headings magnetic and the climb rate.
+    bool have_position_ = false;
+    std::int32_t latitude_e7_ = 0, longitude_e7_ = 0;
+    double altitude_ft_ = 0.0;
+    std::uint64_t position_ms_ = 0;
+};
+
+// The feed's counters as the "sim_feed" object of --stats.
+nlohmann::ordered_json sim_feed_stats_json(const SimFeedCounters& counters);
+
+}  // namespace orbis

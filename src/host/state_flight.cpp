@@ -1,0 +1,37 @@
+// The flight values the pages draw: the flight data record's answers (the demo flight's while
+// the demo is on), each null while its source is not valid.
+#include <nlohmann/json.hpp>
+
+#include "core/instrument.h"
+#include "host/state_json.h"
+
+namespace orbis {
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+Json value(const FlightValue& v) {
+    return v.valid ? Json(v.value) : Json(nullptr);
+}
+
+}  // namespace
+
+// The vertical speed is the hardware's: the demo's advances its filter when read.
+nlohmann::ordered_json state_flight(const Instrument& in) {
+    const FlightData& f = in.flight;
+    Json j;
+    j["demo"] = f.demo_full();
+    j["bank"] = value(f.roll());
+    j["pitch"] = value(f.pitch());
+    j["heading"] = value(f.heading());
+    j["turn_rate"] = value(f.turn_rate());
+    j["ias"] = value(f.ias());
+    j["tas"] = value(f.tas());
+    j["altitude"] = value(f.altitude());
+    j["pressure_altitude"] = value(f.pressure_altitude());
+    j["vertical_speed"] =
+        f.demo_full() || !in.hw.hw_vs_valid() ? Json(nullptr) : Json(in.hw.hw_vertical_speed());
+    return j;
+}
+
+}  // namespace orbis
