@@ -31,6 +31,16 @@ void BM_ComposedFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_ComposedFrame)->DenseRange(0, static_cast<int>(std::size(kPages)) - 1);
 
+// The SETUP menu open over the default demo page.
+void BM_ComposedFrameSetupMenu(benchmark::State& state) {
+    PageRig rig(UF_AI, 0, UI_STYLE_LEGACY);
+    rig.in->dispatch.open_menu(0);
+    rig.frame();
+    if (!rig.in->menu.menu_active()) state.SkipWithError("the menu did not open");
+    run_against_floor(state, [&] { rig.frame(); });
+}
+BENCHMARK(BM_ComposedFrameSetupMenu);
+
 // The default demo page with demo mode off: a still picture.
 void BM_ComposedFrameDemoOff(benchmark::State& state) {
     PageRig rig(UF_AI, 0, UI_STYLE_LEGACY);

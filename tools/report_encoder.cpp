@@ -64,7 +64,8 @@ std::uint32_t vertical_rate_code(const ReportFields& f) {
 std::uint8_t track_code(double degrees) {
     double t = std::fmod(degrees, 360.0);
     if (t < 0.0) t += 360.0;
-    return static_cast<std::uint8_t>(std::min(rounded(t * 255.0 / 360.0), 255L));
+    // The report's resolution is 360/256 degrees; a track just short of north wraps to 0.
+    return static_cast<std::uint8_t>(rounded(t * 256.0 / 360.0) & 0xFF);
 }
 
 std::size_t encode_report(std::uint8_t* buf, std::uint8_t id, const ReportFields& f) {

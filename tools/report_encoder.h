@@ -38,7 +38,7 @@ std::uint32_t coordinate_units(double degrees);           // 24 bits, 180/2^23 d
 std::uint32_t altitude_code(const ReportFields& f);       // 12 bits, 0xFFF none
 std::uint32_t speed_code(const ReportFields& f);          // 12 bits, 0xFFF none
 std::uint32_t vertical_rate_code(const ReportFields& f);  // 12 bits, 0x800 none
-std::uint8_t track_code(double degrees);                  // the decoder's 360/255 scale
+std::uint8_t track_code(double degrees);                  // 360/256 steps, as receivers send
 
 // A report (id 10 or 20) with its check: kReportLength bytes written, the length returned.
 std::size_t encode_report(std::uint8_t* buf, std::uint8_t id, const ReportFields& f);

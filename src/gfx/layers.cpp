@@ -80,20 +80,43 @@ ORBIS_WIDE_VECTORS void composite_span(Pixel* dst, const Pixel* img, const Pixel
 
 // The bands that cover row y, in their order; returns how many. `over_empty` is the row of the
 // one band's over-empty image when a single band with one covers the row.
+struct OverEmptyRow {
+    const Pixel* image = nullptr;
+    const Pixel* over_colour[2] = {nullptr, nullptr};
+    Pixel colour[2] = {0, 0};
+};
+
 int bands_on_row(const LayerBand* bands, int count, int y, const Pixel** rows,
-                 const Pixel*& over_empty) {
+                 OverEmptyRow& over_empty) {
     int n = 0;
-    over_empty = nullptr;
+    over_empty = {};
     for (int b = 0; b < count; ++b) {
         const LayerBand& band = bands[b];
         if (band.image == nullptr || y < band.top || y >= band.top + band.rows) continue;
         rows[n++] = band.image + static_cast<std::ptrdiff_t>(y - band.top) * band.stride;
-        if (band.over_empty != nullptr)
-            over_empty =
-                band.over_empty + static_cast<std::ptrdiff_t>(y - band.top) * kDisplayWidth;
+        if (band.over_empty == nullptr) continue;
+        const std::ptrdiff_t offset = static_cast<std::ptrdiff_t>(y - band.top) * kDisplayWidth;
+        over_empty.image = band.over_empty + offset;
+        for (int c = 0; c < 2; ++c) {
+            over_empty.over_colour[c] =
+                band.over_colour[c] != nullptr ? band.over_colour[c] + offset : nullptr;
+            over_empty.colour[c] = band.colour[c];
+        }
     }
-    if (n != 1) over_empty = nullptr;
+    if (n != 1) over_empty = {};
     return n;
+}
+
+// The over-colour row whose colour fills the whole block, if any.
+inline const Pixel* over_uniform(const Pixel* b, const OverEmptyRow& row) {
+    Pixel differs = 0;
+    for (int k = 0; k < kBlock; ++k)
+        differs |= b[k] ^ b[0];
+    if (differs != 0) return nullptr;
+    for (int c = 0; c < 2; ++c) {
+        if (row.over_colour[c] != nullptr && row.colour[c] == b[0]) return row.over_colour[c];
+    }
+    return nullptr;
 }
 
 inline bool block_zero(const Pixel* p) {
@@ -105,13 +128,18 @@ inline bool block_zero(const Pixel* p) {
 
 // One row of gfx_flatten_twice. Where the layer's block is all zero, its first composite leaves
 // the base as it is and the band over it is the band over empty: one composite remains.
+// Over a block of a colour that has its own over-colour row, that row is the composite.
 ORBIS_WIDE_VECTORS void flatten_twice_row(Pixel* base, Pixel* layer, const Pixel* const* bands,
-                                          int count, const Pixel* over_empty) {
+                                          int count, const OverEmptyRow& over_empty) {
     for (int i = 0; i < kDisplayWidth; i += kBlock) {
         Pixel* b = base + i;
         Pixel* l = layer + i;
-        if (over_empty != nullptr && block_zero(l)) {
-            composite_block(b, b, over_empty + i);
+        if (over_empty.image != nullptr && block_zero(l)) {
+            if (const Pixel* done = over_uniform(b, over_empty)) {
+                std::copy_n(done + i, kBlock, b);
+            } else {
+                composite_block(b, b, over_empty.image + i);
+            }
             continue;
         }
         Pixel once[kBlock];
@@ -175,10 +203,17 @@ void gfx_flatten_twice(Pixel* base, Pixel* layer, const LayerBand* bands, int co
     const Pixel* rows[kMaxLayerBands];
     count = std::clamp(count, 0, kMaxLayerBands);
     for (int y = 0; y < kDisplayHeight; ++y) {
-        const Pixel* over_empty = nullptr;
+        OverEmptyRow over_empty;
         const int n = bands_on_row(bands, count, y, rows, over_empty);
         flatten_twice_row(base + y * kDisplayWidth, layer + y * kDisplayWidth, rows, n, over_empty);
     }
+}
+
+void gfx_over_colour(const LayerBand& band, const Pixel* over_empty, Pixel colour, Pixel* out) {
+    Pixel row[kDisplayWidth];
+    std::fill_n(row, kDisplayWidth, colour);
+    for (int r = 0; r < band.rows; ++r)
+        composite_span(out + r * kDisplayWidth, over_empty + r * kDisplayWidth, row, kDisplayWidth);
 }
 
 void gfx_band_over_empty(const LayerBand& band, Pixel* out) {

@@ -46,6 +46,10 @@ struct LayerBand {
     // rows): where the layer is all zero and this band alone covers the row, the sweep takes it
     // instead of compositing the band again.
     const Pixel* over_empty = nullptr;
+    // Optionally over_empty composited over bases of one colour each (gfx_over_colour): where
+    // the sweep would composite over_empty onto a block of such a colour, it copies instead.
+    const Pixel* over_colour[2] = {nullptr, nullptr};
+    Pixel colour[2] = {0, 0};
 };
 inline constexpr int kMaxLayerBands = 4;
 
@@ -53,6 +57,9 @@ inline constexpr int kMaxLayerBands = 4;
 // their order, the layer composited onto the base once more, and the layer cleared. Bands past
 // kMaxLayerBands are ignored.
 void gfx_flatten_twice(Pixel* base, Pixel* layer, const LayerBand* bands, int count);
+
+// The rows of over_empty (band.rows full-width rows) composited over a base of one colour.
+void gfx_over_colour(const LayerBand& band, const Pixel* over_empty, Pixel colour, Pixel* out);
 
 // The band's rows composited over an all-zero layer into out (band.rows full-width rows).
 void gfx_band_over_empty(const LayerBand& band, Pixel* out);

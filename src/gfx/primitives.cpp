@@ -378,6 +378,145 @@ static void narrow_to_image(float q, const Matrix& m, float ox, float dy, float 
     if (last < static_cast<double>(to)) to = last > from ? static_cast<int>(last) : from;
 }
 
+namespace {
+
+// One destination pixel of gfx_draw_rotated; the per-pixel form of the arithmetic.
+struct RotatedDraw {
+    Pixel* dst;
+    int dw;
+    const Pixel* image;
+    int iw;
+    int ih;
+    float ox;
+    const Matrix& m;
+    float q;
+    float fw;
+    float fh;
+    float opacity;
+    Pixel tint;
+
+    void pixel(int i, int j, float dy) const {
+        const float dx = static_cast<float>(j) - ox;
+        const float sx = q * (m.m11 * dx - m.m01 * dy);
+        const float sy = q * (m.m00 * dy - m.m10 * dx);
+        if (sx < 0.0f || sy < 0.0f || sx > fw || sy > fh) return;
+        Pixel colour = sample_bilinear(image, iw, ih, sx, sy);
+        if (tint != 0) colour = gfx_scale_colour(tint, kAlphaWeight[alpha_of(colour)]);
+        Pixel& d = dst[i * dw + j];
+        d = opacity > 0.0f ? gfx_blend(d, colour, opacity) : colour;
+    }
+
+#if defined(__SSE2__)
+    // Four pixels j to j + 3 at once, a pixel a lane and a channel a register, each lane doing
+    // pixel()'s operations in its order. False, with nothing written, unless every sample lies
+    // wholly inside the image.
+    bool quad(int i, int j, float dy) const;
+#endif
+
+    void row(int i, int from, int to, float dy) const {
+        int j = from;
+#if defined(__SSE2__)
+        // Past an edge pixel the quads start one column on, so that they meet the inside.
+        while (j + 4 <= to) {
+            if (quad(i, j, dy)) {
+                j += 4;
+            } else {
+                pixel(i, j, dy);
+                ++j;
+            }
+        }
+#endif
+        for (; j < to; ++j)
+            pixel(i, j, dy);
+    }
+};
+
+#if defined(__SSE2__)
+
+inline __m128 channel_of(__m128i px, int shift) {
+    return _mm_cvtepi32_ps(_mm_and_si128(_mm_srli_epi32(px, shift), _mm_set1_epi32(0xFF)));
+}
+
+// s·a + t·b limited to [0, 255] and truncated, as detail::blend_lanes.
+inline __m128i blend_planes(__m128 a, __m128 b, __m128 s, __m128 t) {
+    return detail::blend_lanes(a, b, s, t);
+}
+
+bool RotatedDraw::quad(int i, int j, float dy) const {
+    const __m128 zero = _mm_setzero_ps();
+    const __m128 one = _mm_set1_ps(1.0f);
+    const __m128 dx =
+        _mm_sub_ps(_mm_cvtepi32_ps(_mm_setr_epi32(j, j + 1, j + 2, j + 3)), _mm_set1_ps(ox));
+    const __m128 vq = _mm_set1_ps(q);
+    const __m128 sx =
+        _mm_mul_ps(vq, _mm_sub_ps(_mm_mul_ps(_mm_set1_ps(m.m11), dx), _mm_set1_ps(m.m01 * dy)));
+    const __m128 sy =
+        _mm_mul_ps(vq, _mm_sub_ps(_mm_set1_ps(m.m00 * dy), _mm_mul_ps(_mm_set1_ps(m.m10), dx)));
+    // In range (a NaN fails here too) and all four neighbours inside: sx < w - 1 gives
+    // X <= w - 2, so X + 1 < w; the same for rows. Values in range convert as trunc_within does.
+    const __m128 in_range = _mm_and_ps(_mm_and_ps(_mm_cmpge_ps(sx, zero), _mm_cmpge_ps(sy, zero)),
+                                       _mm_and_ps(_mm_cmplt_ps(sx, _mm_set1_ps(fw - 1.0f)),
+                                                  _mm_cmplt_ps(sy, _mm_set1_ps(fh - 1.0f))));
+    if (_mm_movemask_ps(in_range) != 0xF) return false;
+    const __m128i X = _mm_cvttps_epi32(sx);
+    const __m128i Y = _mm_cvttps_epi32(sy);
+    const __m128 fx = _mm_sub_ps(sx, _mm_cvtepi32_ps(X));
+    const __m128 fy = _mm_sub_ps(sy, _mm_cvtepi32_ps(Y));
+    alignas(16) std::int32_t xs[4];
+    alignas(16) std::int32_t ys[4];
+    _mm_store_si128(reinterpret_cast<__m128i*>(xs), X);
+    _mm_store_si128(reinterpret_cast<__m128i*>(ys), Y);
+    alignas(16) Pixel n[4][4];  // top-left, bottom-left, top-right, bottom-right by lane
+    for (int k = 0; k < 4; ++k) {
+        const Pixel* p = image + static_cast<std::ptrdiff_t>(ys[k]) * iw + xs[k];
+        n[0][k] = p[0];
+        n[1][k] = p[iw];
+        n[2][k] = p[1];
+        n[3][k] = p[iw + 1];
+    }
+    const __m128i tl = _mm_load_si128(reinterpret_cast<const __m128i*>(n[0]));
+    const __m128i bl = _mm_load_si128(reinterpret_cast<const __m128i*>(n[1]));
+    const __m128i tr = _mm_load_si128(reinterpret_cast<const __m128i*>(n[2]));
+    const __m128i br = _mm_load_si128(reinterpret_cast<const __m128i*>(n[3]));
+    const __m128 sfy = _mm_sub_ps(one, fy);
+    const __m128 sfx = _mm_sub_ps(one, fx);
+    __m128i c[4];
+    for (int ch = 0; ch < 4; ++ch) {
+        const int shift = 8 * ch;
+        const __m128 left =
+            _mm_cvtepi32_ps(blend_planes(channel_of(tl, shift), channel_of(bl, shift), sfy, fy));
+        const __m128 right =
+            _mm_cvtepi32_ps(blend_planes(channel_of(tr, shift), channel_of(br, shift), sfy, fy));
+        c[ch] = blend_planes(left, right, sfx, fx);
+    }
+    if (tint != 0) {
+        // alpha / 255 in single precision, as the weight table holds it.
+        const __m128 w = _mm_div_ps(_mm_cvtepi32_ps(c[3]), _mm_set1_ps(255.0f));
+        const __m128i t = _mm_set1_epi32(static_cast<int>(tint));
+        for (int ch = 0; ch < 4; ++ch) {
+            const __m128 v = _mm_mul_ps(channel_of(t, 8 * ch), w);
+            c[ch] = _mm_cvttps_epi32(_mm_min_ps(_mm_max_ps(v, zero), _mm_set1_ps(255.0f)));
+        }
+    }
+    Pixel* out = dst + i * dw + j;
+    if (opacity > 0.0f) {
+        const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(out));
+        const __m128 t = _mm_set1_ps(opacity);
+        const __m128 s = _mm_set1_ps(1.0f - opacity);
+        for (int ch = 0; ch < 4; ++ch)
+            c[ch] = blend_planes(channel_of(d, 8 * ch), _mm_cvtepi32_ps(c[ch]), s, t);
+    }
+    const __m128i packed =
+        _mm_or_si128(_mm_or_si128(c[0], _mm_slli_epi32(c[1], 8)),
+                     _mm_or_si128(_mm_slli_epi32(c[2], 16), _mm_slli_epi32(c[3], 24)));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out), packed);
+    return true;
+}
+
+#endif
+
+}  // namespace
+
 void gfx_draw_rotated(Pixel* dst, int dw, int dh, const Pixel* image, int iw, int ih, float ox,
                       float oy, const Matrix& m, float opacity, Pixel tint) {
     const float q = m.inv_scale * m.inv_scale;
@@ -389,21 +528,13 @@ void gfx_draw_rotated(Pixel* dst, int dw, int dh, const Pixel* image, int iw, in
     const int i_end = trunc_within(oy + reach, 0, dh);
     const float fw = static_cast<float>(iw);
     const float fh = static_cast<float>(ih);
+    const RotatedDraw draw{dst, dw, image, iw, ih, ox, m, q, fw, fh, opacity, tint};
     for (int i = i_begin; i < i_end; ++i) {
         const float dy = static_cast<float>(i) - oy;
         int from = j_begin;
         int to = j_end;
         narrow_to_image(q, m, ox, dy, fw, fh, from, to);
-        for (int j = from; j < to; ++j) {
-            const float dx = static_cast<float>(j) - ox;
-            const float sx = q * (m.m11 * dx - m.m01 * dy);
-            const float sy = q * (m.m00 * dy - m.m10 * dx);
-            if (sx < 0.0f || sy < 0.0f || sx > fw || sy > fh) continue;
-            Pixel colour = sample_bilinear(image, iw, ih, sx, sy);
-            if (tint != 0) colour = gfx_scale_colour(tint, kAlphaWeight[alpha_of(colour)]);
-            Pixel& d = dst[i * dw + j];
-            d = opacity > 0.0f ? gfx_blend(d, colour, opacity) : colour;
-        }
+        draw.row(i, from, to, dy);
     }
 }
 

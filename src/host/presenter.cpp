@@ -41,6 +41,14 @@ void draw_outline(HostImage& img, const OutlineRect& r, Pixel colour) {
     }
 }
 
+// One display row through the round opening onto the bezel; the pictures never overlap, which
+// lets the loop vectorise.
+void mask_row(Pixel* __restrict dst, const Pixel* __restrict src, const Pixel* __restrict mask,
+              const Pixel* __restrict bezel, int n) {
+    for (int x = 0; x < n; ++x)
+        dst[x] = (src[x] & mask[x]) | bezel[x];
+}
+
 }  // namespace
 
 std::chrono::steady_clock::time_point program_start() {
@@ -80,12 +88,13 @@ double ComposeTimes::percentile_us(double percent) const {
 
 Presenter::Presenter(const BezelAssets& assets)
     : assets_(assets),
+      spans_(shown_spans(assets)),
       window_(kWindowWidth, kWindowHeight),
       times_(std::make_unique<ComposeTimes>()) {}
 
+// The composition writes every pixel of the surface (its last step composites the layers into
+// the whole of it), so the last frame's pixels need no clearing first.
 Pixel* Presenter::begin_frame() {
-    // Every frame starts from a fresh (zeroed) surface, as the composition expects.
-    surface_.px.fill(0);
     started_ = std::chrono::steady_clock::now();
     return surface_.data();
 }
@@ -108,7 +117,7 @@ const HostImage& Presenter::window_picture() {
         present(assets_, surface_, window_);
         window_drawn_ = true;
     } else if (window_stale_) {
-        present_display(assets_, surface_, window_);
+        present_spans(assets_, spans_, surface_, window_);
     }
     window_stale_ = false;
     return window_;
@@ -129,14 +138,42 @@ void Presenter::present(const BezelAssets& assets, const DisplaySurface& display
 
 void Presenter::present_display(const BezelAssets& assets, const DisplaySurface& display,
                                 HostImage& window) {
-    for (int row = kFirstShownRow; row < kFirstShownRow + kShownRows; ++row) {
-        const Pixel* src = display.data() + row * kDisplayWidth;
-        const Pixel* mask = assets.mask.px.data() + row * kDisplayWidth;
-        const int y = kDisplayOriginY + row - kFirstShownRow;
-        const Pixel* bezel = &assets.bezel.px[static_cast<std::size_t>(y) * kWindowWidth];
-        Pixel* dst = &window.at(0, y);
-        for (int x = 0; x < kDisplayWidth; ++x)
-            dst[kDisplayOriginX + x] = (src[x] & mask[x]) | bezel[kDisplayOriginX + x];
+    ShownSpans whole;
+    whole.fill({0, kDisplayWidth});
+    present_spans(assets, whole, display, window);
+}
+
+Presenter::ShownSpans Presenter::shown_spans(const BezelAssets& assets) {
+    ShownSpans spans;
+    for (int r = 0; r < kShownRows; ++r) {
+        const Pixel* mask = assets.mask.px.data() + (kFirstShownRow + r) * kDisplayWidth;
+        const Pixel* bezel =
+            &assets.bezel.px[static_cast<std::size_t>(kDisplayOriginY + r) * kWindowWidth +
+                             kDisplayOriginX];
+        int first = kDisplayWidth;
+        int end = 0;
+        for (int x = 0; x < kDisplayWidth; ++x) {
+            if ((mask[x] & ~bezel[x]) == 0) continue;
+            first = std::min(first, x);
+            end = x + 1;
+        }
+        spans[static_cast<std::size_t>(r)] = {static_cast<std::int16_t>(std::min(first, end)),
+                                              static_cast<std::int16_t>(end)};
+    }
+    return spans;
+}
+
+void Presenter::present_spans(const BezelAssets& assets, const ShownSpans& spans,
+                              const DisplaySurface& display, HostImage& window) {
+    for (int r = 0; r < kShownRows; ++r) {
+        const ShownSpan span = spans[static_cast<std::size_t>(r)];
+        const int x = span.first;
+        const Pixel* src = display.data() + (kFirstShownRow + r) * kDisplayWidth + x;
+        const Pixel* mask = assets.mask.px.data() + (kFirstShownRow + r) * kDisplayWidth + x;
+        const int y = kDisplayOriginY + r;
+        const Pixel* bezel =
+            &assets.bezel.px[static_cast<std::size_t>(y) * kWindowWidth + kDisplayOriginX + x];
+        mask_row(&window.at(kDisplayOriginX + x, y), src, mask, bezel, span.end - x);
     }
 }
 

@@ -86,9 +86,22 @@ class Presenter : public FrameSink {
     static void present_display(const BezelAssets& assets, const DisplaySurface& display,
                                 HostImage& window);
 
+    // Per shown row, the columns [first, end) where the window picture depends on the display:
+    // outside them the mask keeps no bit that the bezel lacks, so the picture is the bezel.
+    struct ShownSpan {
+        std::int16_t first = 0;
+        std::int16_t end = 0;
+    };
+    using ShownSpans = std::array<ShownSpan, kShownRows>;
+    static ShownSpans shown_spans(const BezelAssets& assets);
+    // present_display over the spans alone.
+    static void present_spans(const BezelAssets& assets, const ShownSpans& spans,
+                              const DisplaySurface& display, HostImage& window);
+
   private:
     const BezelAssets& assets_;
     DisplaySurface surface_{};
+    ShownSpans spans_{};
     HostImage window_;
     bool window_drawn_ = false;
     bool window_stale_ = true;

@@ -160,6 +160,10 @@ class Window {
             const Pixel* src =
                 &picture.px[static_cast<std::size_t>(area.y + r) * picture.width + area.x];
             Pixel* first = row_of((area.y + r) * scale_);
+            if (scale_ == 1) {
+                std::copy_n(src, cols, first);
+                continue;
+            }
             for (int x = 0; x < cols; ++x)
                 std::fill_n(first + x * scale_, scale_, src[x]);
             for (int k = 1; k < scale_; ++k)

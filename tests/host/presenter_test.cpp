@@ -138,6 +138,30 @@ TEST(Presenter, DisplayUpdateEqualsAFullPresentation) {
     EXPECT_EQ(incremental.px, full.px);
 }
 
+// Outside the shown spans the picture is the bezel whatever the display holds, so updating the
+// spans alone gives the full presentation; the spans leave out the bezel around the opening.
+TEST(Presenter, SpanUpdateEqualsAFullPresentation) {
+    const BezelAssets& a = real_assets();
+    const Presenter::ShownSpans spans = Presenter::shown_spans(a);
+    int covered = 0;
+    for (const Presenter::ShownSpan& s : spans) {
+        ASSERT_LE(0, s.first);
+        ASSERT_LE(s.first, s.end);
+        ASSERT_LE(s.end, kDisplayWidth);
+        covered += s.end - s.first;
+    }
+    EXPECT_LT(covered, kDisplayWidth * kShownRows);
+    for (const Pixel fill : {0xFF3366CCu, 0xFFFFFFFFu, 0x00000000u}) {
+        HostImage incremental, full;
+        Presenter::present(a, position_pattern(), incremental);
+        DisplaySurface other;
+        other.px.fill(fill);
+        Presenter::present_spans(a, spans, other, incremental);
+        Presenter::present(a, other, full);
+        EXPECT_EQ(incremental.px, full.px) << std::hex << fill;
+    }
+}
+
 TEST(Presenter, PatternThroughTheRealBezel) {
     HostImage w;
     Presenter::present(real_assets(), position_pattern(), w);

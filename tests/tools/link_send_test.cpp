@@ -70,8 +70,9 @@ void expect_report(const Json& rec, const ReportFields& f, const std::string& wh
     if (!callsign.empty()) {
         EXPECT_EQ(rec.at("callsign"), callsign);
     }
+    // Sent in 360/256 steps, read back as the instrument reads the byte (360/255 steps).
     if (rec.contains("track") && f.track_valid) {
-        EXPECT_NEAR(std::remainder(rec.at("track").get<double>() - f.track, 360.0), 0.0, 1.25);
+        EXPECT_NEAR(std::remainder(rec.at("track").get<double>() - f.track, 360.0), 0.0, 2.2);
     }
 }
 

@@ -51,7 +51,9 @@ TEST(ReportEncoder, FieldCodesAtTheirMarkersAndLimits) {
     f.vertical_rate_valid = false;
     EXPECT_EQ(vertical_rate_code(f), 0x800u);
     EXPECT_EQ(track_code(0.0), 0);
-    EXPECT_EQ(track_code(359.9), 255);
+    EXPECT_EQ(track_code(359.0), 255);
+    EXPECT_EQ(track_code(359.9), 0);  // wraps to north
+    EXPECT_EQ(track_code(90.0), 64);
     EXPECT_EQ(track_code(-90.0), track_code(270.0));
 }
 

@@ -53,13 +53,31 @@ void AiPage::flatten_with_frame_edges(int style, bool transponder_page) {
             if (vignette_source_ != ring.image) {
                 gfx_band_over_empty(ring, vignette_over_empty_.data());
                 vignette_source_ = ring.image;
+                vignette_colours_made_ = false;
             }
             ring.over_empty = vignette_over_empty_.data();
+            vignette_over_colours(ring);
         }
         if (transponder_page)
             bands[count++] = band_of(in_.sprites.sprite(IMG_BOTTOM_BAR_AMBER), kBottomBarTop);
     }
     gfx_flatten_twice(in_.layers.back(), in_.layers.front(), bands, count);
+}
+
+void AiPage::vignette_over_colours(LayerBand& ring) {
+    const AttitudeColours& c = in_.attitude.colours();
+    const Pixel wanted[2] = {c.sky, c.ground};
+    for (int k = 0; k < 2; ++k) {
+        if (vignette_colours_made_ && vignette_colour_[k] == wanted[k]) continue;
+        gfx_over_colour(ring, vignette_over_empty_.data(), wanted[k],
+                        vignette_over_colour_[static_cast<std::size_t>(k)].data());
+        vignette_colour_[k] = wanted[k];
+    }
+    vignette_colours_made_ = true;
+    for (int k = 0; k < 2; ++k) {
+        ring.over_colour[k] = vignette_over_colour_[static_cast<std::size_t>(k)].data();
+        ring.colour[k] = vignette_colour_[k];
+    }
 }
 
 // The transponder page shows the status page of a transponder on serial port 2.

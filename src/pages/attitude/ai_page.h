@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "gfx/layers.h"
 #include "gfx/surface.h"
 #include "ui/page_frame.h"
 
@@ -22,6 +23,7 @@ class AiPage : public PageFrame {
 
   private:
     void flatten_with_frame_edges(int style, bool transponder_page);
+    void vignette_over_colours(LayerBand& ring);
     void bottom_panel(bool transponder_page);
     void mode_prompts();
     void bottom_labels();
@@ -30,6 +32,11 @@ class AiPage : public PageFrame {
     // The vignette over an empty front layer, kept for the decoded image it was made from.
     const Pixel* vignette_source_ = nullptr;
     std::array<Pixel, kDisplayPixels> vignette_over_empty_{};
+    // That over the sky and the ground colours of the style last drawn: most of the vignette
+    // lies over one or the other.
+    std::array<std::array<Pixel, kDisplayPixels>, 2> vignette_over_colour_{};
+    Pixel vignette_colour_[2] = {0, 0};
+    bool vignette_colours_made_ = false;
 };
 
 }  // namespace orbis
