@@ -36,6 +36,7 @@ bool HostRun::tick(std::string& error) {
     link_tape_.before_tick(session_.ticks() + 1);
     session_.tick();
     link_tape_.after_tick();
+    session_.link().upkeep(session_.ticks(), link_report_);
     session_.sim_feed().poll(session_, session_.ticks() * kTickMs);
     return player_.apply_due(session_, session_.ticks(), error);
 }
@@ -126,10 +127,12 @@ int run_headless(const HostOptions& options, const Script& script, std::ostream&
     std::string error;
     SimSession session(assets);
     HostRun run(options, script, session);
-    bool ok = run.start(error);
-    open_link_transport(options.link, session, [&err](const std::string& message) {
+    const auto report = [&err](const std::string& message) {
         err << "orbis-sim: " << message << "\n";
-    });
+    };
+    run.set_link_report(report);
+    bool ok = run.start(error);
+    open_link_transport(options.link, session, report);
     if (ok && ticks_in_real_time(options)) {
         ok = run_realtime_ticks(run, error);
     } else {

@@ -64,4 +64,10 @@ void LinkTransport::deliver_datagram(const std::vector<std::uint8_t>& bytes) {
                            bytes.begin() + static_cast<long>(std::min(bytes.size(), kMaxDatagram)));
 }
 
+void LinkTransport::upkeep(std::uint64_t tick,
+                           const std::function<void(const std::string&)>& report) {
+    std::string message;
+    if (serial_.serial_upkeep(tick, message) && report) report(message);
+}
+
 }  // namespace orbis

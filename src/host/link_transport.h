@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -39,6 +40,10 @@ class LinkTransport : public LinkByteSource, public LinkWriter {
     // read, UDP datagrams as received, serial bytes as one chunk per uninterrupted run of reads
     // (at most kMaxDatagram). nullptr: none.
     void set_tap(LinkTap* tap);
+
+    // The host's share after every tick: what became of the serial device (lost, reopened)
+    // goes to `report`, once each time.
+    void upkeep(std::uint64_t tick, const std::function<void(const std::string&)>& report);
 
     UdpTransport& udp() { return udp_; }
     SerialTransport& serial() { return serial_; }

@@ -20,9 +20,20 @@ bool parse_ipv4(const std::string& text, in_addr& out);
 // time: the next one is received only once the previous one has been delivered whole. Datagrams
 // from any address but the peer's are dropped (and counted) unless the peer is a broadcast
 // address or any sender is allowed.
+//
+// A reader pass (the reads up to the first one that finds nothing) takes at most
+// kPassDatagrams datagrams; the backlog beyond them is read and dropped (counted in
+// datagrams_dropped), so a flood costs each pass a bounded time and the link stays current.
+// The kernel holds at most kReceiveBufferBytes between passes.
 class UdpTransport {
   public:
     static constexpr std::size_t kBufferSize = 1600;
+    // Several times what a bridge sends: a report per target a second for a full traffic pool
+    // (200) comes to 40 datagrams a pass at five passes a second.
+    static constexpr int kPassDatagrams = 128;
+    // Receive calls in one pass, dropped datagrams included.
+    static constexpr int kPassReceives = 4096;
+    static constexpr int kReceiveBufferBytes = 256 * 1024;
 
     explicit UdpTransport(LinkCounters& counters) : counters_(counters) {}
     ~UdpTransport() { udp_close(); }
@@ -45,6 +56,8 @@ class UdpTransport {
 
   private:
     bool receive();
+    void drop_backlog();
+    bool end_pass();
 
     LinkCounters& counters_;
     int fd_ = -1;
@@ -54,6 +67,8 @@ class UdpTransport {
     std::size_t length_ = 0;
     std::size_t position_ = 0;
     LinkTap* tap_ = nullptr;
+    int pass_datagrams_ = 0;
+    int pass_receives_ = 0;
 };
 
 }  // namespace orbis
