@@ -2,8 +2,6 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -15,54 +13,15 @@
 #include "host/link_recording.h"
 #include "link/tool_run.h"
 #include "support/link_frames.h"
+#include "support/spawned_child.h"
 #include "support/temp_dir.h"
 #include "support/udp_peer.h"
 
-extern char** environ;
 
 namespace orbis::test {
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-// orbis-link as a child process the test can signal; standard error goes to a file.
-class Child {
-  public:
-    Child(const std::vector<std::string>& args, const std::string& err_file) {
-        std::vector<std::string> argv = {ORBIS_LINK_BINARY};
-        argv.insert(argv.end(), args.begin(), args.end());
-        std::vector<char*> raw;
-        for (std::string& a : argv)
-            raw.push_back(a.data());
-        raw.push_back(nullptr);
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 2, err_file.c_str(), O_WRONLY | O_CREAT, 0644);
-        if (posix_spawn(&pid_, raw[0], &actions, nullptr, raw.data(), environ) != 0) pid_ = -1;
-        posix_spawn_file_actions_destroy(&actions);
-    }
-    ~Child() {
-        if (pid_ > 0) {
-            kill(pid_, SIGKILL);
-            wait();
-        }
-    }
-    Child(const Child&) = delete;
-    Child& operator=(const Child&) = delete;
-
-    bool started() const { return pid_ > 0; }
-    void signal(int sig) const { kill(pid_, sig); }
-    // The exit status, or -1 when it was killed.
-    int wait() {
-        int st = 0;
-        waitpid(pid_, &st, 0);
-        pid_ = -1;
-        return WIFEXITED(st) ? WEXITSTATUS(st) : -1;
-    }
-
-  private:
-    pid_t pid_ = -1;
-};
 
 std::string read_text(const std::string& path) {
     const std::vector<unsigned char> b = read_bytes(path);
@@ -88,8 +47,9 @@ long ms_between(Clock::time_point a, Clock::time_point b) {
 TEST(LinkRecordCommand, RecordThenReplayGivesBackTheSameDatagrams) {
     TempDir dir;
     const std::uint16_t port = free_port();
-    Child recorder(
-        {"record", "--udp-bind", "127.0.0.1:" + std::to_string(port), "-o", dir.file("rec.txt")},
+    SpawnedChild recorder(
+        link_tool_argv({"record", "--udp-bind", "127.0.0.1:" + std::to_string(port), "-o",
+                        dir.file("rec.txt")}),
         dir.file("record.err"));
     ASSERT_TRUE(recorder.started());
     ASSERT_TRUE(wait_for_header(dir.file("rec.txt"))) << read_text(dir.file("record.err"));
