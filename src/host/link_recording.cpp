@@ -6,18 +6,13 @@
 #include <filesystem>
 #include <fstream>
 
+#include "common/hex_digit.h"
+
 namespace orbis {
 namespace {
 
 constexpr std::size_t kMaxQuotedChars = 40;
 constexpr std::size_t kMaxMsDigits = 13;
-
-int hex_value(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    return -1;
-}
 
 bool is_blank(char c) {
     return c == ' ' || c == '\t' || c == '\r';
@@ -62,7 +57,7 @@ bool append_hex(std::string_view word, std::vector<std::uint8_t>& bytes, std::st
         return false;
     }
     for (std::size_t i = 0; i < word.size(); i += 2) {
-        const int hi = hex_value(word[i]), lo = hex_value(word[i + 1]);
+        const int hi = hex_digit(word[i]), lo = hex_digit(word[i + 1]);
         if (hi < 0 || lo < 0) {
             why = quoted(word) + " is not hexadecimal";
             return false;
