@@ -17,7 +17,6 @@
 #include "support/temp_dir.h"
 #include "support/udp_peer.h"
 
-
 namespace orbis::test {
 namespace {
 

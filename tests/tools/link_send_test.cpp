@@ -18,7 +18,6 @@
 #include "support/udp_peer.h"
 #include "traffic_scenarios.h"
 
-
 namespace orbis::tool {
 namespace {
 
