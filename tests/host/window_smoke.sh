@@ -13,8 +13,10 @@ trap 'rm -rf "$dir"' EXIT
 # The X11 libraries keep allocations until exit; that is not ours to report.
 export ASAN_OPTIONS="${ASAN_OPTIONS:-}:detect_leaks=0"
 fail() { echo "FAIL: $*"; exit 1; }
-xrun() { xvfb-run -a -s "-screen 0 640x700x24" "$@"; }
+# Each stage has its own time limit, so a hang names the stage that hung.
+xrun() { timeout -k 5 45 xvfb-run -a -s "-screen 0 640x700x24" "$@"; }
 
+echo "stage: a window run of 25 ticks"
 xrun "$bin" --ticks 25 --stats --screenshot "$dir/window.png" --display "$dir/window_d.png" \
   >"$dir/stats.json" || fail "window run with --ticks exited with $?"
 grep -q '"ticks":25,"passes":251,"frames":26' "$dir/stats.json" || fail "stats: $(cat "$dir/stats.json")"
@@ -23,6 +25,7 @@ cmp -s "$dir/window.png" "$dir/headless.png" || fail "window and headless screen
 cmp -s "$dir/window_d.png" "$dir/headless_d.png" || fail "window and headless displays differ"
 
 for sig in TERM INT; do
+  echo "stage: SIG$sig ends a window run"
   xrun bash -c '"$1" --stats >"$2" & pid=$!; sleep 1.5; kill -'"$sig"' $pid; wait $pid' \
     _ "$bin" "$dir/$sig.json" || fail "SIG$sig: exit status $?"
   grep -q '"ticks":' "$dir/$sig.json" || fail "SIG$sig: no statistics at the end"
