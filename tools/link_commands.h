@@ -20,6 +20,8 @@ extern const Command kDecodeCommand;
 extern const Command kAdsbCommand;
 extern const Command kMagvarCommand;
 extern const Command kSendCommand;
+extern const Command kRecordCommand;
+extern const Command kReplayCommand;
 
 // Reports a usage error: WHAT, the command's usage and where its help is; kUsageError.
 int usage_error(const Command& command, const std::string& what);

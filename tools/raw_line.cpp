@@ -3,18 +3,13 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "common/hex_digit.h"
+
 namespace orbis::tool {
 namespace {
 
 constexpr std::size_t kClockDigits = 12;
 constexpr std::size_t kModeSShortBytes = 7;
-
-int hex_value(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    return -1;
-}
 
 bool is_blank(char c) {
     return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f';
@@ -67,7 +62,7 @@ RawLine parse_raw_line(std::string_view line, RawMessage& out, std::string& why)
                 why = "the clock after '@' has 12 hexadecimal digits, not " + std::to_string(k);
                 return RawLine::kBad;
             }
-            const int v = hex_value(line[i]);
+            const int v = hex_digit(line[i]);
             if (v < 0) {
                 why = bad_character(line[i], i + 1);
                 return RawLine::kBad;
@@ -76,7 +71,7 @@ RawLine parse_raw_line(std::string_view line, RawMessage& out, std::string& why)
         }
     }
     for (std::size_t k = i; k < end; ++k)
-        if (hex_value(line[k]) < 0) {
+        if (hex_digit(line[k]) < 0) {
             why = bad_character(line[k], k + 1);
             return RawLine::kBad;
         }
@@ -93,8 +88,8 @@ RawLine parse_raw_line(std::string_view line, RawMessage& out, std::string& why)
         return RawLine::kBad;
     }
     for (std::size_t k = 0; k < n; ++k)
-        out.bytes[k] = static_cast<std::uint8_t>(hex_value(line[i + 2 * k]) * 16 +
-                                                 hex_value(line[i + 2 * k + 1]));
+        out.bytes[k] = static_cast<std::uint8_t>(hex_digit(line[i + 2 * k]) * 16 +
+                                                 hex_digit(line[i + 2 * k + 1]));
     out.size = n;
     return RawLine::kMessage;
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "link/byte_order.h"
 #include "link/frame_check.h"
 #include "link/gdl90_ids.h"
 
@@ -20,16 +21,6 @@ constexpr double kVerticalRateLimit = 32576.0;  // the largest rate the decoder 
 constexpr std::uint8_t kMiscAirborne = 0x8;
 constexpr std::uint8_t kMiscTrueTrack = 0x1;
 constexpr std::uint8_t kPressureAltitudeBit = 0x02;
-
-void put_be16(std::uint8_t* p, std::uint32_t v) {
-    p[0] = static_cast<std::uint8_t>(v >> 8);
-    p[1] = static_cast<std::uint8_t>(v);
-}
-
-void put_be24(std::uint8_t* p, std::uint32_t v) {
-    p[0] = static_cast<std::uint8_t>(v >> 16);
-    put_be16(p + 1, v);
-}
 
 long rounded(double v) {
     return std::lround(v);

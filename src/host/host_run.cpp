@@ -14,11 +14,16 @@
 namespace orbis {
 
 HostRun::HostRun(const HostOptions& options, const Script& script, SimSession& session)
-    : options_(options), session_(session), player_(script), limit_(options.ticks) {
+    : options_(options),
+      session_(session),
+      player_(script),
+      link_tape_(options, session),
+      limit_(options.ticks) {
     if (options.headless && !limit_) limit_ = kHeadlessDefaultTicks;
 }
 
 bool HostRun::start(std::string& error) {
+    if (!link_tape_.start(error)) return false;
     session_.start();
     if (!session_.sim_feed().open(options_.sim_feed, error)) return false;
     session_.sim_feed().poll(session_, 0);
@@ -28,7 +33,10 @@ bool HostRun::start(std::string& error) {
 }
 
 bool HostRun::tick(std::string& error) {
+    link_tape_.before_tick(session_.ticks() + 1);
     session_.tick();
+    link_tape_.after_tick();
+    session_.link().upkeep(session_.ticks(), link_report_);
     session_.sim_feed().poll(session_, session_.ticks() * kTickMs);
     return player_.apply_due(session_, session_.ticks(), error);
 }
@@ -39,6 +47,7 @@ int HostRun::finish(std::ostream& out, std::ostream& err, const WindowStats* win
             << player_.next_tick() << " on were not run (the run ended at tick " << session_.ticks()
             << ")\n";
     }
+    const bool recorded = link_tape_.finish(session_.ticks(), err);
     std::string error;
     if (!options_.screenshot.empty() &&
         !write_window_picture(session_, options_.screenshot, error)) {
@@ -64,7 +73,7 @@ int HostRun::finish(std::ostream& out, std::ostream& err, const WindowStats* win
         return kExitFailure;
     }
     if (options_.stats) out << stats_json(session_, window) << "\n" << std::flush;
-    return kExitOk;
+    return recorded ? kExitOk : kExitFailure;
 }
 
 std::string stats_json(SimSession& session, const WindowStats* window) {
@@ -118,11 +127,13 @@ int run_headless(const HostOptions& options, const Script& script, std::ostream&
     std::string error;
     SimSession session(assets);
     HostRun run(options, script, session);
-    bool ok = run.start(error);
-    open_link_transport(options.link, session, [&err](const std::string& message) {
+    const auto report = [&err](const std::string& message) {
         err << "orbis-sim: " << message << "\n";
-    });
-    if (ok && (options.link.live() || options.link.realtime || options.sim_feed.port != 0)) {
+    };
+    run.set_link_report(report);
+    bool ok = run.start(error);
+    open_link_transport(options.link, session, report);
+    if (ok && ticks_in_real_time(options)) {
         ok = run_realtime_ticks(run, error);
     } else {
         while (ok && !run.done())

@@ -1,10 +1,13 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <iosfwd>
 #include <optional>
 #include <string>
+#include <utility>
 
+#include "host/link_record_replay.h"
 #include "host/options.h"
 #include "host/script.h"
 #include "host/session.h"
@@ -38,6 +41,11 @@ class HostRun {
     bool tick(std::string& error);
     // The tick limit has been reached.
     bool done() const { return limit_ && session_.ticks() >= *limit_; }
+    // Where the link transport's news while running goes (a lost or reopened device). It must
+    // not wait for the user: the ticks go on meanwhile.
+    void set_link_report(std::function<void(const std::string&)> report) {
+        link_report_ = std::move(report);
+    }
 
     // The end-of-run outputs (pictures, statistics); returns the exit status.
     int finish(std::ostream& out, std::ostream& err, const WindowStats* window = nullptr);
@@ -46,7 +54,9 @@ class HostRun {
     const HostOptions& options_;
     SimSession& session_;
     ScriptPlayer player_;
+    LinkRecordReplay link_tape_;
     std::optional<std::uint64_t> limit_;
+    std::function<void(const std::string&)> link_report_;
 };
 
 // The statistics line of --stats (with a "window" object when the window ran).

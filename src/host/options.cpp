@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 
 #include "host/key_map.h"
@@ -42,6 +43,9 @@ constexpr OptionDef kOptions[] = {
     {"--sim-feed", Kind::kSimFeed},
     {"--sim-feed-bind", Kind::kSimFeed},
     {"--sim-feed-file", Kind::kSimFeed},
+    {"--record", Kind::kPath},
+    {"--replay", Kind::kPath},
+    {"--replay-speed", Kind::kScale},
 };
 
 constexpr std::uint64_t kMaxBaud = 4000000;
@@ -136,6 +140,33 @@ bool check_link_options(const LinkOptions& link, std::string& error) {
     return false;
 }
 
+// A real number within the replay speeds, in plain decimal notation.
+bool parse_replay_speed(const std::string& text, double& out) {
+    if (text.empty() || text.find_first_not_of("0123456789.") != std::string::npos) return false;
+    char* end = nullptr;
+    const double v = std::strtod(text.c_str(), &end);
+    if (*end != '\0' || !(v >= kMinReplaySpeed && v <= kMaxReplaySpeed)) return false;
+    out = v;
+    return true;
+}
+
+// A replay takes the place of the live transport, and cannot be its own recording.
+bool check_replay_options(const HostOptions& o, std::string& error) {
+    std::error_code ec;
+    if (!o.replay.empty() && o.link.live()) {
+        error = std::string("--replay replaces the link transport: not with ") +
+                (o.link.udp ? "--udp" : "--serial");
+    } else if (o.replay.empty() && o.replay_speed != 1.0) {
+        error = "--replay-speed needs --replay";
+    } else if (!o.replay.empty() &&
+               (o.replay == o.record || std::filesystem::equivalent(o.replay, o.record, ec))) {
+        error = "--record and --replay name the same file";
+    } else {
+        return true;
+    }
+    return false;
+}
+
 const OptionDef* find_option(const std::string& name) {
     for (const OptionDef& o : kOptions)
         if (name == o.name) return &o;
@@ -163,6 +194,11 @@ bool apply_value(const std::string& name, Kind kind, const std::string& value, H
             return false;
         }
         out.ticks = n;
+    } else if (name == "--replay-speed") {
+        if (!parse_replay_speed(value, out.replay_speed)) {
+            error = "--replay-speed: '" + value + "' is not a speed from 0.001 to 1000";
+            return false;
+        }
     } else if (name == "--scale") {
         std::uint64_t n = 0;
         if (!parse_count(value, kMaxScale, n) || n < 1) {
@@ -181,6 +217,8 @@ bool apply_value(const std::string& name, Kind kind, const std::string& value, H
         if (name == "--export-assets") out.export_assets = value;
         if (name == "--texts") out.texts = value;
         if (name == "--state") out.state = value;
+        if (name == "--record") out.record = value;
+        if (name == "--replay") out.replay = value;
     }
     return true;
 }
@@ -227,6 +265,7 @@ constexpr OutputPath kOutputs[] = {
     {"--display", &HostOptions::display, false},
     {"--texts", &HostOptions::texts, false},
     {"--state", &HostOptions::state, false},
+    {"--record", &HostOptions::record, false},
     {"--export-assets", &HostOptions::export_assets, true},
 };
 
@@ -280,7 +319,8 @@ bool parse_options(const std::vector<std::string>& args, HostOptions& out, std::
         }
         if (!apply_value(name, def->kind, *value, out, error)) return false;
     }
-    return check_link_options(out.link, error) && check_sim_feed_options(out.sim_feed, error);
+    return check_link_options(out.link, error) && check_sim_feed_options(out.sim_feed, error) &&
+           check_replay_options(out, error);
 }
 
 std::string usage_text() {
@@ -322,6 +362,12 @@ std::string usage_text() {
         "  --sim-feed-bind ADDR  receive the feed on the local address ADDR only\n"
         "  --sim-feed-file FILE  replay recorded sentences, one 'MILLISECONDS SENTENCE'\n"
         "                     line each, at their times from the start of the run\n"
+        "  --record FILE      write every chunk the bridge link receives (datagram, serial\n"
+        "                     read, script datagram) to FILE, one line each with its time\n"
+        "                     in ms: by ticks of 20 ms headless, else by the wall clock\n"
+        "  --replay FILE      feed a recording into the bridge link at its times, in place\n"
+        "                     of --udp or --serial (by ticks: deterministic headless)\n"
+        "  --replay-speed X   replay X times as fast (0.001 to 1000, default 1)\n"
         "  --help             print this text\n"
         "\n"
         "Keys in the window (the mouse wheel over the knob turns it, one detent per step,\n"

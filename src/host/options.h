@@ -26,10 +26,21 @@ struct HostOptions {
     LinkOptions link;         // the bridge link's transport; none by default
     bool list_ports = false;  // print the serial ports and quit
     SimFeedOptions sim_feed;  // the flight-simulator feed; none by default
+    std::string record;       // empty: none; else a recording of what the link receives
+    std::string replay;       // empty: none; else a recording fed into the link
+    double replay_speed = 1.0;
 };
+
+// The ticks keep real time: always in the window; headless with a link, a live feed or
+// --realtime. Otherwise the headless host runs them as fast as it goes.
+inline bool ticks_in_real_time(const HostOptions& o) {
+    return !o.headless || o.link.live() || o.link.realtime || o.sim_feed.port != 0;
+}
 
 inline constexpr std::uint64_t kHeadlessDefaultTicks = 500;
 inline constexpr int kMaxScale = 4;
+inline constexpr double kMinReplaySpeed = 0.001;
+inline constexpr double kMaxReplaySpeed = 1000.0;
 
 // Parses argv[1..]; on failure returns false with a one-line message naming the problem.
 bool parse_options(const std::vector<std::string>& args, HostOptions& out, std::string& error);

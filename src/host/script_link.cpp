@@ -2,20 +2,11 @@
 
 #include <cstdint>
 
+#include "common/hex_digit.h"
 #include "host/link_transport.h"
 #include "host/session.h"
 
 namespace orbis {
-namespace {
-
-int hex_digit(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
-
-}  // namespace
 
 bool parse_link_bytes(const std::vector<std::string>& args, ScriptAction& out, std::string& error) {
     if (args.empty()) {

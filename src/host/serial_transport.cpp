@@ -1,6 +1,7 @@
 #include "host/serial_transport.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/file.h>
 #include <sys/ioctl.h>
 #include <termios.h>
@@ -59,6 +60,13 @@ bool set_timeouts(int fd) {
     return tcsetattr(fd, TCSANOW, &t) == 0;
 }
 
+// With no byte waiting a read returns 0 on a device that is there and on one that has hung up
+// alike; only the hang-up shows in poll.
+bool hung_up(int fd) {
+    pollfd p{fd, POLLIN, 0};
+    return poll(&p, 1, 0) > 0 && (p.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0;
+}
+
 }  // namespace
 
 bool serial_baud_supported(long baud) {
@@ -81,10 +89,16 @@ int serial_open_device(const std::string& path) {
 
 bool SerialTransport::serial_open(const std::string& device, long baud, std::string& message) {
     serial_close();
+    device_ = device;
+    baud_ = baud;
+    return open_device(message);
+}
+
+bool SerialTransport::open_device(std::string& message) {
     // Not shared: the lock, and exclusive mode against later opens by others.
-    const int fd = serial_open_device(device);
+    const int fd = serial_open_device(device_);
     if (fd < 0) {
-        message = "Could not open TETHER on COM port " + device;
+        message = "Could not open TETHER on COM port " + device_;
         return false;
     }
     ioctl(fd, TIOCEXCL);
@@ -92,7 +106,7 @@ bool SerialTransport::serial_open(const std::string& device, long baud, std::str
     termios t{};
     if (tcgetattr(fd, &t) != 0) {
         message = "Could not get serial parameters";
-    } else if (!set_line(fd, baud)) {
+    } else if (!set_line(fd, baud_)) {
         message = "Could not SET serial parameters";
     } else if (!set_timeouts(fd)) {
         message = "Could not set timeouts";
@@ -107,6 +121,7 @@ bool SerialTransport::serial_open(const std::string& device, long baud, std::str
 void SerialTransport::serial_close() {
     if (fd_ >= 0) close(fd_);
     fd_ = -1;
+    lost_ = loss_reported_ = false;
 }
 
 bool SerialTransport::read_byte(std::uint8_t& b) {
@@ -115,7 +130,33 @@ bool SerialTransport::read_byte(std::uint8_t& b) {
     do {
         got = read(fd_, &b, 1);
     } while (got < 0 && errno == EINTR);
-    return got == 1;
+    if (got == 1) return true;
+    const bool gone = got < 0 ? errno != EAGAIN && errno != EWOULDBLOCK : hung_up(fd_);
+    if (gone) lose();
+    return false;
+}
+
+void SerialTransport::lose() {
+    close(fd_);
+    fd_ = -1;
+    lost_ = true;
+}
+
+bool SerialTransport::serial_upkeep(std::uint64_t tick, std::string& message) {
+    if (!lost_) return false;
+    if (!loss_reported_) {
+        loss_reported_ = true;
+        next_retry_ = tick + kRetryTicks;
+        message = "Lost TETHER on COM port " + device_ + "; retrying every second";
+        return true;
+    }
+    if (tick < next_retry_) return false;
+    next_retry_ = tick + kRetryTicks;
+    std::string ignored;
+    if (!open_device(ignored)) return false;
+    lost_ = loss_reported_ = false;
+    message = "Reopened TETHER on COM port " + device_;
+    return true;
 }
 
 std::size_t SerialTransport::write(const std::uint8_t* data, std::size_t n) {

@@ -4,6 +4,7 @@
 #include <ostream>
 
 #include "host/host_run.h"
+#include "host/link_recording.h"
 #include "host/serial_ports.h"
 #include "host/window_host.h"
 
@@ -16,6 +17,13 @@ int run_list_ports(std::ostream& out, std::ostream& err) {
     if (ports.empty()) err << "orbis-sim: no serial ports found\n";
     out << ports_format(ports) << std::flush;
     return 0;
+}
+
+bool check_replay_file(const std::string& path, std::string& error) {
+    LinkRecording recording;
+    if (load_recording(path, recording, error)) return true;
+    error = "--replay: " + error;
+    return false;
 }
 
 }  // namespace
@@ -38,6 +46,11 @@ int run_orbis_sim(const std::vector<std::string>& args, std::ostream& out, std::
     }
     Script script;
     if (!options.script.empty() && !load_script(options.script, script, error)) {
+        err << "orbis-sim: " << error << "\n";
+        return kExitUsage;
+    }
+    // Checked whole before the run; the host loads it again as it starts.
+    if (!options.replay.empty() && !check_replay_file(options.replay, error)) {
         err << "orbis-sim: " << error << "\n";
         return kExitUsage;
     }

@@ -78,11 +78,14 @@ bool UdpTransport::udp_open(const UdpConfig& config, std::string& message) {
         close(fd);
         return false;
     }
-    // Reads never wait; a broadcast peer needs the permission to send to it.
+    // Reads never wait; a broadcast peer needs the permission to send to it; the kernel's
+    // backlog has a fixed bound.
     const bool broadcast = is_broadcast(host);
     const int on = 1;
+    const int receive_buffer = kReceiveBufferBytes;
     const int flags = fcntl(fd, F_GETFL);
     if (flags < 0 || fcntl(fd, F_SETFL, flags | O_NONBLOCK) != 0 ||
+        setsockopt(fd, SOL_SOCKET, SO_RCVBUF, &receive_buffer, sizeof receive_buffer) != 0 ||
         (broadcast && setsockopt(fd, SOL_SOCKET, SO_BROADCAST, &on, sizeof on) != 0)) {
         message = "Failed to set socket options";
         close(fd);
@@ -95,6 +98,7 @@ bool UdpTransport::udp_open(const UdpConfig& config, std::string& message) {
     destination_.sin_port = htons(config.port);
     filter_senders_ = !broadcast && !config.any_sender;
     length_ = position_ = 0;
+    end_pass();
     return true;
 }
 
@@ -102,26 +106,53 @@ void UdpTransport::udp_close() {
     if (fd_ >= 0) close(fd_);
     fd_ = -1;
     length_ = position_ = 0;
+    end_pass();
 }
 
 // Takes the next datagram from the peer into the buffer; a longer one than the buffer is cut.
 // Datagrams from elsewhere are dropped on the way, so they do not hide the peer's behind them.
 bool UdpTransport::receive() {
-    for (;;) {
+    if (pass_datagrams_ >= kPassDatagrams) {
+        drop_backlog();
+        return end_pass();
+    }
+    while (pass_receives_ < kPassReceives) {
+        ++pass_receives_;
         sockaddr_in from{};
         socklen_t from_size = sizeof from;
         const ssize_t got = recvfrom(fd_, buffer_.data(), buffer_.size(), 0,
                                      reinterpret_cast<sockaddr*>(&from), &from_size);
         if (got < 0 && errno == EINTR) continue;
-        if (got < 0) return false;
+        if (got < 0) break;
         if (filter_senders_ && from.sin_addr.s_addr != destination_.sin_addr.s_addr) {
             ++counters_.other_senders;
             continue;
         }
+        if (got == 0) break;  // an empty datagram ends the pass, as nothing waiting does
         length_ = static_cast<std::size_t>(got);
         position_ = 0;
-        return length_ > 0;
+        ++pass_datagrams_;
+        if (tap_ != nullptr) tap_->link_chunk(buffer_.data(), length_);
+        return true;
     }
+    return end_pass();
+}
+
+// What is waiting once the pass has its share is older than what the peer sends next.
+void UdpTransport::drop_backlog() {
+    while (pass_receives_ < kPassReceives) {
+        ++pass_receives_;
+        const ssize_t got = recv(fd_, buffer_.data(), buffer_.size(), 0);
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) return;
+        ++counters_.datagrams_dropped;
+    }
+}
+
+// The read that finds nothing ends the pass; the next read starts another.
+bool UdpTransport::end_pass() {
+    pass_datagrams_ = pass_receives_ = 0;
+    return false;
 }
 
 bool UdpTransport::read_byte(std::uint8_t& b) {

@@ -411,6 +411,10 @@ int run_window(const HostOptions& options, const Script& script, std::ostream& o
 
     SimSession session(assets);
     HostRun run(options, script, session);
+    // A message box would hold the ticks until dismissed.
+    run.set_link_report([&err](const std::string& message) {
+        err << "orbis-sim: " << message << "\n" << std::flush;
+    });
     WindowLoop loop(window, session, out, err);
     QueuedInput input(window);
     session.set_input_route(&input);

@@ -3,17 +3,11 @@
 #include <algorithm>
 #include <cstring>
 
+#include "common/hex_digit.h"
 #include "settings/settings.h"
 
 namespace orbis {
 namespace {
-
-int hex_digit(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
 
 void strip_trailing_blanks(char* text) {
     std::size_t n = std::strlen(text);

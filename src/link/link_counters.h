@@ -13,13 +13,15 @@ namespace orbis {
     X(rejected_id)             \
     X(rejected_content)        \
     X(state_sync)              \
-    X(other_senders)
+    X(other_senders)           \
+    X(datagrams_dropped)
 
 // bytes: read from the transport; frames: completed by the assembler; check_failures: frames
 // whose frame check failed; accepted: messages the dispatcher took; rejected_id: identifiers it
 // does not handle; rejected_content: handled identifiers that carried nothing usable;
 // state_sync: a partner unit's state-sync messages, handled but never accepted; other_senders:
-// datagrams the host transport dropped for coming from the wrong address.
+// datagrams the host transport dropped for coming from the wrong address; datagrams_dropped:
+// datagrams beyond what one reader pass takes, read and discarded by the host transport.
 struct LinkCounters {
 #define ORBIS_LINK_COUNTER_FIELD(name) std::uint64_t name = 0;
     ORBIS_LINK_COUNTERS(ORBIS_LINK_COUNTER_FIELD)

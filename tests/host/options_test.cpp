@@ -116,6 +116,16 @@ const BadArgs kBadArgs[] = {
     {{"--serial="}, "--serial"},
     {{"--udp", "10.0.0.1:4000", "--serial", "/dev/ttyUSB0", "--baud", "9600"}, "--serial"},
     {{"--list-ports=1"}, "--list-ports"},
+    {{"--record="}, "--record"},
+    {{"--replay"}, "--replay"},
+    {{"--replay-speed", "2"}, "--replay-speed needs --replay"},
+    {{"--replay", "r.txt", "--replay-speed", "0"}, "'0'"},
+    {{"--replay", "r.txt", "--replay-speed", "1e3"}, "'1e3'"},
+    {{"--replay", "r.txt", "--replay-speed", "-2"}, "'-2'"},
+    {{"--replay", "r.txt", "--replay-speed", "1001"}, "'1001'"},
+    {{"--replay", "r.txt", "--udp", "10.0.0.1:4000"}, "--replay replaces the link transport"},
+    {{"--serial", "/dev/ttyUSB0", "--baud", "9600", "--replay", "r.txt"}, "--serial"},
+    {{"--replay", "r.txt", "--record", "r.txt"}, "same file"},
 };
 
 TEST(Options, BadArgumentsNameTheProblem) {
@@ -138,6 +148,7 @@ TEST(Options, BadArgumentsExitTwoWithOneLineAndWriteNothing) {
         {"--headless", "--display", disp, "--scale", "9"},
         {"--headless", "--screenshot", shot, "--script", dir.file("missing.txt")},
         {"--headless", "--screenshot", shot, "--script", dir.file("")},
+        {"--headless", "--screenshot", shot, "--replay", dir.file("missing.txt")},
     };
     for (const auto& args : cases) {
         std::ostringstream out, err;
@@ -182,6 +193,7 @@ TEST(Options, OutputPathsAreCheckedBeforeTheRun) {
         {"--state", dir.file(""), "it is a directory"},
         {"--export-assets", dir.file("no"), "does not exist"},
         {"--export-assets", dir.file("plain"), "does not exist"},
+        {"--record", dir.file("no/r.txt"), "does not exist"},
     };
     for (const Case& c : bad) {
         HostOptions o;

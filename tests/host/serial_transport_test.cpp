@@ -4,6 +4,8 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <filesystem>
+#include <memory>
 #include <vector>
 
 #include "host/serial_ports.h"
@@ -92,6 +94,76 @@ TEST(SerialTransport, FailuresGiveTheirMessageAndLeaveItClosed) {
     EXPECT_FALSE(s.serial_open(pty.name, 12345, message));
     EXPECT_EQ(message, "Could not SET serial parameters");
     EXPECT_TRUE(s.serial_open(pty.name, 9600, message)) << "free again once closed";
+}
+
+// Everything serial_upkeep says over `ticks` ticks from `from` on.
+std::vector<std::string> upkeep_messages(SerialTransport& s, std::uint64_t from,
+                                         std::uint64_t ticks) {
+    std::vector<std::string> said;
+    for (std::uint64_t t = from; t < from + ticks; ++t) {
+        std::string m;
+        if (s.serial_upkeep(t, m)) said.push_back(m);
+    }
+    return said;
+}
+
+// The device behind a link that is removed with the far end of its pseudo-terminal and comes
+// back pointing at another: as an adapter unplugged and plugged in again.
+TEST(SerialTransport, ALostDeviceIsReportedOnceAndReopenedWhenItReturns) {
+    test::TempDir dir;
+    const std::string device = dir.file("tether");
+    auto first = std::make_unique<test::PtyPair>();
+    ASSERT_TRUE(first->ok());
+    std::filesystem::create_symlink(first->name, device);
+    SerialTransport s;
+    std::string message;
+    ASSERT_TRUE(s.serial_open(device, 115200, message)) << message;
+    EXPECT_TRUE(upkeep_messages(s, 0, 200).empty()) << "nothing to say while it works";
+    const Bytes before = {0x7E, 0x01, 0x7E};
+    ASSERT_EQ(write(first->master, before.data(), before.size()), 3);
+    EXPECT_EQ(read_available(s), before);
+
+    close(first->master);
+    first->master = -1;
+    std::filesystem::remove(device);
+    std::uint8_t b = 0;
+    EXPECT_FALSE(s.read_byte(b));
+    EXPECT_TRUE(s.lost());
+    EXPECT_FALSE(s.is_open());
+    const std::vector<std::string> lost = {"Lost TETHER on COM port " + device +
+                                           "; retrying every second"};
+    EXPECT_EQ(upkeep_messages(s, 200, 500), lost) << "once, not at every retry";
+    EXPECT_FALSE(s.read_byte(b));
+    EXPECT_EQ(s.write(before.data(), before.size()), 0u);
+
+    test::PtyPair second;
+    ASSERT_TRUE(second.ok());
+    std::filesystem::create_symlink(second.name, device);
+    const std::vector<std::string> back = {"Reopened TETHER on COM port " + device};
+    EXPECT_EQ(upkeep_messages(s, 700, SerialTransport::kRetryTicks), back);
+    EXPECT_TRUE(s.is_open());
+    EXPECT_FALSE(s.lost());
+    const Bytes after = {0x7E, 0x02, 0x7E};
+    ASSERT_EQ(write(second.master, after.data(), after.size()), 3);
+    EXPECT_EQ(read_available(s), after);
+    EXPECT_TRUE(upkeep_messages(s, 750, 200).empty());
+}
+
+// Reads that find nothing leave a device that is there open, and a close is no loss.
+TEST(SerialTransport, AQuietLineIsNotALoss) {
+    test::PtyPair pty;
+    ASSERT_TRUE(pty.ok());
+    SerialTransport s;
+    std::string message;
+    ASSERT_TRUE(s.serial_open(pty.name, 9600, message)) << message;
+    std::uint8_t b = 0;
+    for (int i = 0; i < 50; ++i)
+        EXPECT_FALSE(s.read_byte(b));
+    EXPECT_TRUE(s.is_open());
+    EXPECT_TRUE(upkeep_messages(s, 0, 100).empty());
+    s.serial_close();
+    EXPECT_FALSE(s.lost()) << "closed on purpose";
+    EXPECT_TRUE(upkeep_messages(s, 100, 100).empty());
 }
 
 TEST(SerialTransport, StandardBaudRatesOnly) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <string>
 #include <vector>
@@ -75,6 +76,47 @@ TEST(UdpTransport, DatagramsAreDeliveredWholeOneAfterTheOther) {
     EXPECT_EQ(Bytes(big.begin(), big.end() - 1), counting(UdpTransport::kBufferSize));
     EXPECT_EQ(big.back(), 0xEE);
     EXPECT_EQ(p.counters.other_senders, 0u);
+}
+
+// One reader pass: the bytes up to the first read that finds nothing.
+Bytes one_pass(UdpTransport& t) {
+    Bytes got;
+    std::uint8_t b = 0;
+    while (t.read_byte(b))
+        got.push_back(b);
+    return got;
+}
+
+// A flood: more datagrams waiting than one pass takes. The pass takes its share in order, the
+// backlog is dropped and counted, and what the peer sends next is current again.
+TEST(UdpTransport, APassTakesABoundedShareAndDropsTheBacklog) {
+    struct Case {
+        int sent;
+        bool flood;
+    };
+    for (const Case c : {Case{UdpTransport::kPassDatagrams, false}, Case{300, true}}) {
+        SCOPED_TRACE(c.sent);
+        UdpPair p;
+        ASSERT_TRUE(p.opened) << p.message;
+        for (int i = 0; i < c.sent; ++i)
+            p.peer.send_to("127.0.0.1", p.port, {static_cast<std::uint8_t>(i), 0xA5});
+        usleep(20000);
+        const Bytes first = one_pass(p.t);
+        const int taken = std::min(c.sent, UdpTransport::kPassDatagrams);
+        ASSERT_EQ(first.size(), 2u * static_cast<std::size_t>(taken));
+        for (int i = 0; i < taken; ++i)
+            ASSERT_EQ(first[2 * static_cast<std::size_t>(i)], static_cast<std::uint8_t>(i));
+        if (c.flood) {
+            // Loopback queues what the receive buffer holds; the kernel drops the rest unseen.
+            EXPECT_GE(p.counters.datagrams_dropped, 1u);
+            EXPECT_LE(p.counters.datagrams_dropped, static_cast<std::uint64_t>(c.sent - taken));
+        } else {
+            EXPECT_EQ(p.counters.datagrams_dropped, 0u);
+        }
+        EXPECT_TRUE(one_pass(p.t).empty()) << "the backlog is gone";
+        p.peer.send_to("127.0.0.1", p.port, {0x7E, 0x7E});
+        EXPECT_EQ(read_all(p.t), (Bytes{0x7E, 0x7E}));
+    }
 }
 
 TEST(UdpTransport, WritesGoToThePeerAddressAndPort) {

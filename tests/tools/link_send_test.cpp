@@ -3,8 +3,6 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
 
 #include <chrono>
 #include <cmath>
@@ -15,17 +13,19 @@
 #include "link/framing.h"
 #include "link/gdl90_ids.h"
 #include "link/tool_run.h"
+#include "support/spawned_child.h"
 #include "support/temp_dir.h"
 #include "support/udp_peer.h"
 #include "traffic_scenarios.h"
 
-extern char** environ;
 
 namespace orbis::tool {
 namespace {
 
 using Json = nlohmann::json;
+using test::link_tool_argv;
 using test::run_tool;
+using test::SpawnedChild;
 using test::TempDir;
 using test::ToolRun;
 
@@ -225,45 +225,6 @@ TEST(LinkSend, ListsAndPrintsTheBuiltinScenarios) {
               run_tool("send --scenario overhead --count 100 -o - --binary").out);
 }
 
-// A running `orbis-link ARGS`, for the tests that send it signals.
-class Spawned {
-  public:
-    explicit Spawned(const std::vector<std::string>& args) {
-        std::vector<std::string> argv = {ORBIS_LINK_BINARY};
-        argv.insert(argv.end(), args.begin(), args.end());
-        std::vector<char*> ptrs;
-        for (std::string& a : argv)
-            ptrs.push_back(a.data());
-        ptrs.push_back(nullptr);
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-        if (posix_spawn(&pid_, ptrs[0], &actions, nullptr, ptrs.data(), environ) != 0) pid_ = -1;
-        posix_spawn_file_actions_destroy(&actions);
-    }
-    ~Spawned() {
-        if (pid_ > 0) {
-            kill(pid_, SIGKILL);
-            wait();
-        }
-    }
-    Spawned(const Spawned&) = delete;
-    Spawned& operator=(const Spawned&) = delete;
-
-    bool started() const { return pid_ > 0; }
-    void signal(int sig) const { kill(pid_, sig); }
-    // The exit status, -1 when it did not exit normally.
-    int wait() {
-        int st = 0;
-        waitpid(pid_, &st, 0);
-        pid_ = -1;
-        return WIFEXITED(st) ? WEXITSTATUS(st) : -1;
-    }
-
-  private:
-    pid_t pid_ = -1;
-};
-
 // The frame of a datagram, unescaped, without flags and check.
 std::vector<std::uint8_t> message_of(const std::vector<std::uint8_t>& datagram) {
     FrameAssembler assembler;
@@ -278,7 +239,8 @@ TEST(LinkSend, LoopbackReceiverGetsEachRoundOnTime) {
     const test::Peer receiver("127.0.0.1", 0);
     ASSERT_TRUE(receiver.bound());
     const std::string to = "127.0.0.1:" + std::to_string(receiver.port());
-    Spawned sender({"send", "--udp", to, "--scenario", "stops", "--rate", "5", "--count", "3"});
+    SpawnedChild sender(link_tool_argv(
+        {"send", "--udp", to, "--scenario", "stops", "--rate", "5", "--count", "3"}));
     ASSERT_TRUE(sender.started());
     std::vector<std::uint8_t> ids;
     std::vector<std::uint32_t> heartbeat_times;
@@ -307,8 +269,8 @@ TEST(LinkSend, LoopbackReceiverGetsEachRoundOnTime) {
 TEST(LinkSend, InterruptEndsTheSendingCleanly) {
     const test::Peer receiver("127.0.0.1", 0);
     ASSERT_TRUE(receiver.bound());
-    Spawned sender(
-        {"send", "--udp", "127.0.0.1:" + std::to_string(receiver.port()), "--scenario", "ring"});
+    SpawnedChild sender(link_tool_argv(
+        {"send", "--udp", "127.0.0.1:" + std::to_string(receiver.port()), "--scenario", "ring"}));
     ASSERT_TRUE(sender.started());
     ASSERT_FALSE(receiver.receive().empty());  // running: the first round has come
     sender.signal(SIGINT);

@@ -1,0 +1,131 @@
+#include "host/link_record_replay.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <ostream>
+
+#include "host/session.h"
+
+namespace orbis {
+namespace {
+
+constexpr std::uint64_t kMsPerTick = 20;
+
+}  // namespace
+
+std::uint64_t replay_due_tick(std::uint64_t ms, double speed) {
+    return static_cast<std::uint64_t>(
+        std::floor(static_cast<double>(ms) / (speed * static_cast<double>(kMsPerTick))));
+}
+
+void LinkReplay::feed(std::uint64_t tick, LinkTransport& link) {
+    const std::vector<RecordedChunk>& chunks = recording_.chunks;
+    while (next_ < chunks.size() && replay_due_tick(chunks[next_].ms, speed_) <= tick)
+        link.deliver_datagram(chunks[next_++].bytes);
+}
+
+bool LinkRecorder::open(const std::string& path, const std::string& header, std::string& error) {
+    if (!writer_.open(path, error)) {
+        error = "--record: " + error;
+        return false;
+    }
+    if (!writer_.text(header) || !writer_.flush()) note_failure();
+    return true;
+}
+
+void LinkRecorder::link_chunk(const std::uint8_t* data, std::size_t n) {
+    if (stopped_at_) return;
+    if (!writer_.chunk(ms_, data, std::min(n, kRecordingMaxChunk))) note_failure();
+}
+
+void LinkRecorder::flush() {
+    if (!stopped_at_ && !writer_.flush()) note_failure();
+}
+
+void LinkRecorder::note_failure() {
+    if (!stopped_at_) stopped_at_ = ms_;
+}
+
+std::optional<std::string> LinkRecorder::failure() const {
+    if (!stopped_at_) return std::nullopt;
+    return "--record: cannot write " + writer_.path() + ": " + std::strerror(writer_.error()) +
+           " (the recording stopped at " + std::to_string(*stopped_at_) + " ms)";
+}
+
+LinkRecordReplay::LinkRecordReplay(const HostOptions& options, SimSession& session)
+    : options_(options), session_(session), wall_clock_(ticks_in_real_time(options)) {}
+
+LinkRecordReplay::~LinkRecordReplay() {
+    if (recorder_) session_.link().set_tap(nullptr);
+}
+
+std::string LinkRecordReplay::transport_name() const {
+    const LinkOptions& link = options_.link;
+    if (!options_.replay.empty()) return "replay of " + options_.replay;
+    if (link.udp) {
+        std::string name = "udp " + link.udp->host + ":" + std::to_string(link.udp->port);
+        if (!link.udp->bind_address.empty()) name += " bound to " + link.udp->bind_address;
+        return name;
+    }
+    if (!link.serial.empty()) return "serial " + link.serial + " " + std::to_string(link.baud);
+    return "script datagrams only";
+}
+
+bool LinkRecordReplay::start(std::string& error) {
+    if (!options_.replay.empty()) {
+        LinkRecording recording;
+        if (!load_recording(options_.replay, recording, error)) return false;
+        replay_.emplace(std::move(recording), options_.replay_speed);
+    }
+    if (!options_.record.empty()) {
+        const std::string time = wall_clock_
+                                     ? "milliseconds by the wall clock from " + recording_utc_now()
+                                     : "milliseconds by ticks of 20 ms from the start";
+        recorder_.emplace();
+        if (!recorder_->open(options_.record, recording_header(transport_name(), time), error)) {
+            recorder_.reset();
+            return false;
+        }
+        session_.link().set_tap(&*recorder_);
+    }
+    return true;
+}
+
+void LinkRecordReplay::before_tick(std::uint64_t tick) {
+    if (replay_) replay_->feed(tick, session_.link());
+    if (!recorder_) return;
+    if (wall_clock_) {
+        // The clock starts with the ticks, after the start-up: the first tick is due at 20 ms,
+        // so a tick on time lies in its own 20 ms and replays into the same reader pass.
+        const auto now = std::chrono::steady_clock::now();
+        if (!clock_started_) start_ = now - std::chrono::milliseconds(kMsPerTick);
+        clock_started_ = true;
+        const auto elapsed = now - start_;
+        recorder_->set_time(static_cast<std::uint64_t>(
+            std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count()));
+    } else {
+        recorder_->set_time(tick * kMsPerTick);
+    }
+}
+
+void LinkRecordReplay::after_tick() {
+    if (recorder_) recorder_->flush();
+}
+
+bool LinkRecordReplay::finish(std::uint64_t ticks, std::ostream& err) {
+    if (replay_ && replay_->remaining() > 0) {
+        err << "orbis-sim: warning: " << replay_->remaining() << " replayed chunk(s) from "
+            << replay_->next_ms() << " ms on were not delivered (the run ended at tick " << ticks
+            << ")\n";
+    }
+    if (!recorder_) return true;
+    recorder_->flush();
+    if (const std::optional<std::string> failure = recorder_->failure()) {
+        err << "orbis-sim: " << *failure << "\n";
+        return false;
+    }
+    return true;
+}
+
+}  // namespace orbis

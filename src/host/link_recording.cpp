@@ -1,0 +1,262 @@
+#include "host/link_recording.h"
+
+#include <cerrno>
+#include <cstring>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+
+#include "common/hex_digit.h"
+
+namespace orbis {
+namespace {
+
+constexpr std::size_t kMaxQuotedChars = 40;
+constexpr std::size_t kMaxMsDigits = 13;
+
+bool is_blank(char c) {
+    return c == ' ' || c == '\t' || c == '\r';
+}
+
+// A word of the file inside a message: control and non-ASCII bytes become '?' and a long word is
+// cut, so that a binary file gives a readable one-line message.
+std::string quoted(std::string_view word) {
+    std::string out = "'";
+    for (const char c : word.substr(0, kMaxQuotedChars)) {
+        const auto u = static_cast<unsigned char>(c);
+        out += (u < 0x20 || u >= 0x7F) ? '?' : c;
+    }
+    return out + (word.size() > kMaxQuotedChars ? "...'" : "'");
+}
+
+// The next blank-separated word from `at` on; empty at the end of the line.
+std::string_view next_word(std::string_view line, std::size_t& at) {
+    while (at < line.size() && is_blank(line[at]))
+        ++at;
+    const std::size_t start = at;
+    while (at < line.size() && !is_blank(line[at]))
+        ++at;
+    return line.substr(start, at - start);
+}
+
+bool parse_ms(std::string_view word, std::uint64_t& out) {
+    if (word.empty() || word.size() > kMaxMsDigits) return false;
+    std::uint64_t v = 0;
+    for (const char c : word) {
+        if (c < '0' || c > '9') return false;
+        v = v * 10 + static_cast<std::uint64_t>(c - '0');
+    }
+    if (v > kRecordingMaxMs) return false;
+    out = v;
+    return true;
+}
+
+bool append_hex(std::string_view word, std::vector<std::uint8_t>& bytes, std::string& why) {
+    if (word.size() % 2 != 0) {
+        why = quoted(word) + " is not whole bytes (two hexadecimal digits each)";
+        return false;
+    }
+    for (std::size_t i = 0; i < word.size(); i += 2) {
+        const int hi = hex_digit(word[i]), lo = hex_digit(word[i + 1]);
+        if (hi < 0 || lo < 0) {
+            why = quoted(word) + " is not hexadecimal";
+            return false;
+        }
+        bytes.push_back(static_cast<std::uint8_t>(hi * 16 + lo));
+    }
+    return true;
+}
+
+// Takes a recording line by line, numbering them and keeping the times in order.
+class RecordingBuilder {
+  public:
+    explicit RecordingBuilder(LinkRecording& out) : out_(out) {}
+
+    bool line(std::string_view text, std::string& error) {
+        ++number_;
+        if (text.size() > kRecordingMaxLine) return fail("line longer than 64 KiB", error);
+        RecordedChunk chunk;
+        std::string why;
+        switch (parse_recording_line(text, chunk, why)) {
+            case RecordingLine::kBlank:
+                return true;
+            case RecordingLine::kBad:
+                return fail(why, error);
+            case RecordingLine::kChunk:
+                break;
+        }
+        if (!out_.chunks.empty() && chunk.ms < out_.chunks.back().ms) {
+            return fail("time " + std::to_string(chunk.ms) + " comes before the previous line's " +
+                            std::to_string(out_.chunks.back().ms),
+                        error);
+        }
+        out_.chunks.push_back(std::move(chunk));
+        return true;
+    }
+
+    // A line that has grown past the limit before its end was seen.
+    bool overlong(std::string& error) {
+        ++number_;
+        return fail("line longer than 64 KiB", error);
+    }
+
+  private:
+    bool fail(const std::string& why, std::string& error) const {
+        error = out_.name + ":" + std::to_string(number_) + ": " + why;
+        return false;
+    }
+
+    LinkRecording& out_;
+    long number_ = 0;
+};
+
+// Feeds the complete lines of `text` to the builder; what follows the last line feed stays in
+// `rest` for the next block.
+bool take_lines(std::string_view text, bool last, std::string& rest, RecordingBuilder& builder,
+                std::string& error) {
+    while (!text.empty()) {
+        const std::size_t feed = text.find('\n');
+        if (feed == std::string_view::npos) break;
+        if (rest.empty()) {
+            if (!builder.line(text.substr(0, feed), error)) return false;
+        } else {
+            rest.append(text.substr(0, feed));
+            if (!builder.line(rest, error)) return false;
+            rest.clear();
+        }
+        text.remove_prefix(feed + 1);
+    }
+    rest.append(text);
+    if (rest.size() > kRecordingMaxLine) return builder.overlong(error);
+    if (last && !rest.empty()) return builder.line(rest, error);
+    return true;
+}
+
+}  // namespace
+
+RecordingLine parse_recording_line(std::string_view line, RecordedChunk& out, std::string& why) {
+    if (const std::size_t hash = line.find('#'); hash != std::string_view::npos)
+        line = line.substr(0, hash);
+    std::size_t at = 0;
+    const std::string_view time = next_word(line, at);
+    if (time.empty()) return RecordingLine::kBlank;
+    out = RecordedChunk{};
+    if (!parse_ms(time, out.ms)) {
+        why = quoted(time) + " is not a time in milliseconds (0 to 1000000000000)";
+        return RecordingLine::kBad;
+    }
+    for (std::string_view word = next_word(line, at); !word.empty(); word = next_word(line, at))
+        if (!append_hex(word, out.bytes, why)) return RecordingLine::kBad;
+    if (out.bytes.empty()) {
+        why = "no bytes after the time";
+        return RecordingLine::kBad;
+    }
+    return RecordingLine::kChunk;
+}
+
+bool parse_recording(const std::string& name, std::string_view text, LinkRecording& out,
+                     std::string& error) {
+    out = LinkRecording{};
+    out.name = name;
+    RecordingBuilder builder(out);
+    std::string rest;
+    return take_lines(text, true, rest, builder, error);
+}
+
+bool load_recording(const std::string& path, LinkRecording& out, std::string& error) {
+    out = LinkRecording{};
+    out.name = path;
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec)) {
+        error = "cannot read recording " + path + ": it is a directory";
+        return false;
+    }
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        error = "cannot read recording " + path + ": " + std::strerror(errno);
+        return false;
+    }
+    RecordingBuilder builder(out);
+    std::string rest;
+    std::vector<char> block(64 * 1024);
+    while (in.read(block.data(), static_cast<std::streamsize>(block.size())) || in.gcount() > 0) {
+        const std::string_view text(block.data(), static_cast<std::size_t>(in.gcount()));
+        if (!take_lines(text, false, rest, builder, error)) return false;
+    }
+    if (in.bad()) {
+        error = "cannot read recording " + path;
+        return false;
+    }
+    return take_lines({}, true, rest, builder, error);
+}
+
+std::string recording_header(const std::string& transport, const std::string& time) {
+    return std::string(kRecordingMagic) + "\n# transport: " + transport + "\n# time: " + time +
+           "\n";
+}
+
+std::string recording_utc_now() {
+    const std::time_t now = std::time(nullptr);
+    std::tm tm{};
+    gmtime_r(&now, &tm);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%SZ", &tm);
+    return text;
+}
+
+std::string recording_line(std::uint64_t ms, const std::uint8_t* data, std::size_t n) {
+    static constexpr char kDigits[] = "0123456789ABCDEF";
+    std::string line = std::to_string(ms);
+    line.reserve(line.size() + 3 * n);
+    for (std::size_t i = 0; i < n; ++i) {
+        line += ' ';
+        line += kDigits[data[i] >> 4];
+        line += kDigits[data[i] & 15];
+    }
+    return line;
+}
+
+RecordingWriter::~RecordingWriter() {
+    if (owned_) std::fclose(file_);
+}
+
+bool RecordingWriter::open(const std::string& path, std::string& error) {
+    path_ = path;
+    if (path == "-") {
+        file_ = stdout;
+        return true;
+    }
+    file_ = std::fopen(path.c_str(), "wb");
+    if (file_ == nullptr) {
+        error = "cannot write " + path + ": " + std::strerror(errno);
+        return false;
+    }
+    owned_ = true;
+    return true;
+}
+
+void RecordingWriter::fail() {
+    failed_ = true;
+    error_ = errno != 0 ? errno : EIO;
+}
+
+bool RecordingWriter::text(std::string_view text) {
+    if (failed_ || file_ == nullptr) return false;
+    errno = 0;
+    if (std::fwrite(text.data(), 1, text.size(), file_) != text.size() || std::ferror(file_))
+        fail();
+    return !failed_;
+}
+
+bool RecordingWriter::chunk(std::uint64_t ms, const std::uint8_t* data, std::size_t n) {
+    return text(recording_line(ms, data, n) + "\n");
+}
+
+bool RecordingWriter::flush() {
+    if (failed_ || file_ == nullptr) return false;
+    errno = 0;
+    if (std::fflush(file_) != 0 || std::ferror(file_)) fail();
+    return !failed_;
+}
+
+}  // namespace orbis

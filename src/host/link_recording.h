@@ -1,0 +1,84 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace orbis {
+
+// A recording of what the bridge link received: text, one chunk (a datagram or a serial read) a
+// line as `MILLISECONDS HEX...`, the bytes in hexadecimal with or without spaces between them;
+// '#' starts a comment, blank lines are ignored. The times never go backwards. Shared by
+// orbis-sim --record/--replay and orbis-link record/replay.
+inline constexpr const char* kRecordingMagic = "# orbis link recording v1";
+inline constexpr std::size_t kRecordingMaxLine = 64 * 1024;
+// The most bytes a written line carries: spaced hexadecimal stays well within a line.
+inline constexpr std::size_t kRecordingMaxChunk = 16 * 1024;
+// Times beyond any run (about 31 years), still exact in a double.
+inline constexpr std::uint64_t kRecordingMaxMs = 1000000000000ull;
+
+struct RecordedChunk {
+    std::uint64_t ms = 0;  // since the start of the recording
+    std::vector<std::uint8_t> bytes;
+};
+
+struct LinkRecording {
+    std::string name;  // the file name, for messages
+    std::vector<RecordedChunk> chunks;
+};
+
+enum class RecordingLine { kBlank, kChunk, kBad };
+
+// One line (without its line feed): kBlank for a blank or comment line, kChunk with `out`
+// filled, kBad with the reason in `why`.
+RecordingLine parse_recording_line(std::string_view line, RecordedChunk& out, std::string& why);
+
+// A whole recording; on failure the message names the file and the line.
+bool parse_recording(const std::string& name, std::string_view text, LinkRecording& out,
+                     std::string& error);
+bool load_recording(const std::string& path, LinkRecording& out, std::string& error);
+
+// The comment lines that open a recording: the magic line, then "# transport: ..." and
+// "# time: ...", each with its line feed.
+std::string recording_header(const std::string& transport, const std::string& time);
+
+// The time of a wall-clock recording's start: "2024-05-01T12:34:56Z".
+std::string recording_utc_now();
+
+// One chunk's line, without its line feed: the time, then each byte as two upper-case digits
+// after a space.
+std::string recording_line(std::uint64_t ms, const std::uint8_t* data, std::size_t n);
+
+// Writes a recording to a file or standard output ("-"), keeping its first failure: after it
+// nothing more is written.
+class RecordingWriter {
+  public:
+    RecordingWriter() = default;
+    ~RecordingWriter();
+    RecordingWriter(const RecordingWriter&) = delete;
+    RecordingWriter& operator=(const RecordingWriter&) = delete;
+
+    // Creates or replaces the file; false with a message on failure.
+    bool open(const std::string& path, std::string& error);
+    // The text as it is (a header) or one chunk's line; false once any write has failed.
+    bool text(std::string_view text);
+    bool chunk(std::uint64_t ms, const std::uint8_t* data, std::size_t n);
+    bool flush();
+    bool failed() const { return failed_; }
+    int error() const { return error_; }
+    const std::string& path() const { return path_; }
+
+  private:
+    void fail();
+
+    std::FILE* file_ = nullptr;
+    bool owned_ = false;
+    bool failed_ = false;
+    int error_ = 0;
+    std::string path_;
+};
+
+}  // namespace orbis
