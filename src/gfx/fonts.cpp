@@ -124,6 +124,20 @@ int Fonts::glyph_index(int font, char ch) const {
     return glyph_of_[font][static_cast<unsigned char>(ch)];
 }
 
+// The colour of one text: the blend toward it, and what each coverage value gives over an
+// empty pixel, where most of a text lands (the front layer starts each frame all zero).
+struct Fonts::Ink {
+    explicit Ink(Pixel colour) : blend(colour) {
+        for (std::size_t v = 0; v < over_empty.size(); ++v)
+            over_empty[v] = blend(0, kCoverageWeight[v]);
+    }
+    Pixel over(Pixel p, std::uint8_t v) const {
+        return p == 0 ? over_empty[v] : blend(p, kCoverageWeight[v]);
+    }
+    BlendToward blend;
+    std::array<Pixel, 16> over_empty{};
+};
+
 void Fonts::log(const Pixel* s, int font, int x, int y, Pixel colour, TextAlign align,
                 const char* text, std::size_t length) const {
     if (log_ != nullptr) log_->record(s, font, x, y, colour, align, text, length);
@@ -132,34 +146,33 @@ void Fonts::log(const Pixel* s, int font, int x, int y, Pixel colour, TextAlign 
 int Fonts::font_draw_char(Pixel* s, int w, int h, int font, int x, int y, Pixel colour,
                           char ch) const {
     log(s, font, x, y, colour, TextAlign::kLeft, &ch, 1);
-    return draw_glyph(s, w, h, font, x, y, colour, ch);
+    return draw_glyph(s, w, h, font, x, y, Ink(colour), ch);
 }
 
 // Rows y + 1 to y + height. A glyph wholly inside the surface is drawn without the clipped
 // pixel access.
-int Fonts::draw_glyph(Pixel* s, int w, int h, int font, int x, int y, Pixel colour, char ch) const {
+int Fonts::draw_glyph(Pixel* s, int w, int h, int font, int x, int y, const Ink& ink,
+                      char ch) const {
     const int k = glyph_index(font, ch);
     if (k < 0) return kMissingAdvance;
     const FontDescriptor& d = fonts_[font];
     const int g = d.starts[k];
     const int width = d.starts[k + 1] - g;
     const std::uint8_t* cov = coverage_.data() + coverage_at_[font] + g;
-    const BlendToward blend(colour);
     const bool inside = x >= 0 && x <= w - width && y >= -1 && y + d.height < h;
     for (int r = 0; r < d.height; ++r, cov += d.strip_width) {
         const int py = y + 1 + r;
         if (inside) {
             Pixel* row = s + static_cast<std::ptrdiff_t>(py) * w + x;
             for (int c = 0; c < width; ++c) {
-                if (cov[c] != 0) row[c] = blend(row[c], kCoverageWeight[cov[c]]);
+                if (cov[c] != 0) row[c] = ink.over(row[c], cov[c]);
             }
             continue;
         }
         for (int c = 0; c < width; ++c) {
             if (cov[c] == 0) continue;
             const int px = x + c;
-            gfx_put_pixel(s, w, h, px, py,
-                          blend(gfx_get_pixel(s, w, h, px, py), kCoverageWeight[cov[c]]));
+            gfx_put_pixel(s, w, h, px, py, ink.over(gfx_get_pixel(s, w, h, px, py), cov[c]));
         }
     }
     return width;
@@ -168,8 +181,9 @@ int Fonts::draw_glyph(Pixel* s, int w, int h, int font, int x, int y, Pixel colo
 // The glyphs of a text, recorded by the caller as one text.
 void Fonts::draw_run(Pixel* s, int w, int h, int font, int x, int y, Pixel colour,
                      const char* text) const {
+    const Ink ink(colour);
     for (const char* p = text; *p != '\0'; ++p)
-        x += draw_glyph(s, w, h, font, x, y, colour, *p);
+        x += draw_glyph(s, w, h, font, x, y, ink, *p);
 }
 
 void Fonts::font_draw_text(Pixel* s, int w, int h, int font, int x, int y, Pixel colour,

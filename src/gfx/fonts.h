@@ -69,8 +69,9 @@ class Fonts {
     static int font_for_size(int size, int ui_font);
 
   private:
+    struct Ink;
     int glyph_index(int font, char ch) const;
-    int draw_glyph(Pixel* s, int w, int h, int font, int x, int y, Pixel colour, char ch) const;
+    int draw_glyph(Pixel* s, int w, int h, int font, int x, int y, const Ink& ink, char ch) const;
     void draw_run(Pixel* s, int w, int h, int font, int x, int y, Pixel colour,
                   const char* text) const;
     void log(const Pixel* s, int font, int x, int y, Pixel colour, TextAlign align,

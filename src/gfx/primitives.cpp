@@ -346,29 +346,55 @@ Pixel gfx_sample_bilinear(const Pixel* image, int w, int h, float x, float y) {
     return sample_bilinear(image, w, h, x, y);
 }
 
-// Narrows the columns [from, to) of one destination row to those whose sample can fall inside
-// the image, with two columns to spare so that float rounding never drops a pixel; the exact
-// per-pixel test still decides. Only saves the work of the pixels far outside.
-static void narrow_to_image(float q, const Matrix& m, float ox, float dy, float fw, float fh,
-                            int& from, int& to) {
-    // sx = q·(m11·dx - m01·dy) in [0, fw] and sy = q·(m00·dy - m10·dx) in [0, fh], dx = j - ox.
-    double lo = -1e18;
-    double hi = 1e18;
-    const auto clip = [&](double slope, double offset, double max) {
-        if (slope == 0.0) {
-            if (offset < -1.0 || offset > max + 1.0) lo = 1e18;  // the whole row is outside
-            return;
+namespace {
+
+// The columns of a destination row whose sample falls in the image, for every row of one draw:
+// with dx = j - ox, sx = q·(m11·dx - m01·dy) and sy = q·(m00·dy - m10·dx) are linear in dx,
+// so the columns with sx in [0, max_x] and sy in [0, max_y] form one interval, found per row
+// with a multiply per bound. The bounds are in double and only narrow the loops: the exact
+// per-pixel test still decides, so they need only be conservative.
+class ImageColumns {
+  public:
+    ImageColumns(float q, const Matrix& m, float max_x, float max_y)
+        : x_{static_cast<double>(q) * m.m11, -static_cast<double>(q) * m.m01, max_x},
+          y_{-static_cast<double>(q) * m.m10, static_cast<double>(q) * m.m00, max_y} {}
+
+    // The interval of dx, or false when the row has none.
+    bool range(float dy, double& lo, double& hi) const {
+        lo = -1e18;
+        hi = 1e18;
+        return x_.clip(dy, lo, hi) && y_.clip(dy, lo, hi) && lo <= hi;
+    }
+
+  private:
+    // value = slope·dx + per_dy·dy kept within [0, max].
+    struct Bound {
+        double slope;
+        double per_dy;
+        double max;
+        double inverse = slope != 0.0 ? 1.0 / slope : 0.0;
+
+        bool clip(float dy, double& lo, double& hi) const {
+            const double offset = per_dy * static_cast<double>(dy);
+            if (slope == 0.0) return !(offset < -1.0 || offset > max + 1.0);
+            double a = -offset * inverse;
+            double b = (max - offset) * inverse;
+            if (a > b) std::swap(a, b);
+            lo = std::max(lo, a);
+            hi = std::min(hi, b);
+            return true;
         }
-        double a = (0.0 - offset) / slope;
-        double b = (max - offset) / slope;
-        if (a > b) std::swap(a, b);
-        lo = std::max(lo, a);
-        hi = std::min(hi, b);
     };
-    const double qd = q;
-    clip(qd * m.m11, -qd * m.m01 * dy, fw);
-    clip(-qd * m.m10, qd * m.m00 * dy, fh);
-    if (!(lo <= hi)) {
+    Bound x_;
+    Bound y_;
+};
+
+// Narrows the columns [from, to) of one destination row to those whose sample can fall inside
+// the image, with two columns to spare so that float rounding never drops a pixel.
+void narrow_to_image(const ImageColumns& image, float ox, float dy, int& from, int& to) {
+    double lo = 0.0;
+    double hi = 0.0;
+    if (!image.range(dy, lo, hi)) {
         to = from;
         return;
     }
@@ -377,6 +403,24 @@ static void narrow_to_image(float q, const Matrix& m, float ox, float dy, float 
     if (first > static_cast<double>(from)) from = first < to ? static_cast<int>(first) : to;
     if (last < static_cast<double>(to)) to = last > from ? static_cast<int>(last) : from;
 }
+
+// Within [from, to), the columns whose four neighbours all lie inside the image by the same
+// bounds, a column in from each end; the four-at-a-time path starts there instead of failing
+// its test at every column of the edges. Empty (begin = end) when there are none.
+void inner_columns(const ImageColumns& inner, float ox, float dy, int from, int to, int& begin,
+                   int& end) {
+    begin = end = from;
+    double lo = 0.0;
+    double hi = 0.0;
+    if (!inner.range(dy, lo, hi)) return;
+    const double first = std::max(std::floor(lo + ox) + 2.0, static_cast<double>(from));
+    const double last = std::min(std::ceil(hi + ox) - 1.0, static_cast<double>(to));
+    if (!(first < last)) return;
+    begin = static_cast<int>(first);
+    end = static_cast<int>(last);
+}
+
+}  // namespace
 
 namespace {
 
@@ -413,11 +457,13 @@ struct RotatedDraw {
     bool quad(int i, int j, float dy) const;
 #endif
 
-    void row(int i, int from, int to, float dy) const {
+    // Columns [from, to) of row i; [begin, end) are those where whole quads are expected.
+    void row(int i, int from, int to, int begin, int end, float dy) const {
         int j = from;
 #if defined(__SSE2__)
-        // Past an edge pixel the quads start one column on, so that they meet the inside.
-        while (j + 4 <= to) {
+        for (; j < begin; ++j)
+            pixel(i, j, dy);
+        while (j + 4 <= end) {
             if (quad(i, j, dy)) {
                 j += 4;
             } else {
@@ -425,6 +471,9 @@ struct RotatedDraw {
                 ++j;
             }
         }
+#else
+        (void)begin;
+        (void)end;
 #endif
         for (; j < to; ++j)
             pixel(i, j, dy);
@@ -529,12 +578,18 @@ void gfx_draw_rotated(Pixel* dst, int dw, int dh, const Pixel* image, int iw, in
     const float fw = static_cast<float>(iw);
     const float fh = static_cast<float>(ih);
     const RotatedDraw draw{dst, dw, image, iw, ih, ox, m, q, fw, fh, opacity, tint};
+    const ImageColumns columns(q, m, fw, fh);
+    const ImageColumns inner(q, m, fw - 1.0f, fh - 1.0f);
+    const bool quads = iw >= 2 && ih >= 2;
     for (int i = i_begin; i < i_end; ++i) {
         const float dy = static_cast<float>(i) - oy;
         int from = j_begin;
         int to = j_end;
-        narrow_to_image(q, m, ox, dy, fw, fh, from, to);
-        draw.row(i, from, to, dy);
+        narrow_to_image(columns, ox, dy, from, to);
+        int begin = from;
+        int end = from;
+        if (quads && from < to) inner_columns(inner, ox, dy, from, to, begin, end);
+        draw.row(i, from, to, begin, end, dy);
     }
 }
 

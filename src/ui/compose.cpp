@@ -107,6 +107,7 @@ void Composer::draw_start_up_screen(Pixel* surface) {
 bool Composer::draw_display_test() {
     const std::uint32_t value = in_.hw.hw_display_test();
     if (value == 0) return false;
+    gfx_clear(in_.layers.back());
     // The bottom rows stay free for the brightness adjuster while it is open.
     const int rows = in_.brightness.mode() ? kDisplayTestRowsWithBrightness : kDisplayHeight;
     gfx_fill_rect(in_.layers.back(), 0, 0, kDisplayWidth, rows, display_test_colour(value));
@@ -126,15 +127,21 @@ void Composer::draw_status_tab() {
                   kStatusTabX, kStatusTabY, tab.width, tab.height);
 }
 
+PageFrame* Composer::page_frame() {
+    if (in_.dispatch.on_transponder_page()) return &in_.ai_page;
+    const int u = unit_function_cache();
+    for (const PageFrameRow& row : kPageFrames) {
+        if (row.unit_function == u) return &row.frame(in_);
+    }
+    return nullptr;
+}
+
 void Composer::draw_page() {
     if (in_.dispatch.on_transponder_page()) {
         in_.ai_page.ai_page_frame(style_, true);
         return;
     }
-    const int u = unit_function_cache();
-    for (const PageFrameRow& row : kPageFrames) {
-        if (row.unit_function == u) row.frame(in_).page_frame(style_);
-    }
+    if (PageFrame* frame = page_frame()) frame->page_frame(style_);
 }
 
 void Composer::compose_frame(Pixel* surface) {
@@ -151,9 +158,10 @@ void Composer::compose_frame(Pixel* surface) {
     in_.dispatch.set_unit_function_cache(in_.settings.unit_function());
     style_ = in_.settings.settings_get_byte(CFG_UI_STYLE);
     gfx_clear(l1);
-    gfx_clear(l0);
 
+    // Each path clears the back unless what it draws first covers it.
     if (in_.screens.screen_active()) {
+        gfx_clear(l0);
         draw_start_up_screen(surface);
         return;
     }
@@ -163,6 +171,8 @@ void Composer::compose_frame(Pixel* surface) {
         return;
     }
     in_.ap.ap_frame_step();
+    const PageFrame* frame = page_frame();
+    if (frame == nullptr || !frame->paints_whole_back()) gfx_clear(l0);
     draw_page();
     draw_status_tab();
     output(surface);

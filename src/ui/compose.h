@@ -5,6 +5,7 @@
 namespace orbis {
 
 class Instrument;
+class PageFrame;
 
 // Frame composition: decides which renderers draw into the layers and flattens them into the
 // display surface, one frame per ten frame passes.
@@ -39,6 +40,8 @@ class Composer {
     bool draw_display_test();
     void draw_status_tab();
     void draw_page();
+    // The page frame that draw_page runs, if any.
+    PageFrame* page_frame();
 
     Instrument& in_;
     int first_frames_ = 2;

@@ -8,6 +8,9 @@ class PageFrame {
   public:
     virtual ~PageFrame() = default;
     virtual void page_frame(int style) = 0;
+    // True when page_frame writes every pixel of the back layer before reading any, so that the
+    // composition need not clear it first.
+    virtual bool paints_whole_back() const { return false; }
 };
 
 }  // namespace orbis

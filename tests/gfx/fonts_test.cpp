@@ -265,8 +265,8 @@ int reference_text(const FontDescriptor& d, Pixel* s, int w, int h, int x, int y
     return x;
 }
 
-// Whatever path a glyph takes (wholly inside, or clipped at any edge of a small surface), the
-// pixels come out as the reference gives them.
+// Whatever path a glyph takes (wholly inside, or clipped at any edge of a small surface; over
+// empty pixels or not), the pixels come out as the reference gives them.
 TEST(Fonts, TextMatchesThePerPixelReferenceOnAnySurface) {
     InstrumentFixture f;
     std::mt19937 rng(2718);
@@ -285,8 +285,9 @@ TEST(Fonts, TextMatchesThePerPixelReferenceOnAnySurface) {
         // Two guard rows and a few guard pixels either side of the surface stay untouched.
         const std::size_t guard = 2 * static_cast<std::size_t>(w) + 3;
         std::vector<Pixel> got(static_cast<std::size_t>(w) * h + 2 * guard), want;
+        // Busy, empty, or empty pixels among busy ones (the over-empty shortcut pixel by pixel).
         for (Pixel& p : got)
-            p = n % 2 == 0 ? rng() : 0u;
+            p = n % 2 == 0 ? rng() : n % 4 == 3 && rng() % 2 == 0 ? rng() : 0u;
         want = got;
         f.in->fonts.font_draw_text(got.data() + guard, w, h, font, x, y, colour, text.c_str());
         reference_text(f.in->fonts.font(font), want.data() + guard, w, h, x, y, colour, text);

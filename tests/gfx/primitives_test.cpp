@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <random>
@@ -685,6 +686,45 @@ TEST(RotatedImage, MatchesTheFullLoopForAnyPlacement) {
         gfx_draw_rotated(got.data(), kW, kH, image.data(), iw, ih, ox, oy, m, opacity, tint);
         reference_draw_rotated(want.data(), kW, kH, image.data(), iw, ih, ox, oy, m, opacity, tint);
         ASSERT_EQ(got, want) << "case " << n;
+    }
+}
+
+// Turns at and near the axes, where one bound of the column interval has no slope or almost
+// none, and images of one row or column, which the four-at-a-time path never takes.
+TEST(RotatedImage, MatchesTheFullLoopAtAxisTurnsAndThinImages) {
+    std::uint32_t seed = 777;
+    auto next = [&seed] {
+        seed = seed * 1664525u + 1013904223u;
+        return seed;
+    };
+    const float kAngles[] = {0.0f,       1e-7f,      -1e-7f,    1.5707964f, -1.5707964f,
+                             3.1415927f, 0.7853982f, 1.5707e0f, 4.712389f};
+    const int kSizes[][2] = {{1, 1}, {1, 9}, {9, 1}, {2, 2}, {15, 15}, {32, 32}, {40, 7}};
+    constexpr int kW = kDisplayWidth, kH = kDisplayHeight;
+    std::vector<Pixel> got(kW * kH), want(kW * kH);
+    for (const float angle : kAngles) {
+        for (const auto& size : kSizes) {
+            std::vector<Pixel> image(static_cast<std::size_t>(size[0]) * size[1]);
+            for (Pixel& p : image)
+                p = next();
+            for (const float inv_scale : {1.0f, 1.4f}) {
+                Matrix m;
+                m.inv_scale = inv_scale;
+                m.m00 = m.m11 = 1.0f / inv_scale;
+                gfx_rotate_matrix(&m, angle);
+                const float ox = static_cast<float>(next() % 340) - 10.0f + 0.37f;
+                const float oy = static_cast<float>(next() % 260) - 10.0f + 0.61f;
+                const float opacity = (next() & 1) != 0 ? 0.0f : 0.45f;
+                std::fill(got.begin(), got.end(), 0x80402010u);
+                std::fill(want.begin(), want.end(), 0x80402010u);
+                gfx_draw_rotated(got.data(), kW, kH, image.data(), size[0], size[1], ox, oy, m,
+                                 opacity, 0);
+                reference_draw_rotated(want.data(), kW, kH, image.data(), size[0], size[1], ox, oy,
+                                       m, opacity, 0);
+                ASSERT_EQ(got, want) << "angle " << angle << " size " << size[0] << "x" << size[1]
+                                     << " scale " << inv_scale;
+            }
+        }
     }
 }
 

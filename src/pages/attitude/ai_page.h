@@ -20,6 +20,8 @@ class AiPage : public PageFrame {
 
     void ai_page_frame(int style, bool transponder_page);
     void page_frame(int style) override { ai_page_frame(style, false); }
+    // The sky and ground come first and cover the back.
+    bool paints_whole_back() const override { return true; }
 
   private:
     void flatten_with_frame_edges(int style, bool transponder_page);

@@ -127,8 +127,11 @@ void AttitudeDisplay::draw_attitude(Pixel* front, Pixel* back) {
 
 // ---- Sky and ground ----------------------------------------------------------------------
 
+// Each row is written once: the sky spans and the sky block are collected per row first, then
+// every row is filled, ground around its one sky run. This gives what filling the ground,
+// drawing the spans and filling the sky block in that order would, at a third of the writes.
 void AttitudeDisplay::draw_sky(Pixel* back) {
-    gfx_fill_rect(back, 0, 0, kW, kH, colours_.ground);
+    SkyRows rows;
     const float p = -kPxPerDegree * sky_theta_;
     PicturePoint a = project_relative({-kHorizonHalf, 0.0f}, p);
     PicturePoint b = project_relative({kHorizonHalf, 0.0f}, p);
@@ -136,17 +139,16 @@ void AttitudeDisplay::draw_sky(Pixel* back) {
     gfx_clip_segment(&a.x, &a.y, &b.x, &b.y, -kCentreX, kCentreX, kCentreY, -kCentreY);
     const int u = static_cast<int>(std::min(a.y, b.y) + 121.0f);
     const int bottom = static_cast<int>(std::max(a.y, b.y) + 120.0f);
-    draw_sky_spans(back, {a.x + kCentreX, a.y + kCentreY}, {b.x + kCentreX, b.y + kCentreY});
+    sky_spans(rows, {a.x + kCentreX, a.y + kCentreY}, {b.x + kCentreX, b.y + kCentreY});
     const bool upright = phi_ > -90.0f && phi_ < 90.0f;
-    if (u + 20 > 0 && upright) gfx_fill_rect(back, 0, 0, kW, std::min(u + 21, kH), colours_.sky);
-    if (bottom - 1 < 219 && !upright) {
-        const int top = std::max(bottom + 19, 0);
-        gfx_fill_rect(back, 0, top, kW, kH - top, colours_.sky);
-    }
+    if (u + 20 > 0 && upright) rows.block(0, std::min(u + 21, kH));
+    if (bottom - 1 < 219 && !upright) rows.block(std::max(bottom + 19, 0), kH);
+    rows.paint(back, colours_.sky, colours_.ground);
 }
 
-// Along the longer axis one pixel a step; each crossing fills its row on the sky side.
-void AttitudeDisplay::draw_sky_spans(Pixel* back, PicturePoint a, PicturePoint b) {
+// Along the longer axis one pixel a step; each crossing takes its row on the sky side, clamped
+// to the display as a horizontal line would be.
+void AttitudeDisplay::sky_spans(SkyRows& rows, PicturePoint a, PicturePoint b) const {
     const float dx = b.x - a.x;
     const float dy = b.y - a.y;
     if (static_cast<int>(std::fabs(dy)) < 1 || phi_ == 0.0f) return;
@@ -158,12 +160,12 @@ void AttitudeDisplay::draw_sky_spans(Pixel* back, PicturePoint a, PicturePoint b
         const float t = static_cast<float>(i) * step;
         const float x = along_x ? a.x + t : a.x + t * dx / dy;
         const float y = along_x ? a.y + t * dy / dx : a.y + t;
-        const int col = static_cast<int>(x);
-        const int row = static_cast<int>(y);
+        const int col = std::clamp(static_cast<int>(x), 0, kW - 1);
+        const int row = std::clamp(static_cast<int>(y), 0, kH - 1);
         if (phi_ < 0.0f)
-            gfx_hline(back, kW, kH, 0, col, row, colours_.sky);
+            rows.span(row, 0, col);
         else
-            gfx_hline(back, kW, kH, col, kW - 1, row, colours_.sky);
+            rows.span(row, col, kW - 1);
     }
 }
 

@@ -4,6 +4,7 @@
 
 #include "gfx/surface.h"
 #include "pages/attitude/attitude_tables.h"
+#include "pages/attitude/sky_rows.h"
 
 namespace orbis {
 
@@ -40,7 +41,7 @@ class AttitudeDisplay {
     PicturePoint project(PicturePoint p, float pitch_px) const;
     PicturePoint project_relative(PicturePoint p, float pitch_px) const;
     void draw_sky(Pixel* back);
-    void draw_sky_spans(Pixel* back, PicturePoint a, PicturePoint b);
+    void sky_spans(SkyRows& rows, PicturePoint a, PicturePoint b) const;
     void draw_horizon(Pixel* front);
     void draw_ladder(Pixel* front);
     void draw_rung(Pixel* front, PicturePoint a, PicturePoint b);
