@@ -41,7 +41,7 @@ class LinkReplay {
 
 // --record: every chunk the transport hands the firmware, at the run's time. A write failure
 // stops the recording; it is reported at the end.
-class LinkRecorder : public LinkTap {
+class LinkRecorder final : public LinkTap {
   public:
     bool open(const std::string& path, const std::string& header, std::string& error);
     void set_time(std::uint64_t ms) { ms_ = ms; }
