@@ -426,8 +426,11 @@ int run_window(const HostOptions& options, const Script& script, std::ostream& o
                std::ostream& err) {
     // Blocked before the decoding and SDL start any thread, so every thread inherits the mask.
     PolledSignals signals;
-    // Decoded while SDL starts and the window opens; the first window picture waits for it.
+    // SDL may fork (a D-Bus session launcher) while it starts; a fork while other threads
+    // hold the allocator's lock leaves the child hung and SDL waiting on it, so the decoding
+    // threads end before SDL starts. A failure is reported when the run starts.
     BezelLoader assets;
+    (void)assets.get();
     std::string error;
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
