@@ -18,6 +18,7 @@
 #include "host/link_recording.h"
 #include "link_commands.h"
 #include "link_io.h"
+#include "udp_endpoint.h"
 
 namespace orbis::tool {
 namespace {
@@ -28,20 +29,6 @@ constexpr double kMaxDurationSeconds = 1e7;
 constexpr double kMinSpeed = 0.001;
 constexpr double kMaxSpeed = 1000.0;
 constexpr std::size_t kMaxDatagram = 65536;
-
-// "ADDR:PORT" with a dotted IPv4 address and a port from 1 to 65535.
-bool parse_endpoint(const std::string& text, sockaddr_in& out) {
-    const std::size_t colon = text.rfind(':');
-    if (colon == std::string::npos) return false;
-    const std::string host = text.substr(0, colon), port = text.substr(colon + 1);
-    if (port.empty() || port.size() > 5 || port.find_first_not_of("0123456789") != port.npos)
-        return false;
-    const unsigned long n = std::stoul(port);
-    out = sockaddr_in{};
-    out.sin_family = AF_INET;
-    out.sin_port = htons(static_cast<std::uint16_t>(n));
-    return n >= 1 && n <= 65535 && inet_pton(AF_INET, host.c_str(), &out.sin_addr) == 1;
-}
 
 // A plain decimal number within [min, max].
 bool parse_decimal(const std::string& text, double min, double max, double& out) {
@@ -119,7 +106,7 @@ bool parse_record(const std::vector<std::string>& args, RecordOptions& o, int& s
         const std::string& arg = args[i];
         const bool has_value = i + 1 < args.size();
         double seconds = 0;
-        if (arg == "--udp-bind" && has_value && parse_endpoint(args[i + 1], o.bind)) {
+        if (arg == "--udp-bind" && has_value && parse_udp_endpoint(args[i + 1], o.bind)) {
             o.bind_text = args[++i];
             bound = true;
         } else if (arg == "-o" && has_value && !args[i + 1].empty()) {
@@ -232,7 +219,7 @@ bool parse_replay(const std::vector<std::string>& args, ReplayOptions& o, int& s
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
         const bool has_value = i + 1 < args.size();
-        if (arg == "--udp" && has_value && parse_endpoint(args[i + 1], o.to)) {
+        if (arg == "--udp" && has_value && parse_udp_endpoint(args[i + 1], o.to)) {
             o.to_text = args[++i];
         } else if (arg == "--speed" && has_value &&
                    parse_decimal(args[i + 1], kMinSpeed, kMaxSpeed, o.speed)) {

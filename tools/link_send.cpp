@@ -21,6 +21,7 @@
 #include "link_commands.h"
 #include "link_io.h"
 #include "traffic_scenarios.h"
+#include "udp_endpoint.h"
 
 namespace orbis::tool {
 namespace {
@@ -41,19 +42,6 @@ struct SendOptions {
     std::optional<std::string> print;
 };
 
-bool parse_endpoint(const std::string& text, sockaddr_in& out) {
-    const std::size_t colon = text.rfind(':');
-    if (colon == std::string::npos) return false;
-    const std::string host = text.substr(0, colon), port = text.substr(colon + 1);
-    if (port.empty() || port.size() > 5 || port.find_first_not_of("0123456789") != port.npos)
-        return false;
-    const long p = std::strtol(port.c_str(), nullptr, 10);
-    out = sockaddr_in{};
-    out.sin_family = AF_INET;
-    out.sin_port = htons(static_cast<std::uint16_t>(p));
-    return p >= 1 && p <= 65535 && inet_pton(AF_INET, host.c_str(), &out.sin_addr) == 1;
-}
-
 bool positive(const std::string& text, long& out) {
     if (text.empty() || text.find_first_not_of("0123456789") != text.npos || text.size() > 9)
         return false;
@@ -72,7 +60,7 @@ const OptionDef kOptions[] = {
     {"--udp", true, "--udp needs HOST:PORT (a dotted IPv4 address and a port 1 to 65535)",
      [](const std::string& v, SendOptions& o) {
          sockaddr_in a{};
-         if (!parse_endpoint(v, a)) return false;
+         if (!parse_udp_endpoint(v, a)) return false;
          o.udp = a;
          o.udp_text = v;
          return true;
