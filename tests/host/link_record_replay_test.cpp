@@ -16,6 +16,7 @@
 #include "host/host_run.h"
 #include "host/link_recording.h"
 #include "support/link_frames.h"
+#include "support/sim_run.h"
 #include "support/temp_dir.h"
 #include "support/udp_peer.h"
 
@@ -52,20 +53,6 @@ std::set<std::string> targets_among(const Json& state, const std::set<std::strin
         if (among.count(a) != 0) out.insert(a);
     }
     return out;
-}
-
-struct SimRun {
-    int status = -1;
-    std::string out, err;
-};
-
-SimRun run(const std::vector<std::string>& args) {
-    std::ostringstream out, err;
-    SimRun r;
-    r.status = run_orbis_sim(args, out, err);
-    r.out = out.str();
-    r.err = err.str();
-    return r;
 }
 
 LinkRecording recording(const std::string& path) {
@@ -126,9 +113,9 @@ TEST(LinkRecordReplay, ReplayOfARecordedRunGivesTheSameFramesAndInstrument) {
         live.push_back(a);
     for (const std::string& a : outputs("replay"))
         replay.push_back(a);
-    const SimRun l = run(live);
+    const SimRun l = run_sim(live);
     ASSERT_EQ(l.status, 0) << l.err;
-    const SimRun r = run(replay);
+    const SimRun r = run_sim(replay);
     ASSERT_EQ(r.status, 0) << r.err;
 
     // Taken at the reader passes of ticks 10, 30, 60, 70 and 140.
@@ -164,8 +151,8 @@ TEST(LinkRecordReplay, ReplaySpeedScalesTheTimes) {
         {"0.5", {400, 1600, 1800, 2200}},  // 400, 1600, 1660 and 2060 ms
     };
     for (const Case& c : cases) {
-        const SimRun r = run({"--headless", "--ticks", "200", "--replay", dir.file("rec.txt"),
-                              "--replay-speed", c.speed, "--record", dir.file("again.txt")});
+        const SimRun r = run_sim({"--headless", "--ticks", "200", "--replay", dir.file("rec.txt"),
+                                  "--replay-speed", c.speed, "--record", dir.file("again.txt")});
         ASSERT_EQ(r.status, 0) << r.err;
         EXPECT_EQ(times(recording(dir.file("again.txt"))), c.times) << c.speed;
     }
@@ -176,7 +163,7 @@ TEST(LinkRecordReplay, ReplaySpeedScalesTheTimes) {
         EXPECT_EQ(again.chunks[i].bytes, original.chunks[i].bytes) << i;
 
     // A run that ends first leaves the rest unreplayed, and says so.
-    const SimRun cut = run({"--headless", "--ticks", "35", "--replay", dir.file("rec.txt")});
+    const SimRun cut = run_sim({"--headless", "--ticks", "35", "--replay", dir.file("rec.txt")});
     EXPECT_EQ(cut.status, 0);
     EXPECT_NE(cut.err.find("warning: 3 replayed chunk(s) from 800 ms on were not delivered (the "
                            "run ended at tick 35)"),
@@ -195,9 +182,9 @@ TEST(LinkRecordReplay, LiveUdpRunRecordedAndReplayed) {
     std::atomic<bool> done{false};
     SimRun live;
     std::thread sim([&] {
-        live = run({"--headless", "--ticks", "60", "--udp", "127.0.0.2:" + std::to_string(port),
-                    "--udp-bind", "127.0.0.1", "--script", dir.file("s.txt"), "--record",
-                    dir.file("rec.txt"), "--stats"});
+        live = run_sim({"--headless", "--ticks", "60", "--udp", "127.0.0.2:" + std::to_string(port),
+                        "--udp-bind", "127.0.0.1", "--script", dir.file("s.txt"), "--record",
+                        dir.file("rec.txt"), "--stats"});
         done = true;
     });
     Bytes damaged = report_frame(MSG_TRAFFIC_REP, 0xBADBAD, "BROKEN");
@@ -220,8 +207,8 @@ TEST(LinkRecordReplay, LiveUdpRunRecordedAndReplayed) {
     EXPECT_LT(rec.chunks.front().ms, 400u);
     // A late tick may put a chunk into the next pass: the replay runs a little longer.
     const SimRun replay =
-        run({"--headless", "--ticks", "80", "--script", dir.file("s.txt"), "--replay",
-             dir.file("rec.txt"), "--stats", "--state", dir.file("replay.json")});
+        run_sim({"--headless", "--ticks", "80", "--script", dir.file("s.txt"), "--replay",
+                 dir.file("rec.txt"), "--stats", "--state", dir.file("replay.json")});
     ASSERT_EQ(replay.status, 0) << replay.err;
     EXPECT_EQ(replay.err, "");
     EXPECT_EQ(received_counters(Json::parse(replay.out)), received_counters(ls));
@@ -263,7 +250,7 @@ TEST(LinkRecordReplay, BadReplayFilesStopTheRunBeforeItStarts) {
          "orbis-sim: --replay: cannot read recording " + dir.file("none.txt")},
     };
     for (const auto& c : cases) {
-        const SimRun r = run({"--headless", "--replay", c.file, "--state", dir.file("s.json")});
+        const SimRun r = run_sim({"--headless", "--replay", c.file, "--state", dir.file("s.json")});
         EXPECT_EQ(r.status, kExitUsage);
         EXPECT_EQ(r.err.rfind(c.message, 0), 0u) << r.err;
         EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << r.err;
@@ -277,8 +264,8 @@ TEST(LinkRecordReplay, AFailedRecordingIsReportedAndFailsTheRun) {
     if (access("/dev", W_OK) != 0) GTEST_SKIP() << "/dev/full's directory is not writable here";
     TempDir dir;
     write_text(dir.file("s.txt"), "0 link " + hex(heartbeat()) + "\n");
-    const SimRun r = run({"--headless", "--ticks", "20", "--script", dir.file("s.txt"), "--record",
-                          "/dev/full", "--state", dir.file("s.json")});
+    const SimRun r = run_sim({"--headless", "--ticks", "20", "--script", dir.file("s.txt"),
+                              "--record", "/dev/full", "--state", dir.file("s.json")});
     EXPECT_EQ(r.status, kExitFailure);
     EXPECT_EQ(r.err,
               "orbis-sim: --record: cannot write /dev/full: No space left on device (the "

@@ -17,6 +17,7 @@
 #include "host/host_run.h"
 #include "host/options.h"
 #include "nav/navigation.h"
+#include "support/sim_run.h"
 #include "support/temp_dir.h"
 #include "support/udp_peer.h"
 
@@ -176,20 +177,6 @@ TEST(SimFeedOptions, PortBindAndFile) {
 }
 
 // --- Whole runs ---
-
-struct SimRun {
-    int status = -1;
-    std::string out, err;
-};
-
-SimRun run_sim(const std::vector<std::string>& args) {
-    std::ostringstream out, err;
-    SimRun r;
-    r.status = run_orbis_sim(args, out, err);
-    r.out = out.str();
-    r.err = err.str();
-    return r;
-}
 
 const Json* find_target(const Json& state, const std::string& address) {
     for (const Json& t : state.at("traffic"))
