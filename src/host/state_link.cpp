@@ -15,11 +15,6 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-template <class T>
-Json field(const TrafficRecord& r, std::uint32_t flag, T value) {
-    return r.has(flag) ? Json(value) : Json(nullptr);
-}
-
 std::string hex_text(unsigned long long value, int digits) {
     char text[24];
     std::snprintf(text, sizeof text, "%0*llX", digits, value);
@@ -36,8 +31,8 @@ Json ownship(const TrafficStore& store) {
     const TrafficRecord& r = store.traffic_ownship();
     Json j;
     put_record_fields(j, r);
-    j["fix_quality"] = field(r, TF_FIX_QUALITY, r.fix_quality);
-    j["satellites"] = field(r, TF_SATELLITES, r.satellites);
+    j["fix_quality"] = record_field(r, TF_FIX_QUALITY, r.fix_quality);
+    j["satellites"] = record_field(r, TF_SATELLITES, r.satellites);
     j["age"] = store.ownship_age();
     return j;
 }

@@ -11,11 +11,6 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-template <class T>
-Json field(const TrafficRecord& r, std::uint32_t flag, T value) {
-    return r.has(flag) ? Json(value) : Json(nullptr);
-}
-
 Json relative_altitude(const TrafficRecord& ownship, const TrafficRecord& target) {
     const RelativeAltitude rel = TrafficStore::relative_altitude(ownship, target);
     Json j;
@@ -30,7 +25,7 @@ Json target_json(const PooledRecord& r, const TrafficRecord& ownship) {
     j["age"] = r.age;
     j["relative_altitude"] = relative_altitude(ownship, r);
     j["distance"] = std::isnan(r.distance) ? Json(nullptr) : Json(r.distance);
-    j["status"] = field(r, TF_ALERT_STATUS, r.alert_status);
+    j["status"] = record_field(r, TF_ALERT_STATUS, r.alert_status);
     return j;
 }
 

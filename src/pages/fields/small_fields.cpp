@@ -27,10 +27,6 @@ constexpr int kShift = 4;
 // The load-factor readouts give up beyond what the sensor can measure.
 constexpr float kLoadLimit = 10.0f;
 
-bool demo_any(const Instrument& in) {
-    return in.settings.settings_get(CFG_DEMO_MODE) != 0;
-}
-
 void draw_heading(Instrument& in, FieldContext& ctx) {
     draw_box_label(in, ctx, "HDG");
     const FlightValue h = in.flight.heading();
@@ -80,7 +76,7 @@ void draw_g_min(Instrument& in, FieldContext& ctx) {
 
 // The probe's reading, else the partner unit's; any demo setting shows the demo temperature.
 FlightValue temperature(const Instrument& in) {
-    if (demo_any(in)) return {in.flight.demo_oat(), true};
+    if (in.flight.demo_switch_on()) return {in.flight.demo_oat(), true};
     const Hardware& hw = in.hw;
     if (hw.hw_oat_fitted() && hw.hw_oat_valid()) return {hw.hw_oat(), true};
     return field_sources::partner_temperature(in);
@@ -102,8 +98,9 @@ void draw_oat(Instrument& in, FieldContext& ctx) {
 
 void draw_tas(Instrument& in, FieldContext& ctx) {
     draw_box_label(in, ctx, "TAS");
-    const FlightValue tas = demo_any(in) ? FlightValue{in.flight.demo_airspeed(), true}
-                                         : FlightValue{in.hw.hw_tas(), in.hw.hw_tas_valid()};
+    const FlightValue tas = in.flight.demo_switch_on()
+                                ? FlightValue{in.flight.demo_airspeed(), true}
+                                : FlightValue{in.hw.hw_tas(), in.hw.hw_tas_valid()};
     if (!tas.valid) {
         draw_box_no_data(in, ctx);
         return;

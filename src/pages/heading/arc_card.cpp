@@ -52,10 +52,6 @@ constexpr int kScaleY = 222;
 constexpr int kModeX = 100;
 constexpr int kModeY = 198;
 
-bool demo_on(const Instrument& in) {
-    return in.settings.settings_get(CFG_DEMO_MODE) != 0;
-}
-
 // Labels and ticks fade out beyond 100 pixels either side of the centre line.
 Pixel faded(Pixel colour, float x) {
     const float o = 255.0f - std::clamp(5.0f * std::fabs(x - ArcCard::kCx) - 500.0f, 0.0f, 255.0f);
@@ -123,7 +119,7 @@ void ArcCard::pointer(Pixel* front, Pointer which, float screen, int image, Pixe
 void ArcCard::draw_pointers(Pixel* front, Pixel* back, const HeadingState& s) {
     shown_ = {};
     const NavView nav = nav_view(in_);
-    const bool demo = demo_on(in_);
+    const bool demo = in_.flight.demo_switch_on();
     if (nav.vor_radial_valid || demo)
         pointer(front, POINTER_VOR, nav.vor_radial + 180.0f - s.up, IMG_TRIANGLE_GREEN, 0, kGreen);
     if (nav.waypoint_bearing_valid || demo)
@@ -155,7 +151,7 @@ const char* ArcCard::course_mode(const NavView& nav, bool demo, bool vloc) const
 void ArcCard::mode_text(Pixel* front, const HeadingState& s) {
     const NavView nav = nav_view(in_);
     const Settings& set = in_.settings;
-    const bool demo = demo_on(in_);
+    const bool demo = in_.flight.demo_switch_on();
     const bool second_display =
         set.settings_get(CFG_COURSE_DEV) == 1 && set.settings_get(CFG_SERIAL_1) == kSecondDisplay;
     const bool gps = nav.source == NAV_SOURCE_GPS && (nav.gps_nav_valid || demo);

@@ -77,10 +77,6 @@ constexpr float kArcTrackLimit = 50.0f;
 constexpr float kWindScale = 1.05f;
 constexpr float kTargetScale = 0.9f;
 
-bool demo_on(const Instrument& in) {
-    return in.settings.settings_get(CFG_DEMO_MODE) != 0;
-}
-
 // The state follows its target by a tenth of the shorter-way difference per frame.
 float follow(float s, float target) {
     if (!std::isfinite(target)) return s;
@@ -251,7 +247,7 @@ void HeadingPage::nav_targets(HeadingTargets& t, bool gps_up) const {
         t.ground_track = kNoTrack;
         return;
     }
-    const bool stab = in_.settings.settings_get(CFG_TRAK_STAB) != 0 && !demo_on(in_);
+    const bool stab = in_.settings.settings_get(CFG_TRAK_STAB) != 0 && !in_.flight.demo_switch_on();
     const float track = stab ? nav.track_now : nav.track;
     if (gps_up) t.up = track;
     t.course = nav.dtk;
@@ -265,7 +261,7 @@ HeadingTargets HeadingPage::targets() {
     HeadingTargets t;
     const bool gps_up = s_.reference == HEADING_REF_GPS;
     t.up = s_.up;
-    if (demo_on(in_)) {
+    if (in_.flight.demo_switch_on()) {
         const FlightData& f = in_.flight;
         t.up = gps_up ? f.demo_ground_track() : in_.hw.hw_heading();
         t.ground_track = f.demo_ground_track();
@@ -333,7 +329,7 @@ void HeadingPage::rose_ticks(Pixel* back) const {
 }
 
 void HeadingPage::rose_pointers(Pixel* front, Pixel* back) {
-    const bool demo = demo_on(in_);
+    const bool demo = in_.flight.demo_switch_on();
     const AirData& air = in_.air;
     const bool wind_known =
         in_.settings.settings_get(CFG_DEMO_MODE) == kDemoWithTraffic || air.wind_valid();
@@ -422,7 +418,7 @@ void HeadingPage::reference_labels(Pixel* back) const {
 
 void HeadingPage::frame_rose(Pixel* front, Pixel* back) {
     gfx_copy_image(back, silhouette_.data(), kW, kH, 96, 44, 128, 153);
-    if (s_.reference == HEADING_REF_GPS && !demo_on(in_) && !gps_fix())
+    if (s_.reference == HEADING_REF_GPS && !in_.flight.demo_switch_on() && !gps_fix())
         no_gps_message(front, 163, 122);
     draw_rose(front, back);
     track_pointer(front, false);
@@ -434,7 +430,7 @@ void HeadingPage::frame_rose(Pixel* front, Pixel* back) {
 // the course display; it knows itself whether there is guidance to show.
 void HeadingPage::hsi_course(Pixel* front, Pixel* back) {
     const NavView nav = nav_view(in_);
-    const bool demo = demo_on(in_);
+    const bool demo = in_.flight.demo_switch_on();
     const Fonts& fonts = in_.fonts;
     const int font = fonts.font_for_size(kMessageSize);
     if (nav.source == NAV_SOURCE_VLOC) {
@@ -475,7 +471,7 @@ void HeadingPage::frame_hsi(Pixel* front, Pixel* back) {
 
 // The map needs a bearing to the waypoint (or the demo flight); without a fix there is none.
 void HeadingPage::arc_course(Pixel* front, Pixel* back) {
-    const bool demo = demo_on(in_);
+    const bool demo = in_.flight.demo_switch_on();
     if (!(gps_fix() || demo)) {
         no_gps_message(front, 162, 172);
         return;

@@ -44,20 +44,16 @@ constexpr int kLabelY = 46;
 // Pixels cleared at each end of the top and bottom rows, going inwards from the corner.
 constexpr int kCornerCut[] = {3, 2, 1};
 
-bool demo_on(const Instrument& in) {
-    return in.settings.settings_get(CFG_DEMO_MODE) != 0;
-}
-
 // The GPS ground track, as the heading displays take it.
 FlightValue gps_track(const Instrument& in, const NavView& nav) {
-    if (demo_on(in)) return {in.flight.demo_ground_track(), true};
+    if (in.flight.demo_switch_on()) return {in.flight.demo_ground_track(), true};
     if (!nav.track_valid) return {0.0f, false};
     const bool stab = in.settings.settings_get(CFG_TRAK_STAB) != 0;
     return {stab ? nav.track_now : nav.track, true};
 }
 
 FlightValue gps_bearing(const Instrument& in, const NavView& nav) {
-    if (demo_on(in)) return {in.flight.demo_bearing(), true};
+    if (in.flight.demo_switch_on()) return {in.flight.demo_bearing(), true};
     return {nav.waypoint_bearing, nav.waypoint_bearing_valid};
 }
 
@@ -190,7 +186,7 @@ void HeadingTape::frame(Pixel* front, Pixel* back, bool efis) const {
 
 // Field 1 outside demo mode without a GPS position and track: only the reason is shown.
 bool HeadingTape::no_data(FieldContext& ctx, int d) const {
-    if (demo_on(in_)) return false;
+    if (in_.flight.demo_switch_on()) return false;
     const NavView nav = nav_view(in_);
     if (nav.position_valid && nav.track_valid) return false;
     const char* text = nav.gps_valid ? "NO GPS" : "NO DATA";
