@@ -25,6 +25,7 @@ HostRun::HostRun(const HostOptions& options, const Script& script, SimSession& s
 
 bool HostRun::start(std::string& error) {
     if (!link_tape_.start(error)) return false;
+    session_.time().set_speed(options_.speed);
     session_.start();
     if (!session_.sim_feed().open(options_.sim_feed, error)) return false;
     session_.sim_feed().poll(session_, 0);
@@ -38,6 +39,7 @@ bool HostRun::start(std::string& error) {
 bool HostRun::tick(std::string& error) {
     link_tape_.before_tick(session_.ticks() + 1);
     session_.tick();
+    session_.time().ticked();
     link_tape_.after_tick();
     session_.link().upkeep(session_.ticks(), link_report_);
     session_.sim_feed().poll(session_, session_.ticks() * kTickMs);
@@ -109,14 +111,20 @@ bool load_bezel_assets_or_report(BezelAssets& assets, std::ostream& err) {
 
 namespace {
 
-// A peer on the link expects the instrument's own pace: one tick per 20 ms of real time.
-bool run_realtime_ticks(HostRun& run, std::string& error) {
+// A peer on the link expects the instrument's own pace: one tick per 20 ms of real time, or
+// the speed factor's share of it. Nothing can lift a pause without a window: the run ends
+// there, once the steps queued have run.
+bool run_realtime_ticks(HostRun& run, TimeControl& time, std::string& error) {
     using Clock = TickSchedule::Clock;
-    TickSchedule schedule(Clock::now(), kRealTimeTickPeriod, kMaxCatchUpTicks);
-    while (!run.done()) {
+    TickSchedule schedule(Clock::now(), tick_period(time.speed()), kMaxCatchUpTicks);
+    std::uint64_t generation = time.generation();
+    while (!run.done() && time.may_tick()) {
         std::this_thread::sleep_until(schedule.next());
-        for (int n = schedule.take_due(Clock::now()); n > 0 && !run.done(); --n)
+        for (int n = schedule.take_due(Clock::now()); n > 0 && !run.done() && time.may_tick(); --n)
             if (!run.tick(error)) return false;
+        if (time.generation() == generation) continue;
+        generation = time.generation();
+        schedule.restart(Clock::now(), tick_period(time.speed()));
     }
     return true;
 }
@@ -136,15 +144,18 @@ int run_headless(const HostOptions& options, const Script& script, std::ostream&
     bool ok = run.start(error);
     open_link_transport(options.link, session, report);
     if (ok && ticks_in_real_time(options)) {
-        ok = run_realtime_ticks(run, error);
+        ok = run_realtime_ticks(run, session.time(), error);
     } else {
-        while (ok && !run.done())
+        while (ok && !run.done() && session.time().may_tick())
             ok = run.tick(error);
     }
     if (!ok) {
         err << "orbis-sim: " << error << "\n";
         return kExitFailure;
     }
+    if (!run.done())
+        err << "orbis-sim: paused at tick " << session.ticks()
+            << " with no window to resume it: the run ends there\n";
     return run.finish(out, err);
 }
 

@@ -46,6 +46,7 @@ constexpr OptionDef kOptions[] = {
     {"--record", Kind::kPath},
     {"--replay", Kind::kPath},
     {"--replay-speed", Kind::kScale},
+    {"--speed", Kind::kScale},
 };
 
 constexpr std::uint64_t kMaxBaud = 4000000;
@@ -150,6 +151,13 @@ bool parse_replay_speed(const std::string& text, double& out) {
     return true;
 }
 
+// A speed factor applies to ticks that keep real time.
+bool check_speed_option(const HostOptions& o, std::string& error) {
+    if (o.speed == 1.0 || ticks_in_real_time(o)) return true;
+    error = "--speed: a headless run keeps real time only with --realtime, a link or --sim-feed";
+    return false;
+}
+
 // A replay takes the place of the live transport, and cannot be its own recording.
 bool check_replay_options(const HostOptions& o, std::string& error) {
     std::error_code ec;
@@ -194,6 +202,12 @@ bool apply_value(const std::string& name, Kind kind, const std::string& value, H
             return false;
         }
         out.ticks = n;
+    } else if (name == "--speed") {
+        if (!parse_replay_speed(value, out.speed) || out.speed < kMinSpeed ||
+            out.speed > kMaxSpeed) {
+            error = "--speed: '" + value + "' is not a speed from 0.25 to 8";
+            return false;
+        }
     } else if (name == "--replay-speed") {
         if (!parse_replay_speed(value, out.replay_speed)) {
             error = "--replay-speed: '" + value + "' is not a speed from 0.001 to 1000";
@@ -320,7 +334,7 @@ bool parse_options(const std::vector<std::string>& args, HostOptions& out, std::
         if (!apply_value(name, def->kind, *value, out, error)) return false;
     }
     return check_link_options(out.link, error) && check_sim_feed_options(out.sim_feed, error) &&
-           check_replay_options(out, error);
+           check_replay_options(out, error) && check_speed_option(out, error);
 }
 
 std::string usage_text() {
@@ -368,6 +382,8 @@ std::string usage_text() {
         "  --replay FILE      feed a recording into the bridge link at its times, in place\n"
         "                     of --udp or --serial (by ticks: deterministic headless)\n"
         "  --replay-speed X   replay X times as fast (0.001 to 1000, default 1)\n"
+        "  --speed X          run the real-time ticks X times as fast (0.25 to 8, default\n"
+        "                     1; headless with --realtime, a link or --sim-feed)\n"
         "  --help             print this text\n"
         "\n"
         "Keys in the window (the mouse wheel over the knob turns it, one detent per step,\n"

@@ -10,6 +10,7 @@
 #include "host/link_transport.h"
 #include "host/presenter.h"
 #include "host/sim_feed.h"
+#include "host/time_control.h"
 #include "hw/sim_hardware.h"
 
 namespace orbis {
@@ -45,8 +46,8 @@ class SimSession {
     }
     // The left mouse button at client (x, y), as every host and script delivers it.
     void mouse_button(bool down, int x, int y) { mouse_.button(sim_.latches(), down, x, y); }
-    // A key of the control keys, and knob detents from the wheel.
-    void key(KeyAction action, KeyPhase phase) { keys_.key(sim_.latches(), action, phase); }
+    // A key of the control keys, the time keys or the sensor panel; knob detents from the wheel.
+    void key(KeyAction action, KeyPhase phase);
     void turn_knob(int detents) { keys_.turn(sim_.latches(), detents); }
     void release_keys() { keys_.release_all(sim_.latches()); }
     // Where scripted keys go; null (the headless host): straight to key() and turn_knob().
@@ -62,6 +63,9 @@ class SimSession {
     LinkTransport& link() { return link_; }
     // The flight-simulator feed: closed until a host opens it, fed by scripts in any case.
     SimFeed& sim_feed() { return feed_; }
+    // Pause, steps and speed: the host asks it whether and how fast to tick.
+    TimeControl& time() { return time_; }
+    const TimeControl& time() const { return time_; }
 
   private:
     void attach_link();
@@ -73,6 +77,7 @@ class SimSession {
     BezelMouse mouse_;
     SimFeed feed_;
     KeyControls keys_;
+    TimeControl time_;
     InputRoute* input_route_ = nullptr;
 };
 
