@@ -17,14 +17,16 @@ class SimSession;
 
 // What the feed has seen, one row each: X(name). received counts every datagram or line;
 // refused counts sentences the link's message layer turned down (a traffic report with no room
-// in the store, say).
+// in the store, say); before_fix counts positions ignored because no sane one has come yet (a
+// simulator starting up sends some before its flight model has placed the aircraft).
 #define ORBIS_SIM_FEED_COUNTERS(X) \
     X(received)                    \
     X(accepted)                    \
     X(gps)                         \
     X(attitude)                    \
     X(traffic)                     \
-    X(refused)
+    X(refused)                     \
+    X(before_fix)
 
 struct SimFeedCounters {
 #define ORBIS_SIM_FEED_COUNTER_FIELD(name) std::uint64_t name = 0;
