@@ -182,6 +182,40 @@ TEST(AdsbDecoder, FullTableReusesTheStalestEntryWithoutPosition) {
     EXPECT_NE(d.find(1000), nullptr);
 }
 
+auto surface(bool odd, std::uint32_t lat, std::uint32_t lon) {
+    return [=](std::uint8_t* m) {
+        put_bits(m, 33, 5, 7);
+        put_bits(m, 38, 7, 10);  // 1.5 kt
+        put_bits(m, 54, 1, odd);
+        put_bits(m, 55, 17, lat);
+        put_bits(m, 72, 17, lon);
+    };
+}
+
+TEST(AdsbDecoder, FullTableOfUnmeasuredPositionsStillTakesNewAircraft) {
+    // Surface pairs with no reference and no mean position: every entry has a position and a
+    // reference distance of -1, so none is "farthest".
+    AdsbDecoder d;
+    auto pair = [&](std::uint32_t a) {
+        feed(d, squitter(a, surface(false, 1000, 2000)));
+        return feed(d, squitter(a, surface(true, 1000, 2000)));
+    };
+    for (std::uint32_t a = 1; a <= 10; ++a)
+        pair(a);
+    d.decay_freshness();
+    for (std::uint32_t a = 11; a <= AdsbDecoder::kEntries; ++a) {
+        const AdsbEntry* e = pair(a);
+        ASSERT_TRUE(e && e->has(ADSB_POSITION));
+        ASSERT_EQ(e->reference_distance, -1);
+    }
+    for (std::uint32_t a = 1000; a < 1000 + 40; ++a)
+        ASSERT_NE(pair(a), nullptr) << a;
+    EXPECT_EQ(d.counters().table_full, 0u);
+    EXPECT_NE(d.find(1039), nullptr);
+    EXPECT_EQ(d.find(1), nullptr);  // the stalest went first
+    EXPECT_NE(d.find(AdsbDecoder::kEntries), nullptr);
+}
+
 TEST(AdsbDecoder, SurfaceMovementCoding) {
     const struct {
         std::uint32_t n;

@@ -153,6 +153,20 @@ TEST(UatDecoder, CorrectsSymbolsAndRejectsWhatItCannot) {
     EXPECT_EQ(dec.counters().wrong_length, 1u);
 }
 
+TEST(UatDecoder, FullTableWithoutReferenceTakesEveryNewAircraft) {
+    // No reference and no mean position: each entry has a position but no distance.
+    AdsbDecoder dec;
+    for (std::uint32_t a = 1; a <= 300; ++a) {
+        UatPayload u(0);
+        put_bits(u.p.data(), 8, 24, a);
+        const AdsbEntry* e = u.decode(dec);
+        ASSERT_NE(e, nullptr) << a;
+        EXPECT_EQ(e->address, a);
+    }
+    EXPECT_EQ(dec.counters().table_full, 0u);
+    EXPECT_NE(dec.find(300), nullptr);
+}
+
 TEST(UatDecoder, GroundStateAndIgnoredPayloads) {
     AdsbDecoder dec;
     UatPayload u(0);
