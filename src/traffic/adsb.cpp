@@ -45,6 +45,8 @@ char ident_char(std::uint32_t c) {
     return ' ';
 }
 
+constexpr std::uint8_t kUatOnGround = 2;  // UAT air/ground state; 3 is reserved
+
 constexpr char kBase40[] = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ  ..";
 
 // NIC of airborne position type codes 9..22 (index tc - 9), without and with NIC supplement B.
@@ -101,7 +103,10 @@ void set_bit(std::uint16_t& valid, std::uint16_t bit, bool on) {
 // Ground speed (knots x 1000) and track (degrees x 100) from velocity components in knots.
 void set_velocity(AdsbEntry& e, double ew, double ns) {
     e.ground_speed = static_cast<std::int32_t>(std::sqrt(ew * ew + ns * ns) * 1000.0);
-    double track = std::atan2(ew, ns) * 180.0 / 3.14159265358979323846;
+    // Standing still has track 0 whatever the direction bits say (atan2 of two signed zeros
+    // would give 180).
+    double track =
+        ew == 0.0 && ns == 0.0 ? 0.0 : std::atan2(ew, ns) * 180.0 / 3.14159265358979323846;
     if (track < 0) track += 360.0;
     e.track = static_cast<std::uint16_t>(track * 100.0);
     if (e.track > 36000) e.track = 36000;
@@ -504,15 +509,19 @@ void AdsbDecoder::decode_uat_state_vector(AdsbEntry& e, const std::uint8_t* p) {
     double lon = lon_raw * 360.0 / 16777216.0;
     if (lat > 90.0) lat -= 180.0;
     if (lon > 180.0) lon -= 360.0;
-    e.latitude = static_cast<std::int32_t>(lat * 1e7);
-    e.longitude = static_cast<std::int32_t>(lon * 1e7);
-    e.valid |= ADSB_POSITION;
+    e.nic = p[11] & 0x0F;
+    // All zero is how a transmitter without a position fills the fields.
+    const bool has_position = lat_raw != 0 || lon_raw != 0 || e.nic != 0;
+    if (has_position) {
+        e.latitude = static_cast<std::int32_t>(lat * 1e7);
+        e.longitude = static_cast<std::int32_t>(lon * 1e7);
+    }
+    set_bit(e.valid, ADSB_POSITION, has_position);
 
     e.altitude_geometric = (p[9] & 1) != 0;
     const std::uint32_t alt = (static_cast<std::uint32_t>(p[10]) << 4) | (p[11] >> 4);
     if (alt != 0) e.altitude = (static_cast<std::int32_t>(alt) - 41) * 25;
     set_bit(e.valid, ADSB_ALTITUDE, alt != 0);
-    e.nic = p[11] & 0x0F;
     e.airground_state = p[12] >> 6;
 
     const std::uint32_t raw_ns = ((p[12] & 0x1Fu) << 6) | (p[13] >> 2);
@@ -535,7 +544,7 @@ void AdsbDecoder::decode_uat_state_vector(AdsbEntry& e, const std::uint8_t* p) {
             e.vertical_rate_source = (raw_vv & 0x400) ? 1 : 0;
         }
         set_bit(e.valid, ADSB_VERTICAL_RATE, vv != 0);
-    } else {
+    } else if (e.airground_state == kUatOnGround) {
         e.position_type = POSITION_SURFACE;
         const std::uint32_t gs = raw_ns & 0x3FF;
         if (gs) e.ground_speed = static_cast<std::int32_t>(gs - 1) * 1000;
@@ -544,6 +553,10 @@ void AdsbDecoder::decode_uat_state_vector(AdsbEntry& e, const std::uint8_t* p) {
         if (e.track_type) e.track = static_cast<std::uint16_t>((raw_ew & 0x1FF) * 36000u / 512u);
         set_bit(e.valid, ADSB_TRACK, e.track_type != 0);
         e.length_width = static_cast<std::uint8_t>((raw_vv >> 7) & 0x0F);
+    } else {
+        // The reserved state: its velocity bits mean nothing and it is not known to be on
+        // the ground.
+        e.position_type = POSITION_NONE;
     }
     const std::uint8_t q = e.uat_qualifier;
     if (q == 2 || q == 3)

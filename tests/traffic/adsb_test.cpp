@@ -14,6 +14,10 @@ namespace {
 
 using Msg = std::array<std::uint8_t, kModeSLongBytes>;
 
+constexpr int me(int k) {  // message bit of ME bit k, both 1-based
+    return 32 + k;
+}
+
 void put_bits(std::uint8_t* p, int first, int width, std::uint32_t value) {  // first is 1-based
     for (int i = 0; i < width; ++i) {
         const int bit = first - 1 + i;
@@ -236,6 +240,34 @@ TEST(AdsbDecoder, SurfaceMovementCoding) {
             EXPECT_EQ(e->ground_speed, c.speed) << c.n;
         }
         EXPECT_EQ(e->position_type, POSITION_SURFACE);
+    }
+}
+
+TEST(AdsbDecoder, VelocityTrackOfSignedComponents) {
+    const struct {
+        std::uint32_t ew_west, ew, ns_south, ns;  // raw fields: value + 1
+        std::int32_t speed;                       // knots x 1000
+        std::uint16_t track;                      // degrees x 100
+    } cases[] = {
+        {1, 1, 1, 1, 0, 0},  // standing still with both direction bits: not 180
+        {0, 1, 1, 1, 0, 0},          {1, 1, 0, 1, 0, 0}, {0, 1, 1, 11, 10000, 18000},  // due south
+        {1, 11, 0, 1, 10000, 27000},                                                   // due west
+        {0, 11, 0, 11, 14142, 4500},
+    };
+    for (const auto& c : cases) {
+        AdsbDecoder d;
+        const AdsbEntry* e = feed(d, squitter(0x4840D6, [&](std::uint8_t* m) {
+                                      put_bits(m, me(1), 5, 19);
+                                      put_bits(m, me(6), 3, 1);
+                                      put_bits(m, me(14), 1, c.ew_west);
+                                      put_bits(m, me(15), 10, c.ew);
+                                      put_bits(m, me(25), 1, c.ns_south);
+                                      put_bits(m, me(26), 10, c.ns);
+                                  }));
+        ASSERT_NE(e, nullptr);
+        EXPECT_TRUE(e->has(ADSB_TRACK));
+        EXPECT_EQ(e->ground_speed, c.speed) << c.ew_west << c.ns_south;
+        EXPECT_EQ(e->track, c.track) << c.ew_west << c.ns_south;
     }
 }
 
