@@ -351,33 +351,70 @@ void AdsbDecoder::decode_surface_position(AdsbEntry& e, const std::uint8_t* msg,
     decode_cpr(e, odd, true, &mean);
 }
 
+namespace {
+
+// A local decoding is unambiguous only within half a zone of the position it was decoded
+// against: 180 NM airborne, 45 NM surface.
+constexpr std::int32_t kLocalRangeAirborneM = 180 * 1852;
+constexpr std::int32_t kLocalRangeSurfaceM = 45 * 1852;
+
+bool within(const CprPosition& a, double lat, double lon, std::int32_t range_m) {
+    return traffic_distance_m(static_cast<float>(a.lat), static_cast<float>(a.lon),
+                              static_cast<float>(lat), static_cast<float>(lon)) <= range_m;
+}
+
+}  // namespace
+
+bool AdsbDecoder::decode_global(const AdsbEntry& e, bool odd, bool surface,
+                                const MeanPosition* mean, CprPosition& pos) const {
+    if (!e.odd_age || !e.even_age) return false;
+    if (!surface)
+        return cpr_global_airborne(e.cpr_lat_even, e.cpr_lon_even, e.cpr_lat_odd, e.cpr_lon_odd,
+                                   odd, pos);
+    double ref_lat = reference_.latitude / 1e7, ref_lon = reference_.longitude / 1e7;
+    if (reference_.latitude == 0 && reference_.longitude == 0 && mean && mean->valid) {
+        ref_lat = mean->latitude / 1e7;
+        ref_lon = mean->longitude / 1e7;
+    }
+    return cpr_global_surface(e.cpr_lat_even, e.cpr_lon_even, e.cpr_lat_odd, e.cpr_lon_odd, odd,
+                              ref_lat, ref_lon, pos);
+}
+
 bool AdsbDecoder::decode_cpr(AdsbEntry& e, bool odd, bool surface, const MeanPosition* mean) {
     const double zone = surface ? 90.0 : 360.0;
+    const std::int32_t range = surface ? kLocalRangeSurfaceM : kLocalRangeAirborneM;
     const std::uint32_t lat = odd ? e.cpr_lat_odd : e.cpr_lat_even;
     const std::uint32_t lon = odd ? e.cpr_lon_odd : e.cpr_lon_even;
     CprPosition pos{};
     bool ok = false;
+    bool from_reference = false;
+    double against_lat = 0.0, against_lon = 0.0;
     if (e.has(ADSB_POSITION)) {
-        ok = cpr_local(lat, lon, odd, e.latitude / 1e7, e.longitude / 1e7, zone, pos);
+        against_lat = e.latitude / 1e7;
+        against_lon = e.longitude / 1e7;
+        ok = true;
     } else if (reference_.fix_quality >= 3) {
-        ok = cpr_local(lat, lon, odd, reference_.latitude / 1e7, reference_.longitude / 1e7, zone,
-                       pos);
-    } else if (e.odd_age && e.even_age) {
-        if (surface) {
-            double ref_lat = reference_.latitude / 1e7, ref_lon = reference_.longitude / 1e7;
-            if (reference_.latitude == 0 && reference_.longitude == 0 && mean && mean->valid) {
-                ref_lat = mean->latitude / 1e7;
-                ref_lon = mean->longitude / 1e7;
-            }
-            ok = cpr_global_surface(e.cpr_lat_even, e.cpr_lon_even, e.cpr_lat_odd, e.cpr_lon_odd,
-                                    odd, ref_lat, ref_lon, pos);
-        } else {
-            ok = cpr_global_airborne(e.cpr_lat_even, e.cpr_lon_even, e.cpr_lat_odd, e.cpr_lon_odd,
-                                     odd, pos);
-        }
+        against_lat = reference_.latitude / 1e7;
+        against_lon = reference_.longitude / 1e7;
+        ok = from_reference = true;
+    }
+    if (ok)
+        ok = cpr_local(lat, lon, odd, against_lat, against_lon, zone, pos) &&
+             within(pos, against_lat, against_lon, range);
+    // A single frame decoded against the receiver cannot tell a far aircraft from one a zone
+    // nearer; the first pair can. Until then the position is checked against the pair.
+    CprPosition pair{};
+    const bool check = ok && (from_reference || e.position_unconfirmed);
+    if (!ok || check) {
+        const bool have_pair = decode_global(e, odd, surface, mean, pair);
+        if (have_pair && (!ok || !within(pos, pair.lat, pair.lon, range))) pos = pair;
+        if (ok) e.position_unconfirmed = !have_pair;
+        ok = ok || have_pair;
+        if (!check) e.position_unconfirmed = false;
     }
     if (!ok) {
         ++counters_.position_undecodable;
+        e.valid &= static_cast<std::uint16_t>(~ADSB_POSITION);
         return false;
     }
     e.latitude = static_cast<std::int32_t>(pos.lat * 1e7);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cmath>
 #include <string>
 
 #include "traffic/cpr.h"
@@ -194,6 +195,72 @@ auto surface(bool odd, std::uint32_t lat, std::uint32_t lon) {
         put_bits(m, 55, 17, lat);
         put_bits(m, 72, 17, lon);
     };
+}
+
+// CPR encoding of a position (the airborne or surface zone), for building position messages.
+struct CprFrame {
+    std::uint32_t lat, lon;
+};
+
+CprFrame cpr_encode(double lat, double lon, bool odd, double zone = 360.0) {
+    const double dlat = zone / (odd ? 59.0 : 60.0);
+    auto mod = [](double x, double y) { return x - y * std::floor(x / y); };
+    const double yz = std::floor(kCprScale * mod(lat, dlat) / dlat + 0.5);
+    const double rlat = dlat * (yz / kCprScale + std::floor(lat / dlat));
+    const int zones = cpr_nl(rlat) - (odd ? 1 : 0);
+    const double dlon = zone / (zones > 1 ? zones : 1);
+    const double xz = std::floor(kCprScale * mod(lon, dlon) / dlon + 0.5);
+    return {static_cast<std::uint32_t>(mod(yz, kCprScale)),
+            static_cast<std::uint32_t>(mod(xz, kCprScale))};
+}
+
+Msg airborne_at(std::uint32_t address, double lat, double lon, bool odd) {
+    const CprFrame f = cpr_encode(lat, lon, odd);
+    return squitter(address, airborne(odd, f.lat, f.lon));
+}
+
+TEST(AdsbDecoder, ReferenceBeyondHalfAZoneNeverLeavesAGhost) {
+    // Aircraft at 57.9 N 4.7 E, receiver reference at 52.2 N 3.9 E: one zone (6 degrees) away,
+    // so decoding against the reference lands at 51.9 N, 20 NM from the receiver. One frame
+    // cannot tell the two apart (its bits are the same); the pair can, and the position it
+    // gives must win over the one chained on the wrong first decoding.
+    AdsbDecoder d;
+    d.reference() = AdsbReference{};
+    d.reference().latitude = 522000000;
+    d.reference().longitude = 39000000;
+    d.reference().fix_quality = 3;
+    feed(d, airborne_at(0x4CA2B1, 57.9, 4.7, false));
+    const double truth_lat[] = {57.9, 57.91, 57.92, 57.93};
+    for (int k = 0; k < 4; ++k) {
+        const AdsbEntry* e = feed(d, airborne_at(0x4CA2B1, truth_lat[k], 4.7, k % 2 == 0));
+        ASSERT_NE(e, nullptr);
+        ASSERT_TRUE(e->has(ADSB_POSITION)) << k;
+        EXPECT_NEAR(e->latitude / 1e7, truth_lat[k], 1e-3) << k;
+        EXPECT_NEAR(e->longitude / 1e7, 4.7, 1e-3) << k;
+    }
+}
+
+TEST(AdsbDecoder, LocalDecodingWithinRangeIsUnchanged) {
+    // 150 NM north of the reference and then moving: every frame decodes locally as before.
+    const struct {
+        double lat, lon;
+    } track[] = {{54.7, 3.9}, {54.71, 3.92}, {54.72, 3.94}, {54.73, 3.96}};
+    AdsbDecoder d;
+    d.reference().latitude = 522000000;
+    d.reference().longitude = 39000000;
+    d.reference().fix_quality = 3;
+    for (int k = 0; k < 4; ++k) {
+        const AdsbEntry* e = feed(d, airborne_at(0x4CA2B2, track[k].lat, track[k].lon, k % 2));
+        ASSERT_TRUE(e && e->has(ADSB_POSITION)) << k;
+        CprPosition local{};
+        const CprFrame f = cpr_encode(track[k].lat, track[k].lon, k % 2);
+        const double ref_lat = k == 0 ? 52.2 : track[k - 1].lat,
+                     ref_lon = k == 0 ? 3.9 : track[k - 1].lon;
+        ASSERT_TRUE(cpr_local(f.lat, f.lon, k % 2, ref_lat, ref_lon, 360.0, local));
+        EXPECT_NEAR(e->latitude / 1e7, local.lat, 1e-3) << k;
+        EXPECT_NEAR(e->latitude / 1e7, track[k].lat, 1e-3) << k;
+        EXPECT_NEAR(e->longitude / 1e7, track[k].lon, 1e-3) << k;
+    }
 }
 
 TEST(AdsbDecoder, FullTableOfUnmeasuredPositionsStillTakesNewAircraft) {
