@@ -415,6 +415,14 @@ TEST_F(CalibrationInUse, LeavingIntMagCalAfterSuccessPutsTheSwingInUse) {
     EXPECT_NEAR(in->mag.offsets().x, 3.0f, 1e-3f);
 }
 
+// All-zero axes give -atan2(0, 0), a negative zero: shown as 0, never "-0".
+TEST_F(Procedure, MagMonitorShowsAZeroHeadingWithoutASign) {
+    in->mag.mag_step();
+    ASSERT_TRUE(in->mag.mag_heading_valid());
+    enter(ITEM_MAG_MONITOR);
+    EXPECT_EQ(message(2), "XYZ 0.0 0.0 0.0   0");
+}
+
 TEST_F(Procedure, VibrationMonitorShowsLevelsAndResetsThem) {
     enter(ITEM_VIBE_MONITOR);
     EXPECT_EQ(value(), "PRESS TO STOP");
