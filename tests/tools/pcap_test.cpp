@@ -209,16 +209,6 @@ TEST(Pcap, DamagedCapturesStopWithTheirReason) {
     }
 }
 
-std::string hex_of(const Bytes& bytes) {
-    static const char* const kDigits = "0123456789ABCDEF";
-    std::string text;
-    for (const std::uint8_t b : bytes) {
-        text += kDigits[b >> 4];
-        text += kDigits[b & 15];
-    }
-    return text;
-}
-
 nlohmann::json read_json(const std::string& path) {
     std::ifstream f(path);
     return nlohmann::json::parse(f, nullptr, false);
@@ -229,9 +219,9 @@ TEST(Pcap, RecordingThroughACaptureAndBackReplaysTheSame) {
     TempDir dir;
     {
         std::ofstream s(dir.file("live.txt"));
-        s << "0 setting 6 0\n0 link " << hex_of(report_frame(MSG_OWNSHIP_REP, 0xC0FFEE, "OWN"))
-          << "\n30 link " << hex_of(report_frame(MSG_TRAFFIC_REP, 0xA0A0A0, "ALPHA"))
-          << "\n120 link " << hex_of(report_frame(MSG_TRAFFIC_REP, 0xB0B0B0, "BRAVO")) << "\n";
+        s << "0 setting 6 0\n0 link " << hex_digits(report_frame(MSG_OWNSHIP_REP, 0xC0FFEE, "OWN"))
+          << "\n30 link " << hex_digits(report_frame(MSG_TRAFFIC_REP, 0xA0A0A0, "ALPHA"))
+          << "\n120 link " << hex_digits(report_frame(MSG_TRAFFIC_REP, 0xB0B0B0, "BRAVO")) << "\n";
         std::ofstream(dir.file("base.txt")) << "0 setting 6 0\n";
     }
     const SimRun live = run_sim({"--headless", "--ticks", "200", "--script", dir.file("live.txt"),
