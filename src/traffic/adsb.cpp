@@ -408,9 +408,8 @@ bool AdsbDecoder::decode_cpr(AdsbEntry& e, bool odd, bool surface, const MeanPos
     if (!ok || check) {
         const bool have_pair = decode_global(e, odd, surface, mean, pair);
         if (have_pair && (!ok || !within(pos, pair.lat, pair.lon, range))) pos = pair;
-        if (ok) e.position_unconfirmed = !have_pair;
+        e.position_unconfirmed = ok && !have_pair;
         ok = ok || have_pair;
-        if (!check) e.position_unconfirmed = false;
     }
     if (!ok) {
         ++counters_.position_undecodable;

@@ -287,6 +287,28 @@ TEST(AdsbDecoder, FullTableOfUnmeasuredPositionsStillTakesNewAircraft) {
     EXPECT_NE(d.find(AdsbDecoder::kEntries), nullptr);
 }
 
+TEST(AdsbDecoder, SurfaceReferenceBeyondHalfAZoneNeverLeavesAGhost) {
+    // Surface zones are 1.5 degrees of latitude: an aircraft on the ground 1.55 degrees (93 NM)
+    // north of the reference decodes 3 NM from it against the reference; the pair puts it back.
+    AdsbDecoder d;
+    d.reference().latitude = 522000000;
+    d.reference().longitude = 39000000;
+    d.reference().fix_quality = 3;
+    auto at = [](double lat, bool odd) {
+        const CprFrame f = cpr_encode(lat, 3.9, odd, 90.0);
+        return squitter(0x4CA2B3, surface(odd, f.lat, f.lon));
+    };
+    const AdsbEntry* e = feed(d, at(53.75, false));
+    ASSERT_TRUE(e && e->has(ADSB_POSITION));
+    EXPECT_NEAR(e->latitude / 1e7, 52.25, 1e-3) << "one frame alone cannot know";
+    for (int k = 0; k < 3; ++k) {
+        e = feed(d, at(53.75, k % 2 == 0));
+        ASSERT_TRUE(e && e->has(ADSB_POSITION)) << k;
+        EXPECT_NEAR(e->latitude / 1e7, 53.75, 1e-3) << k;
+        EXPECT_NEAR(e->longitude / 1e7, 3.9, 1e-3) << k;
+    }
+}
+
 TEST(AdsbDecoder, SurfaceMovementCoding) {
     const struct {
         std::uint32_t n;
