@@ -401,10 +401,13 @@ void TrafficPage::draw_selected_details(const PooledRecord& r, Pixel* front) con
     }
     speed_text(r, s, sizeof s);
     text(front, kSmall, kSpeedX, kRowY, kWhite, s);
+    // The labels stand on the detail row: their anchor is the text's middle, so that they keep
+    // clear of the band's bottom line.
+    const int label_top = kLabelY - f.font(small).height / 2;
     if (const char* e = r.has(TF_EMERGENCY_CODE) ? emergency_label(r.emergency_code) : nullptr)
-        text(front, kSmall, kEmergencyX, kLabelY, kYellow, e);
+        text(front, kSmall, kEmergencyX, label_top, kYellow, e);
     if (const char* c = r.has(TF_EMITTER_CATEGORY) ? emitter_label(r.emitter_category) : nullptr)
-        text(front, kSmall, kEmitterX, kLabelY, kWhite, c);
+        text(front, kSmall, kEmitterX, label_top, kWhite, c);
     if (r.has(TF_ADDRESS_TYPE) && (r.address_type == 2 || r.address_type == 3))
         text(front, kSmall, kTisbX, kTisbY, kWhite, "TIS-B");
 }

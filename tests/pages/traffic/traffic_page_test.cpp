@@ -309,14 +309,36 @@ TEST_F(TrafficPageTest, SelectionWalksTheDrawnTargetsAndShowsDetails) {
     const struct {
         const char* text;
         int x, y;
-    } details[] = {{"N123AB", 160, 12}, {"1.0nm", 58, 28},  {"5500ft", 97, 28}, {"120kt", 143, 28},
-                   {"FUEL", 192, 35},   {"Small", 243, 35}, {"TIS-B", 225, 16}};
+    } details[] = {{"N123AB", 160, 12},
+                   {"1.0nm", 58, 28},
+                   {"5500ft", 97, 28},
+                   {"120kt", 143, 28},
+                   {"TIS-B", 225, 16}};
     for (const auto& d : details) {
         const TextLogEntry* t = text(d.text);
         ASSERT_NE(t, nullptr) << d.text;
         EXPECT_EQ(t->x, d.x) << d.text;
         EXPECT_EQ(t->y, d.y) << d.text;
     }
+    // The emergency and emitter labels stand about row 35 inside the band, clear of its bottom
+    // line (rows 44 and 45), in either UI FONT.
+    for (int ui_font : {0, 1}) {
+        set(CFG_UI_FONT, ui_font);
+        frame();
+        const struct {
+            const char* text;
+            int x;
+        } labels[] = {{"FUEL", 192}, {"Small", 243}};
+        for (const auto& l : labels) {
+            const TextLogEntry* t = text(l.text);
+            ASSERT_NE(t, nullptr) << l.text;
+            const int height = in->fonts.font(t->font).height;
+            EXPECT_EQ(t->x, l.x) << l.text;
+            EXPECT_EQ(t->y + height / 2, 35) << l.text << " UI FONT " << ui_font;
+            EXPECT_LT(t->y + height, 44) << l.text << " UI FONT " << ui_font;
+        }
+    }
+    set(CFG_UI_FONT, 0);
     // The emergency turns the target yellow and puts "EMRG" opposite its tag.
     EXPECT_NE(text("EMRG"), nullptr);
     // An aged-out selection leaves "Select Aircraft"; the next step starts again.
