@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "link/frame_check.h"
+#include "link/gdl90.h"
 #include "ui/control_harness.h"
 
 namespace orbis::test {
@@ -426,6 +428,40 @@ TEST_F(TrafficPageTest, WirelessGpsRow) {
     EXPECT_EQ(in->settings.settings_get(CFG_WIRELESS_GPS), 0);
     click();
     EXPECT_EQ(page().mode(), TRAFFIC_MODE_MENU);
+}
+
+// The wireless GPS status tells whether the bridge link delivers a position: from the link's
+// position freshness, which a report with a position starts and the seconds run down.
+TEST_F(TrafficPageTest, WirelessGpsStatusFollowsTheLinkPosition) {
+    left(1);
+    left(0);
+    for (int i = 0; i < 5; ++i)
+        turn(1);
+    ASSERT_EQ(page().menu_row(), TMENU_WIRELESS_GPS);
+    click();
+    frame();
+    ASSERT_STREQ(in->prompt.message(0), "Wireless GPS Status");
+    EXPECT_STREQ(in->prompt.message(1), "Position Available: No");
+
+    ReportValues v;
+    v.address = 0xC0FFEE;
+    v.latitude = 417000000;
+    v.longitude = -915000000;
+    v.altitude = 4500;
+    v.track = 90.0f;
+    std::uint8_t msg[kReportLength] = {};
+    build_report(msg, MSG_OWNSHIP_REP, v);
+    msg[13] = 0x88;  // an integrity that carries the position
+    frame_check_compute(msg, sizeof msg);
+    LinkCounters counters;
+    ASSERT_TRUE(in->link_messages.dispatch_message(msg, sizeof msg, false, counters));
+    frame();
+    EXPECT_STREQ(in->prompt.message(1), "Position Available: Yes");
+    EXPECT_STREQ(in->prompt.message(2), "Flight Plan Recieved: No");
+    for (std::uint32_t i = 0; i < LinkFreshness::position_seconds; ++i)
+        in->link_messages.link_housekeeping();
+    frame();
+    EXPECT_STREQ(in->prompt.message(1), "Position Available: No");
 }
 
 // The ownship address: digits step and the cursor walks on each click; OK stores a change,
