@@ -497,6 +497,10 @@ void HeadingPage::frame_arc(Pixel* front, Pixel* back) {
                 kGrey);
 }
 
+void HeadingPage::soft_keys(Pixel* front) const {
+    if (s_.style == HEADING_STYLE_ARC) arc_.scale_label(front);
+}
+
 void HeadingPage::heading_page_frame(Pixel* front, Pixel* back) {
     if (!started_) first_frame();
     refresh_colours();

@@ -72,6 +72,8 @@ class HeadingPage {
     void apply_layout_style();
     // The page of the current style into layer_front and layer_back.
     void heading_page_frame(Pixel* front, Pixel* back);
+    // What the page labels on the bottom bar, after the bar: the "ARC" style's knob label.
+    void soft_keys(Pixel* front) const;
 
     // The page's knob handler while "DG ADJ" is closed: the knob steps the map range.
     int range_event(int e);
