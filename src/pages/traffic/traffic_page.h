@@ -30,7 +30,8 @@ struct TrafficOrientation {
 };
 
 // The multi-function unit's traffic page: the targets of the traffic store around the ownship
-// on three range rings, track up, with altitude tags, trend arrows and velocity vectors; the
+// on three range rings, track up, under the heading page's arc card and with the flight plan
+// laid over the rings, with altitude tags, trend arrows and velocity vectors; the
 // range on the knob; a selected target's details; the altitude filter and the traffic menu.
 // While it selects or shows its menu it is a mode of the dispatcher's modal chain.
 class TrafficPage : public ModalHandler {
