@@ -60,6 +60,20 @@ struct TrafficPageTest : ::testing::Test, ControlHarness {
         store().traffic_insert(r);
         return r;
     }
+    // An ownship report at 0 N 0 E through the bridge link, as the link takes it.
+    bool report_ownship(float track) {
+        ReportValues v;
+        v.address = 0xC0FFEE;
+        v.altitude = kOwnAltitude;
+        v.ground_speed = 100;
+        v.track = track;
+        std::uint8_t msg[kReportLength] = {};
+        build_report(msg, MSG_OWNSHIP_REP, v);
+        msg[13] = 0x88;  // an integrity that carries the position
+        frame_check_compute(msg, sizeof msg);
+        LinkCounters counters;
+        return in->link_messages.dispatch_message(msg, sizeof msg, false, counters);
+    }
     void range(int index) {
         while (page().range_index() < index)
             turn(-1);
@@ -163,20 +177,10 @@ TEST_F(TrafficPageTest, CompassCardTurnsWithTheUpAngle) {
 }
 
 // "TRAK STAB": between ownship reports the picture turns by the heading change since the last
-// report, so the card and the targets turn smoothly in a turn; the heading mark stays put.
+// report, so the card and the targets turn smoothly in a turn.
 TEST_F(TrafficPageTest, TrackStabilisationTurnsByTheHeadingSinceTheReport) {
     sim.set_heading(10.0f);
-    ReportValues v;
-    v.address = 0xC0FFEE;
-    v.altitude = kOwnAltitude;
-    v.ground_speed = 100;
-    v.track = 90.0f;
-    std::uint8_t msg[kReportLength] = {};
-    build_report(msg, MSG_OWNSHIP_REP, v);
-    msg[13] = 0x88;
-    frame_check_compute(msg, sizeof msg);
-    LinkCounters counters;
-    ASSERT_TRUE(in->link_messages.dispatch_message(msg, sizeof msg, false, counters));
+    ASSERT_TRUE(report_ownship(90.0f));
     store().set_traffic_status(TRAFFIC_NORMAL);
     target(1, 3.0, 0.0);
     range(2);
@@ -570,18 +574,7 @@ TEST_F(TrafficPageTest, WirelessGpsStatusFollowsTheLinkPosition) {
     ASSERT_STREQ(in->prompt.message(0), "Wireless GPS Status");
     EXPECT_STREQ(in->prompt.message(1), "Position Available: No");
 
-    ReportValues v;
-    v.address = 0xC0FFEE;
-    v.latitude = 417000000;
-    v.longitude = -915000000;
-    v.altitude = 4500;
-    v.track = 90.0f;
-    std::uint8_t msg[kReportLength] = {};
-    build_report(msg, MSG_OWNSHIP_REP, v);
-    msg[13] = 0x88;  // an integrity that carries the position
-    frame_check_compute(msg, sizeof msg);
-    LinkCounters counters;
-    ASSERT_TRUE(in->link_messages.dispatch_message(msg, sizeof msg, false, counters));
+    ASSERT_TRUE(report_ownship(90.0f));
     frame();
     EXPECT_STREQ(in->prompt.message(1), "Position Available: Yes");
     EXPECT_STREQ(in->prompt.message(2), "Flight Plan Recieved: No");
