@@ -187,9 +187,12 @@ int record(const RecordOptions& o) {
         writer.flush();
         ++count;
     }
-    if (writer.failed() || !writer.flush()) {
-        report("cannot write " + (o.output == "-" ? std::string("output") : o.output) + ": " +
-               std::strerror(writer.error()));
+    if (!writer.finish(error)) {
+        if (o.output == "-")
+            error = std::string("cannot write output: ") + std::strerror(writer.error());
+        report(error);
+        if (writer.failed() && o.output != "-")
+            report("what was recorded before the failure is kept in " + o.output);
         return kFailure;
     }
     report("recorded " + std::to_string(count) + " datagram(s)");
@@ -310,7 +313,10 @@ const Command kRecordCommand{
     "  -o FILE               write the recording to FILE; '-' or none: standard output\n"
     "  --duration SECONDS    stop after SECONDS (a decimal number)\n"
     "\n"
-    "Each line is flushed as it is written. A datagram longer than 16384 bytes is cut.\n"
+    "Each line is flushed as it is written, into a temporary file beside FILE\n"
+    "(FILE.tmp-XXXXXX) that takes FILE's place at the end, so an old FILE stays whole\n"
+    "until then. When a write fails (a full disk), the lines written before the failure\n"
+    "take FILE's place and the exit status is 1. A datagram longer than 16384 bytes is cut.\n"
     "Exit status: 0; 1 when the port cannot be bound or the output cannot be written;\n"
     "2 for a usage error.\n",
     run_record,

@@ -47,10 +47,13 @@ void LinkRecorder::note_failure() {
     if (!stopped_at_) stopped_at_ = ms_;
 }
 
-std::optional<std::string> LinkRecorder::failure() const {
-    if (!stopped_at_) return std::nullopt;
-    return "--record: cannot write " + writer_.path() + ": " + std::strerror(writer_.error()) +
-           " (the recording stopped at " + std::to_string(*stopped_at_) + " ms)";
+std::optional<std::string> LinkRecorder::finish() {
+    std::string error;
+    if (writer_.finish(error)) return std::nullopt;
+    if (!writer_.failed()) return "--record: " + error;
+    note_failure();
+    return "--record: " + error + " (the recording stopped at " + std::to_string(*stopped_at_) +
+           " ms: what was recorded until then is kept)";
 }
 
 LinkRecordReplay::LinkRecordReplay(const HostOptions& options, SimSession& session)
@@ -120,12 +123,9 @@ bool LinkRecordReplay::finish(std::uint64_t ticks, std::ostream& err) {
             << ")\n";
     }
     if (!recorder_) return true;
-    recorder_->flush();
-    if (const std::optional<std::string> failure = recorder_->failure()) {
-        err << "orbis-sim: " << *failure << "\n";
-        return false;
-    }
-    return true;
+    const std::optional<std::string> failure = recorder_->finish();
+    if (failure) err << "orbis-sim: " << *failure << "\n";
+    return !failure;
 }
 
 }  // namespace orbis

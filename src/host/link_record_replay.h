@@ -47,8 +47,9 @@ class LinkRecorder final : public LinkTap {
     void set_time(std::uint64_t ms) { ms_ = ms; }
     void link_chunk(const std::uint8_t* data, std::size_t n) override;
     void flush();
-    // The message for a failed recording, if it failed.
-    std::optional<std::string> failure() const;
+    // The end: the file takes its target's place. The message for a failed recording, if it
+    // failed: a write that failed keeps what was recorded before it.
+    std::optional<std::string> finish();
 
   private:
     void note_failure();

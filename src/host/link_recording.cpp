@@ -217,34 +217,31 @@ std::string recording_line(std::uint64_t ms, const std::uint8_t* data, std::size
 }
 
 RecordingWriter::~RecordingWriter() {
-    if (owned_) std::fclose(file_);
+    std::string error;
+    if (!finished_ && !to_stdout_ && file_.is_open()) finish(error);
 }
 
 bool RecordingWriter::open(const std::string& path, std::string& error) {
     path_ = path;
-    if (path == "-") {
-        file_ = stdout;
-        return true;
-    }
-    file_ = std::fopen(path.c_str(), "wb");
-    if (file_ == nullptr) {
-        error = "cannot write " + path + ": " + std::strerror(errno);
-        return false;
-    }
-    owned_ = true;
-    return true;
+    to_stdout_ = path == "-";
+    return to_stdout_ || file_.open(path, error);
 }
 
-void RecordingWriter::fail() {
+void RecordingWriter::fail(int err) {
     failed_ = true;
-    error_ = errno != 0 ? errno : EIO;
+    error_ = err != 0 ? err : EIO;
 }
 
 bool RecordingWriter::text(std::string_view text) {
-    if (failed_ || file_ == nullptr) return false;
+    if (failed_ || finished_) return false;
     errno = 0;
-    if (std::fwrite(text.data(), 1, text.size(), file_) != text.size() || std::ferror(file_))
-        fail();
+    if (to_stdout_) {
+        if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size() || std::ferror(stdout))
+            fail(errno);
+    } else if (!file_.write(text)) {
+        fail(errno);
+    }
+    if (!failed_) written_ += text.size();
     return !failed_;
 }
 
@@ -253,10 +250,23 @@ bool RecordingWriter::chunk(std::uint64_t ms, const std::uint8_t* data, std::siz
 }
 
 bool RecordingWriter::flush() {
-    if (failed_ || file_ == nullptr) return false;
+    if (failed_ || finished_) return false;
     errno = 0;
-    if (std::fflush(file_) != 0 || std::ferror(file_)) fail();
+    if (to_stdout_ ? std::fflush(stdout) != 0 || std::ferror(stdout) : !file_.flush()) fail(errno);
+    if (!failed_) kept_ = written_;
     return !failed_;
+}
+
+bool RecordingWriter::finish(std::string& error) {
+    if (finished_) return !failed_;
+    flush();
+    finished_ = true;
+    if (to_stdout_) return !failed_;
+    if (!failed_) return file_.commit(error);
+    // The lines before the failure are a recording of their own: better than none.
+    if (!file_.commit_first(kept_, error)) return false;
+    error = "cannot write " + path_ + ": " + std::strerror(error_);
+    return false;
 }
 
 }  // namespace orbis

@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "host/atomic_file.h"
+
 namespace orbis {
 
 // A recording of what the bridge link received: text, one chunk (a datagram or a serial read) a
@@ -53,7 +55,9 @@ std::string recording_utc_now();
 std::string recording_line(std::uint64_t ms, const std::uint8_t* data, std::size_t n);
 
 // Writes a recording to a file or standard output ("-"), keeping its first failure: after it
-// nothing more is written.
+// nothing more is written. A file is written beside its target and takes its place at finish();
+// when a write failed (a full disk), the lines flushed before the failure take its place, so
+// what was recorded up to then stays replayable.
 class RecordingWriter {
   public:
     RecordingWriter() = default;
@@ -61,23 +65,33 @@ class RecordingWriter {
     RecordingWriter(const RecordingWriter&) = delete;
     RecordingWriter& operator=(const RecordingWriter&) = delete;
 
-    // Creates or replaces the file; false with a message on failure.
+    // Starts the file (its old content stays until finish()); false with a message on failure.
     bool open(const std::string& path, std::string& error);
-    // The text as it is (a header) or one chunk's line; false once any write has failed.
+    // The text as it is (whole lines: a header) or one chunk's line; false once any write has
+    // failed.
     bool text(std::string_view text);
     bool chunk(std::uint64_t ms, const std::uint8_t* data, std::size_t n);
+    // Hands the lines written so far to the system: from here on they are kept.
     bool flush();
+    // The end: the file takes the target's place. False when any write failed (error() holds
+    // the reason; the lines flushed before it are kept) or the file could not be put in place
+    // (`error` says why; the old content stays).
+    bool finish(std::string& error);
+    bool finished() const { return finished_; }
     bool failed() const { return failed_; }
     int error() const { return error_; }
     const std::string& path() const { return path_; }
 
   private:
-    void fail();
+    void fail(int err);
 
-    std::FILE* file_ = nullptr;
-    bool owned_ = false;
+    AtomicFile file_;
+    bool to_stdout_ = false;
     bool failed_ = false;
+    bool finished_ = false;
     int error_ = 0;
+    std::size_t written_ = 0;  // bytes handed to the file
+    std::size_t kept_ = 0;     // of which flushed whole, up to the last successful flush
     std::string path_;
 };
 

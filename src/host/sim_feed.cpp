@@ -9,12 +9,11 @@
 #include <cerrno>
 #include <cmath>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
 #include "common/angles.h"
+#include "host/bounded_read.h"
 #include "host/script.h"
 #include "host/session.h"
 #include "link/frame_check.h"
@@ -67,25 +66,12 @@ std::size_t build_feed_report(std::uint8_t* buf, std::uint8_t id, const ReportVa
     return n;
 }
 
-bool read_whole_file(const std::string& path, std::string& text, std::string& error) {
-    std::error_code ec;
-    if (std::filesystem::is_directory(path, ec)) {
-        error = "--sim-feed-file: cannot read " + path + ": it is a directory";
-        return false;
-    }
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        error = "--sim-feed-file: cannot read " + path;
-        return false;
-    }
-    std::ostringstream s;
-    s << in.rdbuf();
-    text = s.str();
-    if (text.size() > kMaxRecordingBytes) {
-        error = "--sim-feed-file: " + path + " is larger than 64 MiB";
-        return false;
-    }
-    return true;
+bool read_recording_text(const std::string& path, std::string& text, std::string& error) {
+    if (read_file_bounded(path, kMaxRecordingBytes, "feed recording", text, error) ==
+        BoundedRead::kOk)
+        return true;
+    error = "--sim-feed-file: " + error;
+    return false;
 }
 
 int open_socket(const SimFeedOptions& options, std::string& error) {
@@ -160,7 +146,7 @@ bool SimFeed::open(const SimFeedOptions& options, std::string& error) {
     close();
     if (!options.file.empty()) {
         std::string text;
-        if (!read_whole_file(options.file, text, error) ||
+        if (!read_recording_text(options.file, text, error) ||
             !parse_sim_feed_recording(options.file, text, recording_, error))
             return false;
     }

@@ -5,6 +5,7 @@
 
 #include "host/host_run.h"
 #include "host/link_recording.h"
+#include "host/path_roles.h"
 #include "host/serial_ports.h"
 #include "host/window_host.h"
 
@@ -40,7 +41,7 @@ int run_orbis_sim(const std::vector<std::string>& args, std::ostream& out, std::
         return kExitOk;
     }
     if (options.list_ports) return run_list_ports(out, err);
-    if (!check_output_paths(options, error)) {
+    if (!check_distinct_files(options, error) || !check_output_paths(options, error)) {
         err << "orbis-sim: " << error << "\n";
         return kExitUsage;
     }

@@ -296,7 +296,8 @@ TEST(SimFeedRun, UnreadableRecordingOrTakenPortFailsTheRun) {
     TempDir dir;
     SimRun r = run_sim({"--headless", "--ticks", "1", "--sim-feed-file", dir.file("missing.txt")});
     EXPECT_EQ(r.status, kExitFailure);
-    EXPECT_EQ(r.err, "orbis-sim: --sim-feed-file: cannot read " + dir.file("missing.txt") + "\n");
+    EXPECT_EQ(r.err, "orbis-sim: --sim-feed-file: cannot read feed recording " +
+                         dir.file("missing.txt") + ": No such file or directory\n");
     write_file(dir.file("bad.txt"), "0 XATTA,1,2,3\nsoon XATTA,1,2,3\n");
     r = run_sim({"--headless", "--ticks", "1", "--sim-feed-file", dir.file("bad.txt")});
     EXPECT_EQ(r.status, kExitFailure);

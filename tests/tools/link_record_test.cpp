@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <thread>
@@ -28,10 +29,14 @@ std::string read_text(const std::string& path) {
 }
 
 // The recorder writes its header once it listens.
-bool wait_for_header(const std::string& path) {
+// The recording grows in a temporary file beside its target until it ends.
+bool wait_for_header(const TempDir& dir, const std::string& name) {
     const Clock::time_point until = Clock::now() + std::chrono::seconds(5);
     while (Clock::now() < until) {
-        if (read_text(path).find("# time:") != std::string::npos) return true;
+        for (const std::string& f : dir.files())
+            if (f.rfind(name + ".tmp-", 0) == 0 &&
+                read_text(dir.file(f)).find("# time:") != std::string::npos)
+                return true;
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     return false;
@@ -51,7 +56,8 @@ TEST(LinkRecordCommand, RecordThenReplayGivesBackTheSameDatagrams) {
                         dir.file("rec.txt")}),
         dir.file("record.err"));
     ASSERT_TRUE(recorder.started());
-    ASSERT_TRUE(wait_for_header(dir.file("rec.txt"))) << read_text(dir.file("record.err"));
+    ASSERT_TRUE(wait_for_header(dir, "rec.txt")) << read_text(dir.file("record.err"));
+    EXPECT_FALSE(std::filesystem::exists(dir.file("rec.txt"))) << "not before the end";
     Bytes big(1900);
     for (std::size_t i = 0; i < big.size(); ++i)
         big[i] = static_cast<std::uint8_t>(i * 7);
