@@ -257,7 +257,9 @@ bool sleep_until(Clock::time_point when, const StopSignals& signals) {
     }
 }
 
-int replay(const ReplayOptions& o, const LinkRecording& recording) {
+// The recording is read as it is sent, one chunk ahead, after a first reading through it has
+// found it good.
+int replay(const ReplayOptions& o) {
     const StopSignals signals;
     const Socket sock;
     const int on = 1;
@@ -265,10 +267,18 @@ int replay(const ReplayOptions& o, const LinkRecording& recording) {
         report(std::string("cannot open a UDP socket: ") + std::strerror(errno));
         return kFailure;
     }
+    RecordingReader reader;
+    std::string error;
+    if (!reader.open(*o.path, error)) {
+        report(error);
+        return kFailure;
+    }
     std::size_t failed = 0;
     int first_error = 0;
     const Clock::time_point start = Clock::now();
-    for (const RecordedChunk& c : recording.chunks) {
+    RecordedChunk c;
+    RecordingReader::Status status;
+    while ((status = reader.next(c, error)) == RecordingReader::Status::kChunk) {
         const auto at =
             std::chrono::duration<double, std::milli>(static_cast<double>(c.ms) / o.speed);
         if (!sleep_until(start + std::chrono::duration_cast<Clock::duration>(at), signals)) break;
@@ -276,6 +286,10 @@ int replay(const ReplayOptions& o, const LinkRecording& recording) {
                    reinterpret_cast<const sockaddr*>(&o.to), sizeof o.to) < 0) {
             if (failed++ == 0) first_error = errno;
         }
+    }
+    if (status == RecordingReader::Status::kBad) {
+        report(error);
+        return kFailure;
     }
     if (failed == 0) return 0;
     report(std::to_string(failed) + " datagram(s) could not be sent to " + o.to_text + ": " +
@@ -287,13 +301,14 @@ int run_replay(const std::vector<std::string>& args) {
     ReplayOptions o;
     int status = 0;
     if (!parse_replay(args, o, status)) return status;
-    LinkRecording recording;
+    RecordingSummary summary;
     std::string error;
-    if (!load_recording(*o.path, recording, error)) {
+    if (!scan_recording(*o.path, summary, error)) {
         report(error);
         return kFailure;
     }
-    return replay(o, recording);
+    if (!summary.warning.empty()) report("warning: " + summary.warning);
+    return replay(o);
 }
 
 }  // namespace
@@ -327,8 +342,10 @@ const Command kReplayCommand{
     "a link recording -> UDP datagrams at its times",
     "usage: orbis-link replay FILE --udp HOST:PORT [--speed X]\n",
     "Reads a link recording (as 'orbis-link record' or 'orbis-sim --record' write it)\n"
-    "whole, then sends each of its lines as one datagram to HOST:PORT at the line's time\n"
-    "after the start. Ends after the last line, or at SIGINT (Ctrl-C) or SIGTERM.\n"
+    "through once to check it, then sends each of its lines as one datagram to HOST:PORT\n"
+    "at the line's time after the start, reading the file as it goes. A last line cut\n"
+    "short (no line feed, not a whole line) is left out with a warning. Ends after the\n"
+    "last line, or at SIGINT (Ctrl-C) or SIGTERM.\n"
     "\n"
     "  FILE            the recording\n"
     "  --udp HOST:PORT where to send (dotted IPv4; a broadcast address is allowed)\n"

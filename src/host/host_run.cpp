@@ -110,12 +110,12 @@ bool load_bezel_assets_or_report(BezelAssets& assets, std::ostream& err) {
 namespace {
 
 // A peer on the link expects the instrument's own pace: one tick per 20 ms of real time.
-bool run_realtime_ticks(HostRun& run, std::string& error) {
+bool run_realtime_ticks(HostRun& run, const std::function<bool()>& stopped, std::string& error) {
     using Clock = TickSchedule::Clock;
     TickSchedule schedule(Clock::now(), kRealTimeTickPeriod, kMaxCatchUpTicks);
-    while (!run.done()) {
+    while (!run.done() && !stopped()) {
         std::this_thread::sleep_until(schedule.next());
-        for (int n = schedule.take_due(Clock::now()); n > 0 && !run.done(); --n)
+        for (int n = schedule.take_due(Clock::now()); n > 0 && !run.done() && !stopped(); --n)
             if (!run.tick(error)) return false;
     }
     return true;
@@ -124,7 +124,7 @@ bool run_realtime_ticks(HostRun& run, std::string& error) {
 }  // namespace
 
 int run_headless(const HostOptions& options, const Script& script, std::ostream& out,
-                 std::ostream& err) {
+                 std::ostream& err, const std::function<bool()>& stop) {
     BezelLoader assets;
     std::string error;
     SimSession session(assets);
@@ -133,12 +133,15 @@ int run_headless(const HostOptions& options, const Script& script, std::ostream&
         err << "orbis-sim: " << message << "\n";
     };
     run.set_link_report(report);
+    // Once asked, the run stays stopped.
+    bool stop_seen = false;
+    const auto stopped = [&] { return stop_seen || (stop_seen = stop && stop()); };
     bool ok = run.start(error);
     open_link_transport(options.link, session, report);
     if (ok && ticks_in_real_time(options)) {
-        ok = run_realtime_ticks(run, error);
+        ok = run_realtime_ticks(run, stopped, error);
     } else {
-        while (ok && !run.done())
+        while (ok && !run.done() && !stopped())
             ok = run.tick(error);
     }
     if (!ok) {

@@ -19,10 +19,25 @@ std::uint64_t replay_due_tick(std::uint64_t ms, double speed) {
         std::floor(static_cast<double>(ms) / (speed * static_cast<double>(kMsPerTick))));
 }
 
+bool LinkReplay::open(const std::string& path, std::string& error) {
+    if (!reader_.open(path, error)) return false;
+    advance();
+    return true;
+}
+
+void LinkReplay::advance() {
+    std::string error;
+    const RecordingReader::Status status = reader_.next(next_, error);
+    have_next_ = status == RecordingReader::Status::kChunk;
+    if (status == RecordingReader::Status::kBad) error_ = error;
+}
+
 void LinkReplay::feed(std::uint64_t tick, LinkTransport& link) {
-    const std::vector<RecordedChunk>& chunks = recording_.chunks;
-    while (next_ < chunks.size() && replay_due_tick(chunks[next_].ms, speed_) <= tick)
-        link.deliver_datagram(chunks[next_++].bytes);
+    while (have_next_ && replay_due_tick(next_.ms, speed_) <= tick) {
+        link.deliver_datagram(next_.bytes);
+        ++delivered_;
+        advance();
+    }
 }
 
 bool LinkRecorder::open(const std::string& path, const std::string& header, std::string& error) {
@@ -77,9 +92,10 @@ std::string LinkRecordReplay::transport_name() const {
 
 bool LinkRecordReplay::start(std::string& error) {
     if (!options_.replay.empty()) {
-        LinkRecording recording;
-        if (!load_recording(options_.replay, recording, error)) return false;
-        replay_.emplace(std::move(recording), options_.replay_speed);
+        RecordingSummary summary;
+        if (!scan_recording(options_.replay, summary, error)) return false;
+        replay_.emplace(summary.chunks, options_.replay_speed);
+        if (!replay_->open(options_.replay, error)) return false;
     }
     if (!options_.record.empty()) {
         const std::string time = wall_clock_
@@ -117,15 +133,19 @@ void LinkRecordReplay::after_tick() {
 }
 
 bool LinkRecordReplay::finish(std::uint64_t ticks, std::ostream& err) {
-    if (replay_ && replay_->remaining() > 0) {
+    bool ok = true;
+    if (replay_ && !replay_->error().empty()) {
+        err << "orbis-sim: --replay: " << replay_->error() << "\n";
+        ok = false;
+    } else if (replay_ && replay_->remaining() > 0) {
         err << "orbis-sim: warning: " << replay_->remaining() << " replayed chunk(s) from "
             << replay_->next_ms() << " ms on were not delivered (the run ended at tick " << ticks
             << ")\n";
     }
-    if (!recorder_) return true;
+    if (!recorder_) return ok;
     const std::optional<std::string> failure = recorder_->finish();
     if (failure) err << "orbis-sim: " << *failure << "\n";
-    return !failure;
+    return ok && !failure;
 }
 
 }  // namespace orbis

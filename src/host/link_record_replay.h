@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
@@ -21,22 +22,34 @@ class SimSession;
 // recording made by ticks replays at speed 1 into the very passes that read it first.
 std::uint64_t replay_due_tick(std::uint64_t ms, double speed);
 
-// --replay: a recording fed into the transport as the ticks come.
+// --replay: a recording fed into the transport as the ticks come, read from its file as it
+// goes (one chunk ahead), so that its size costs no memory.
 class LinkReplay {
   public:
-    LinkReplay(LinkRecording recording, double speed)
-        : recording_(std::move(recording)), speed_(speed) {}
+    LinkReplay(std::size_t chunks, double speed) : total_(chunks), speed_(speed) {}
 
+    // Opens the file scanned before: `chunks` are the chunks it held then.
+    bool open(const std::string& path, std::string& error);
     // Queues every chunk due by `tick` as a datagram from the peer.
     void feed(std::uint64_t tick, LinkTransport& link);
-    std::size_t remaining() const { return recording_.chunks.size() - next_; }
+    std::size_t remaining() const {
+        return have_next_ ? std::max<std::size_t>(total_ - std::min(total_, delivered_), 1) : 0;
+    }
     // The recorded time of the next chunk not queued, if any.
-    std::uint64_t next_ms() const { return recording_.chunks[next_].ms; }
+    std::uint64_t next_ms() const { return next_.ms; }
+    // A line that went bad after the file was first read (it changed meanwhile).
+    const std::string& error() const { return error_; }
 
   private:
-    LinkRecording recording_;
+    void advance();
+
+    RecordingReader reader_;
+    std::size_t total_;
     double speed_;
-    std::size_t next_ = 0;
+    RecordedChunk next_;
+    bool have_next_ = false;
+    std::size_t delivered_ = 0;
+    std::string error_;
 };
 
 // --record: every chunk the transport hands the firmware, at the run's time. A write failure

@@ -1,10 +1,12 @@
 #include "host/link_recording.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstring>
 #include <ctime>
-#include <filesystem>
-#include <fstream>
 
 #include "common/hex_digit.h"
 
@@ -67,71 +69,6 @@ bool append_hex(std::string_view word, std::vector<std::uint8_t>& bytes, std::st
     return true;
 }
 
-// Takes a recording line by line, numbering them and keeping the times in order.
-class RecordingBuilder {
-  public:
-    explicit RecordingBuilder(LinkRecording& out) : out_(out) {}
-
-    bool line(std::string_view text, std::string& error) {
-        ++number_;
-        if (text.size() > kRecordingMaxLine) return fail("line longer than 64 KiB", error);
-        RecordedChunk chunk;
-        std::string why;
-        switch (parse_recording_line(text, chunk, why)) {
-            case RecordingLine::kBlank:
-                return true;
-            case RecordingLine::kBad:
-                return fail(why, error);
-            case RecordingLine::kChunk:
-                break;
-        }
-        if (!out_.chunks.empty() && chunk.ms < out_.chunks.back().ms) {
-            return fail("time " + std::to_string(chunk.ms) + " comes before the previous line's " +
-                            std::to_string(out_.chunks.back().ms),
-                        error);
-        }
-        out_.chunks.push_back(std::move(chunk));
-        return true;
-    }
-
-    // A line that has grown past the limit before its end was seen.
-    bool overlong(std::string& error) {
-        ++number_;
-        return fail("line longer than 64 KiB", error);
-    }
-
-  private:
-    bool fail(const std::string& why, std::string& error) const {
-        error = out_.name + ":" + std::to_string(number_) + ": " + why;
-        return false;
-    }
-
-    LinkRecording& out_;
-    long number_ = 0;
-};
-
-// Feeds the complete lines of `text` to the builder; what follows the last line feed stays in
-// `rest` for the next block.
-bool take_lines(std::string_view text, bool last, std::string& rest, RecordingBuilder& builder,
-                std::string& error) {
-    while (!text.empty()) {
-        const std::size_t feed = text.find('\n');
-        if (feed == std::string_view::npos) break;
-        if (rest.empty()) {
-            if (!builder.line(text.substr(0, feed), error)) return false;
-        } else {
-            rest.append(text.substr(0, feed));
-            if (!builder.line(rest, error)) return false;
-            rest.clear();
-        }
-        text.remove_prefix(feed + 1);
-    }
-    rest.append(text);
-    if (rest.size() > kRecordingMaxLine) return builder.overlong(error);
-    if (last && !rest.empty()) return builder.line(rest, error);
-    return true;
-}
-
 }  // namespace
 
 RecordingLine parse_recording_line(std::string_view line, RecordedChunk& out, std::string& why) {
@@ -154,40 +91,176 @@ RecordingLine parse_recording_line(std::string_view line, RecordedChunk& out, st
     return RecordingLine::kChunk;
 }
 
+RecordingReader::~RecordingReader() {
+    close();
+}
+
+void RecordingReader::close() {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
+}
+
+void RecordingReader::restart(const std::string& name) {
+    close();
+    name_ = name;
+    line_.clear();
+    text_ = {};
+    number_ = 0;
+    previous_ms_.reset();
+    ended_ = false;
+}
+
+void RecordingReader::read_text(const std::string& name, std::string_view text) {
+    restart(name);
+    text_ = text;
+}
+
+bool RecordingReader::open(const std::string& path, std::string& error) {
+    restart(path);
+    fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    struct stat st {};
+    if (fd_ >= 0 && ::fstat(fd_, &st) == 0 && S_ISDIR(st.st_mode)) {
+        close();
+        error = "cannot read recording " + path + ": it is a directory";
+        return false;
+    }
+    if (fd_ < 0) {
+        error = "cannot read recording " + path + ": " + std::strerror(errno);
+        return false;
+    }
+    block_.resize(kBlockBytes);
+    return true;
+}
+
+// The next block of the file into text_; false at its end or on a read error (error_ set).
+bool RecordingReader::refill(std::string& error) {
+    if (fd_ < 0) return false;
+    for (;;) {
+        const ssize_t got = ::read(fd_, block_.data(), block_.size());
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) error = "cannot read recording " + name_ + ": " + std::strerror(errno);
+        if (got <= 0) {
+            close();
+            return false;
+        }
+        text_ = std::string_view(block_.data(), static_cast<std::size_t>(got));
+        return true;
+    }
+}
+
+RecordingReader::Line RecordingReader::next_line(std::string& error) {
+    line_.clear();
+    for (;;) {
+        if (text_.empty() && !refill(error))
+            return !error.empty() ? Line::kFailed : line_.empty() ? Line::kNone : Line::kUnended;
+        const std::size_t feed = text_.find('\n');
+        const std::size_t n = feed == std::string_view::npos ? text_.size() : feed;
+        if (line_.size() + n > kRecordingMaxLine) {
+            ++number_;
+            error = name_ + ":" + std::to_string(number_) + ": line longer than 64 KiB";
+            return Line::kFailed;
+        }
+        line_.append(text_.substr(0, n));
+        text_.remove_prefix(feed == std::string_view::npos ? n : n + 1);
+        if (feed != std::string_view::npos) return Line::kWhole;
+    }
+}
+
+RecordingReader::Status RecordingReader::next(RecordedChunk& out, std::string& error) {
+    error.clear();
+    while (!ended_) {
+        const Line got = next_line(error);
+        if (got == Line::kNone || got == Line::kFailed) break;
+        ++number_;
+        std::string why;
+        const RecordingLine kind = parse_recording_line(line_, out, why);
+        if (kind == RecordingLine::kBlank) continue;
+        if (kind == RecordingLine::kChunk && previous_ms_ && out.ms < *previous_ms_)
+            why = "time " + std::to_string(out.ms) + " comes before the previous line's " +
+                  std::to_string(*previous_ms_);
+        else if (kind == RecordingLine::kChunk)
+            why.clear();
+        const std::string where = name_ + ":" + std::to_string(number_) + ": ";
+        if (!why.empty() && got == Line::kUnended) {
+            // A writer that was stopped short (a full disk, a crash) leaves half a line.
+            ended_ = true;
+            error =
+                where + "the last line is cut short (" + why + "): the recording ends before it";
+            return Status::kCutShort;
+        }
+        if (!why.empty()) {
+            ended_ = true;
+            error = where + why;
+            return Status::kBad;
+        }
+        previous_ms_ = out.ms;
+        return Status::kChunk;
+    }
+    ended_ = true;
+    close();
+    return error.empty() ? Status::kEnd : Status::kBad;
+}
+
+namespace {
+
+// Every chunk of READER into OUT; a cut-short last line is OUT's warning.
+bool read_all(RecordingReader& reader, LinkRecording& out, std::string& error) {
+    for (;;) {
+        RecordedChunk chunk;
+        switch (reader.next(chunk, error)) {
+            case RecordingReader::Status::kChunk:
+                out.chunks.push_back(std::move(chunk));
+                continue;
+            case RecordingReader::Status::kCutShort:
+                out.warning = error;
+                error.clear();
+                return true;
+            case RecordingReader::Status::kEnd:
+                return true;
+            case RecordingReader::Status::kBad:
+                return false;
+        }
+    }
+}
+
+}  // namespace
+
 bool parse_recording(const std::string& name, std::string_view text, LinkRecording& out,
                      std::string& error) {
     out = LinkRecording{};
     out.name = name;
-    RecordingBuilder builder(out);
-    std::string rest;
-    return take_lines(text, true, rest, builder, error);
+    RecordingReader reader;
+    reader.read_text(name, text);
+    return read_all(reader, out, error);
 }
 
 bool load_recording(const std::string& path, LinkRecording& out, std::string& error) {
     out = LinkRecording{};
     out.name = path;
-    std::error_code ec;
-    if (std::filesystem::is_directory(path, ec)) {
-        error = "cannot read recording " + path + ": it is a directory";
-        return false;
+    RecordingReader reader;
+    return reader.open(path, error) && read_all(reader, out, error);
+}
+
+bool scan_recording(const std::string& path, RecordingSummary& out, std::string& error) {
+    out = RecordingSummary{};
+    RecordingReader reader;
+    if (!reader.open(path, error)) return false;
+    for (;;) {
+        RecordedChunk chunk;
+        switch (reader.next(chunk, error)) {
+            case RecordingReader::Status::kChunk:
+                ++out.chunks;
+                continue;
+            case RecordingReader::Status::kCutShort:
+                out.warning = error;
+                error.clear();
+                return true;
+            case RecordingReader::Status::kEnd:
+                return true;
+            case RecordingReader::Status::kBad:
+                return false;
+        }
     }
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        error = "cannot read recording " + path + ": " + std::strerror(errno);
-        return false;
-    }
-    RecordingBuilder builder(out);
-    std::string rest;
-    std::vector<char> block(64 * 1024);
-    while (in.read(block.data(), static_cast<std::streamsize>(block.size())) || in.gcount() > 0) {
-        const std::string_view text(block.data(), static_cast<std::size_t>(in.gcount()));
-        if (!take_lines(text, false, rest, builder, error)) return false;
-    }
-    if (in.bad()) {
-        error = "cannot read recording " + path;
-        return false;
-    }
-    return take_lines({}, true, rest, builder, error);
 }
 
 std::string recording_header(const std::string& transport, const std::string& time) {

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -30,6 +31,7 @@ struct RecordedChunk {
 struct LinkRecording {
     std::string name;  // the file name, for messages
     std::vector<RecordedChunk> chunks;
+    std::string warning;  // a last line cut short, which is left out; else empty
 };
 
 enum class RecordingLine { kBlank, kChunk, kBad };
@@ -38,10 +40,60 @@ enum class RecordingLine { kBlank, kChunk, kBad };
 // filled, kBad with the reason in `why`.
 RecordingLine parse_recording_line(std::string_view line, RecordedChunk& out, std::string& why);
 
-// A whole recording; on failure the message names the file and the line.
+// Reads a recording one chunk at a time from a file (in blocks, holding one line at most) or
+// from text. A last line without its line feed is taken when it is a whole line; when it is
+// not, the writer was stopped short (a full disk, a crash): the recording ends before it, with
+// a warning.
+class RecordingReader {
+  public:
+    enum class Status {
+        kChunk,     // `out` holds the next chunk
+        kEnd,       // no more chunks
+        kCutShort,  // no more chunks: the last line was cut short (`error` holds the warning)
+        kBad,       // a bad line or a failed read: `error` names the file and the line
+    };
+
+    RecordingReader() = default;
+    ~RecordingReader();
+    RecordingReader(const RecordingReader&) = delete;
+    RecordingReader& operator=(const RecordingReader&) = delete;
+
+    bool open(const std::string& path, std::string& error);
+    // TEXT (which must outlive the reading) under NAME.
+    void read_text(const std::string& name, std::string_view text);
+    Status next(RecordedChunk& out, std::string& error);
+
+  private:
+    static constexpr std::size_t kBlockBytes = 64 * 1024;
+    enum class Line { kWhole, kUnended, kNone, kFailed };
+
+    void restart(const std::string& name);
+    void close();
+    bool refill(std::string& error);
+    Line next_line(std::string& error);
+
+    std::string name_;
+    int fd_ = -1;
+    std::vector<char> block_;
+    std::string_view text_;  // what is left of the block (or of the text)
+    std::string line_;
+    long number_ = 0;
+    std::optional<std::uint64_t> previous_ms_;
+    bool ended_ = false;
+};
+
+// A whole recording in memory; on failure the message names the file and the line.
 bool parse_recording(const std::string& name, std::string_view text, LinkRecording& out,
                      std::string& error);
 bool load_recording(const std::string& path, LinkRecording& out, std::string& error);
+
+// What a recording holds, read through without keeping it: the number of chunks and the
+// warning of a cut-short last line.
+struct RecordingSummary {
+    std::size_t chunks = 0;
+    std::string warning;
+};
+bool scan_recording(const std::string& path, RecordingSummary& out, std::string& error);
 
 // The comment lines that open a recording: the magic line, then "# transport: ..." and
 // "# time: ...", each with its line feed.

@@ -1,11 +1,14 @@
 // The orbis-sim program: the options choose the headless or the window host, or list the serial
 // ports. Kept apart from host_run.cpp so that a host without a window or serial ports (the web
 // page) links without them.
+#include <cerrno>
+#include <cstring>
 #include <ostream>
 
 #include "host/host_run.h"
 #include "host/link_recording.h"
 #include "host/path_roles.h"
+#include "host/polled_signals.h"
 #include "host/serial_ports.h"
 #include "host/window_host.h"
 
@@ -20,16 +23,29 @@ int run_list_ports(std::ostream& out, std::ostream& err) {
     return 0;
 }
 
-bool check_replay_file(const std::string& path, std::string& error) {
-    LinkRecording recording;
-    if (load_recording(path, recording, error)) return true;
-    error = "--replay: " + error;
-    return false;
+// Read through before the run: a bad line is a usage error, a cut-short end a warning.
+bool check_replay_file(const std::string& path, std::ostream& err, std::string& error) {
+    RecordingSummary summary;
+    if (!scan_recording(path, summary, error)) {
+        error = "--replay: " + error;
+        return false;
+    }
+    if (!summary.warning.empty())
+        err << "orbis-sim: warning: --replay: " << summary.warning << "\n";
+    return true;
 }
 
-}  // namespace
+// What went to standard output reached it, or the run fails with the system's reason.
+int checked_output(std::ostream& out, std::ostream& err, int status) {
+    // A failed write leaves its reason in errno; a flush of a failed stream does nothing.
+    out.flush();
+    if (out) return status;
+    err << "orbis-sim: cannot write standard output: " << std::strerror(errno != 0 ? errno : EIO)
+        << "\n";
+    return kExitFailure;
+}
 
-int run_orbis_sim(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+int run_program(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
     HostOptions options;
     std::string error;
     if (!parse_options(args, options, error)) {
@@ -51,12 +67,23 @@ int run_orbis_sim(const std::vector<std::string>& args, std::ostream& out, std::
         return kExitUsage;
     }
     // Checked whole before the run; the host loads it again as it starts.
-    if (!options.replay.empty() && !check_replay_file(options.replay, error)) {
+    if (!options.replay.empty() && !check_replay_file(options.replay, err, error)) {
         err << "orbis-sim: " << error << "\n";
         return kExitUsage;
     }
-    if (options.headless) return run_headless(options, script, out, err);
+    if (options.headless) {
+        // SIGINT and SIGTERM end the run at the next tick with its outputs, as in the window.
+        PolledSignals signals({SIGINT, SIGTERM});
+        return run_headless(options, script, out, err, [&signals] { return signals.take() != 0; });
+    }
     return run_window(options, script, out, err);
+}
+
+}  // namespace
+
+int run_orbis_sim(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    const int status = run_program(args, out, err);
+    return checked_output(out, err, status);
 }
 
 }  // namespace orbis
