@@ -150,6 +150,15 @@ bool SimFeed::open(const SimFeedOptions& options, std::string& error) {
             !parse_sim_feed_recording(options.file, text, recording_, error))
             return false;
     }
+    senders_.clear();
+    for (const std::string& from : options.from) {
+        in_addr a{};
+        if (inet_pton(AF_INET, from.c_str(), &a) != 1) {
+            error = "--sim-feed-from: '" + from + "' is not a dotted IPv4 address";
+            return false;
+        }
+        senders_.push_back(a.s_addr);
+    }
     if (options.port != 0) {
         fd_ = open_socket(options, error);
         if (fd_ < 0) return false;
@@ -168,9 +177,17 @@ void SimFeed::poll(SimSession& session, std::uint64_t now_ms) {
     std::array<char, kMaxSimSentence + 1> buf;
     for (int i = 0; fd_ >= 0 && i < kMaxDatagramsPerPoll; ++i) {
         // With MSG_TRUNC the length is the datagram's own, so an overlong one is seen as such.
-        const ssize_t got = recv(fd_, buf.data(), buf.size(), MSG_TRUNC);
+        sockaddr_in from{};
+        socklen_t from_size = sizeof from;
+        const ssize_t got = recvfrom(fd_, buf.data(), buf.size(), MSG_TRUNC,
+                                     reinterpret_cast<sockaddr*>(&from), &from_size);
         if (got < 0 && errno == EINTR) continue;
         if (got < 0) return;
+        if (!senders_.empty() &&
+            std::find(senders_.begin(), senders_.end(), from.sin_addr.s_addr) == senders_.end()) {
+            ++counters_.other_senders;
+            continue;
+        }
         const auto n = static_cast<std::size_t>(got);
         if (n > kMaxSimSentence) {
             ++counters_.received;

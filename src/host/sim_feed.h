@@ -17,14 +17,16 @@ class SimSession;
 
 // What the feed has seen, one row each: X(name). received counts every datagram or line;
 // refused counts sentences the link's message layer turned down (a traffic report with no room
-// in the store, say).
+// in the store, say); other_senders the datagrams dropped unread, from an address that
+// --sim-feed-from does not name.
 #define ORBIS_SIM_FEED_COUNTERS(X) \
     X(received)                    \
     X(accepted)                    \
     X(gps)                         \
     X(attitude)                    \
     X(traffic)                     \
-    X(refused)
+    X(refused)                     \
+    X(other_senders)
 
 struct SimFeedCounters {
 #define ORBIS_SIM_FEED_COUNTER_FIELD(name) std::uint64_t name = 0;
@@ -77,6 +79,7 @@ class SimFeed {
     float variation() const;
 
     int fd_ = -1;
+    std::vector<std::uint32_t> senders_;  // network order; empty: every sender
     std::vector<SimFeedLine> recording_;
     std::size_t next_line_ = 0;
     SimFeedCounters counters_;
