@@ -133,6 +133,43 @@ TEST(LinkRecordCommand, DurationEndsTheRecordingToStandardOutput) {
     EXPECT_NE(r.out.find("# time: milliseconds by the wall clock from "), std::string::npos);
 }
 
+// A full disk ends the recording with the reason; what was recorded before stays, replayable,
+// in the file's place.
+TEST(LinkRecordCommand, AFullDiskKeepsWhatWasRecorded) {
+    TempDir dir;
+    const std::uint16_t port = free_port();
+    write_text(dir.file("rec.txt"), "old\n");
+    SpawnedChild recorder(
+        {"/bin/sh", "-c",
+         "ulimit -f 8; trap '' XFSZ; exec " + std::string(ORBIS_LINK_BINARY) +
+             " record --udp-bind 127.0.0.1:" + std::to_string(port) + " -o " + dir.file("rec.txt")},
+        dir.file("record.err"));
+    ASSERT_TRUE(recorder.started());
+    ASSERT_TRUE(wait_for_header(dir, "rec.txt")) << read_text(dir.file("record.err"));
+    const Peer sender("127.0.0.1", 0);
+    const Bytes frame = report_frame(MSG_TRAFFIC_REP, 0xA0A0A0, "ALPHA");
+    // 4 KiB fill after some 40 lines; the recorder ends by itself once a write fails.
+    for (int i = 0; i < 200; ++i) {
+        sender.send_to("127.0.0.1", port, frame);
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    EXPECT_EQ(recorder.wait(), 1);
+    EXPECT_EQ(read_text(dir.file("record.err")),
+              "orbis-link: cannot write " + dir.file("rec.txt") +
+                  ": File too large\norbis-link: what was recorded before the failure is kept "
+                  "in " +
+                  dir.file("rec.txt") + "\n");
+    LinkRecording rec;
+    std::string error;
+    ASSERT_TRUE(load_recording(dir.file("rec.txt"), rec, error)) << error;
+    EXPECT_EQ(rec.warning, "");
+    EXPECT_GT(rec.chunks.size(), 5u);
+    EXPECT_LT(rec.chunks.size(), 200u);
+    for (const RecordedChunk& c : rec.chunks)
+        EXPECT_EQ(c.bytes, frame);
+    EXPECT_EQ(dir.files().size(), 2u) << "no temporary file is left";
+}
+
 TEST(LinkRecordCommand, BadArgumentsAndRecordings) {
     TempDir dir;
     write_text(dir.file("bad.txt"), "# header\n100 7E\n100 7E0\n");
