@@ -2,6 +2,8 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace orbis {
 
@@ -16,5 +18,45 @@ enum class BoundedRead { kOk, kUnreadable, kTooLarge };
 
 BoundedRead read_file_bounded(const std::string& path, std::size_t limit, const std::string& what,
                               std::string& out, std::string& error);
+
+// A file (or a text) read a line at a time in blocks, holding one line at most whatever the
+// input: a line longer than the limit is an error at its number, even one that never ends.
+class BoundedLines {
+  public:
+    enum class Line {
+        kWhole,    // `line` holds the next line, without its line feed
+        kUnended,  // `line` holds the last line, which has no line feed
+        kEnd,      // no more lines
+        kFailed,   // a read failed or a line was too long: `error` says which
+    };
+
+    explicit BoundedLines(std::size_t max_line) : max_line_(max_line) {}
+    ~BoundedLines();
+    BoundedLines(const BoundedLines&) = delete;
+    BoundedLines& operator=(const BoundedLines&) = delete;
+
+    // Opens PATH (no directory); messages read "cannot read WHAT PATH: REASON".
+    bool open(const std::string& path, const std::string& what, std::string& error);
+    // TEXT (which must outlive the reading) under NAME.
+    void read_text(const std::string& name, std::string_view text);
+    Line next(std::string& line, std::string& error);
+    // The number of the line last returned, from 1.
+    long number() const { return number_; }
+    const std::string& name() const { return name_; }
+
+  private:
+    static constexpr std::size_t kBlockBytes = 64 * 1024;
+
+    void restart(const std::string& name);
+    void close();
+    bool refill(std::string& error);
+
+    std::size_t max_line_;
+    std::string name_, what_;
+    int fd_ = -1;
+    std::vector<char> block_;
+    std::string_view text_;  // what is left of the block (or of the text)
+    long number_ = 0;
+};
 
 }  // namespace orbis

@@ -1,9 +1,5 @@
 #include "host/link_recording.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstring>
 #include <ctime>
@@ -91,97 +87,31 @@ RecordingLine parse_recording_line(std::string_view line, RecordedChunk& out, st
     return RecordingLine::kChunk;
 }
 
-RecordingReader::~RecordingReader() {
-    close();
-}
-
-void RecordingReader::close() {
-    if (fd_ >= 0) ::close(fd_);
-    fd_ = -1;
-}
-
-void RecordingReader::restart(const std::string& name) {
-    close();
-    name_ = name;
-    line_.clear();
-    text_ = {};
-    number_ = 0;
+bool RecordingReader::open(const std::string& path, std::string& error) {
     previous_ms_.reset();
     ended_ = false;
+    return lines_.open(path, "recording", error);
 }
 
 void RecordingReader::read_text(const std::string& name, std::string_view text) {
-    restart(name);
-    text_ = text;
-}
-
-bool RecordingReader::open(const std::string& path, std::string& error) {
-    restart(path);
-    fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    struct stat st {};
-    if (fd_ >= 0 && ::fstat(fd_, &st) == 0 && S_ISDIR(st.st_mode)) {
-        close();
-        error = "cannot read recording " + path + ": it is a directory";
-        return false;
-    }
-    if (fd_ < 0) {
-        error = "cannot read recording " + path + ": " + std::strerror(errno);
-        return false;
-    }
-    block_.resize(kBlockBytes);
-    return true;
-}
-
-// The next block of the file into text_; false at its end or on a read error (error_ set).
-bool RecordingReader::refill(std::string& error) {
-    if (fd_ < 0) return false;
-    for (;;) {
-        const ssize_t got = ::read(fd_, block_.data(), block_.size());
-        if (got < 0 && errno == EINTR) continue;
-        if (got < 0) error = "cannot read recording " + name_ + ": " + std::strerror(errno);
-        if (got <= 0) {
-            close();
-            return false;
-        }
-        text_ = std::string_view(block_.data(), static_cast<std::size_t>(got));
-        return true;
-    }
-}
-
-RecordingReader::Line RecordingReader::next_line(std::string& error) {
-    line_.clear();
-    for (;;) {
-        if (text_.empty() && !refill(error))
-            return !error.empty() ? Line::kFailed : line_.empty() ? Line::kNone : Line::kUnended;
-        const std::size_t feed = text_.find('\n');
-        const std::size_t n = feed == std::string_view::npos ? text_.size() : feed;
-        if (line_.size() + n > kRecordingMaxLine) {
-            ++number_;
-            error = name_ + ":" + std::to_string(number_) + ": line longer than 64 KiB";
-            return Line::kFailed;
-        }
-        line_.append(text_.substr(0, n));
-        text_.remove_prefix(feed == std::string_view::npos ? n : n + 1);
-        if (feed != std::string_view::npos) return Line::kWhole;
-    }
+    previous_ms_.reset();
+    ended_ = false;
+    lines_.read_text(name, text);
 }
 
 RecordingReader::Status RecordingReader::next(RecordedChunk& out, std::string& error) {
     error.clear();
     while (!ended_) {
-        const Line got = next_line(error);
-        if (got == Line::kNone || got == Line::kFailed) break;
-        ++number_;
+        const BoundedLines::Line got = lines_.next(line_, error);
+        if (got == BoundedLines::Line::kEnd || got == BoundedLines::Line::kFailed) break;
         std::string why;
         const RecordingLine kind = parse_recording_line(line_, out, why);
         if (kind == RecordingLine::kBlank) continue;
         if (kind == RecordingLine::kChunk && previous_ms_ && out.ms < *previous_ms_)
             why = "time " + std::to_string(out.ms) + " comes before the previous line's " +
                   std::to_string(*previous_ms_);
-        else if (kind == RecordingLine::kChunk)
-            why.clear();
-        const std::string where = name_ + ":" + std::to_string(number_) + ": ";
-        if (!why.empty() && got == Line::kUnended) {
+        const std::string where = lines_.name() + ":" + std::to_string(lines_.number()) + ": ";
+        if (!why.empty() && got == BoundedLines::Line::kUnended) {
             // A writer that was stopped short (a full disk, a crash) leaves half a line.
             ended_ = true;
             error =
@@ -197,7 +127,6 @@ RecordingReader::Status RecordingReader::next(RecordedChunk& out, std::string& e
         return Status::kChunk;
     }
     ended_ = true;
-    close();
     return error.empty() ? Status::kEnd : Status::kBad;
 }
 

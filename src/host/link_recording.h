@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "host/atomic_file.h"
+#include "host/bounded_read.h"
 
 namespace orbis {
 
@@ -53,31 +54,14 @@ class RecordingReader {
         kBad,       // a bad line or a failed read: `error` names the file and the line
     };
 
-    RecordingReader() = default;
-    ~RecordingReader();
-    RecordingReader(const RecordingReader&) = delete;
-    RecordingReader& operator=(const RecordingReader&) = delete;
-
     bool open(const std::string& path, std::string& error);
     // TEXT (which must outlive the reading) under NAME.
     void read_text(const std::string& name, std::string_view text);
     Status next(RecordedChunk& out, std::string& error);
 
   private:
-    static constexpr std::size_t kBlockBytes = 64 * 1024;
-    enum class Line { kWhole, kUnended, kNone, kFailed };
-
-    void restart(const std::string& name);
-    void close();
-    bool refill(std::string& error);
-    Line next_line(std::string& error);
-
-    std::string name_;
-    int fd_ = -1;
-    std::vector<char> block_;
-    std::string_view text_;  // what is left of the block (or of the text)
+    BoundedLines lines_{kRecordingMaxLine};
     std::string line_;
-    long number_ = 0;
     std::optional<std::uint64_t> previous_ms_;
     bool ended_ = false;
 };
