@@ -291,6 +291,9 @@ int replay(const ReplayOptions& o) {
         report(error);
         return kFailure;
     }
+    // A file's cut-short end was told before the sending.
+    if (status == RecordingReader::Status::kCutShort && reads_once(*o.path))
+        report("warning: " + error);
     if (failed == 0) return 0;
     report(std::to_string(failed) + " datagram(s) could not be sent to " + o.to_text + ": " +
            std::strerror(first_error));
@@ -301,13 +304,17 @@ int run_replay(const std::vector<std::string>& args) {
     ReplayOptions o;
     int status = 0;
     if (!parse_replay(args, o, status)) return status;
-    RecordingSummary summary;
-    std::string error;
-    if (!scan_recording(*o.path, summary, error)) {
-        report(error);
-        return kFailure;
+    // A file is read through first, so that a bad line ends the replay before anything is
+    // sent; a pipe cannot be read twice and is sent as it comes.
+    if (!reads_once(*o.path)) {
+        RecordingSummary summary;
+        std::string error;
+        if (!scan_recording(*o.path, summary, error)) {
+            report(error);
+            return kFailure;
+        }
+        if (!summary.warning.empty()) report("warning: " + summary.warning);
     }
-    if (!summary.warning.empty()) report("warning: " + summary.warning);
     return replay(o);
 }
 

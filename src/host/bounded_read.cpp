@@ -30,6 +30,11 @@ class Descriptor {
 
 }  // namespace
 
+bool reads_once(const std::string& path) {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode);
+}
+
 std::string size_text(std::size_t bytes) {
     if (bytes >= (1u << 20) && bytes % (1u << 20) == 0) return std::to_string(bytes >> 20) + " MiB";
     if (bytes >= 1024 && bytes % 1024 == 0) return std::to_string(bytes >> 10) + " KiB";
@@ -93,6 +98,7 @@ void BoundedLines::restart(const std::string& name) {
     name_ = name;
     text_ = {};
     number_ = 0;
+    bytes_read_ = 0;
 }
 
 void BoundedLines::read_text(const std::string& name, std::string_view text) {
@@ -126,6 +132,7 @@ bool BoundedLines::refill(std::string& error) {
         if (got < 0) error = "cannot read " + what_ + " " + name_ + ": " + std::strerror(errno);
         if (got <= 0) break;
         text_ = std::string_view(block_.data(), static_cast<std::size_t>(got));
+        bytes_read_ += static_cast<std::uint64_t>(got);
         return true;
     }
     close();

@@ -1,11 +1,16 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace orbis {
+
+// Whether PATH names a pipe, a device or a socket (following links): what can be read through
+// once only, unlike a file. False for a regular file, a directory or nothing.
+bool reads_once(const std::string& path);
 
 // "16 MiB", "64 KiB" or "100 bytes": a limit as the messages give it.
 std::string size_text(std::size_t bytes);
@@ -42,6 +47,8 @@ class BoundedLines {
     Line next(std::string& line, std::string& error);
     // The number of the line last returned, from 1.
     long number() const { return number_; }
+    // The bytes read from the file so far.
+    std::uint64_t bytes_read() const { return bytes_read_; }
     const std::string& name() const { return name_; }
 
   private:
@@ -57,6 +64,7 @@ class BoundedLines {
     std::vector<char> block_;
     std::string_view text_;  // what is left of the block (or of the text)
     long number_ = 0;
+    std::uint64_t bytes_read_ = 0;
 };
 
 }  // namespace orbis

@@ -28,6 +28,7 @@ bool HostRun::start(std::string& error) {
     session_.start();
     if (!session_.sim_feed().open(options_.sim_feed, error)) return false;
     session_.sim_feed().poll(session_, 0);
+    if (!inputs_good(error)) return false;
     // Headless, the first frame is shown once it is composed; the window marks its own.
     if (options_.headless) session_.presenter().mark_presented();
     // The bezel pictures have been decoding meanwhile: any failure is found here.
@@ -41,7 +42,20 @@ bool HostRun::tick(std::string& error) {
     link_tape_.after_tick();
     session_.link().upkeep(session_.ticks(), link_report_);
     session_.sim_feed().poll(session_, session_.ticks() * kTickMs);
-    return player_.apply_due(session_, session_.ticks(), error);
+    return inputs_good(error) && player_.apply_due(session_, session_.ticks(), error);
+}
+
+// A recording read as the run goes may turn out bad (a pipe's bad line): the run stops there.
+bool HostRun::inputs_good(std::string& error) const {
+    if (!session_.sim_feed().error().empty()) {
+        error = "--sim-feed-file: " + session_.sim_feed().error();
+        return false;
+    }
+    if (!link_tape_.replay_error().empty()) {
+        error = "--replay: " + link_tape_.replay_error();
+        return false;
+    }
+    return true;
 }
 
 int HostRun::finish(std::ostream& out, std::ostream& err, const WindowStats* window) {
@@ -51,6 +65,7 @@ int HostRun::finish(std::ostream& out, std::ostream& err, const WindowStats* win
             << ")\n";
     }
     const bool recorded = link_tape_.finish(session_.ticks(), err);
+
     std::string error;
     if (!options_.screenshot.empty() &&
         !write_window_picture(session_, options_.screenshot, error)) {

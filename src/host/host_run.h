@@ -51,6 +51,8 @@ class HostRun {
     int finish(std::ostream& out, std::ostream& err, const WindowStats* window = nullptr);
 
   private:
+    bool inputs_good(std::string& error) const;
+
     const HostOptions& options_;
     SimSession& session_;
     ScriptPlayer player_;

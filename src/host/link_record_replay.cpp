@@ -25,11 +25,19 @@ bool LinkReplay::open(const std::string& path, std::string& error) {
     return true;
 }
 
+std::optional<std::size_t> LinkReplay::remaining() const {
+    if (!have_next_) return 0;
+    if (!total_ || *total_ <= delivered_) return std::nullopt;
+    return *total_ - delivered_;
+}
+
 void LinkReplay::advance() {
     std::string error;
     const RecordingReader::Status status = reader_.next(next_, error);
     have_next_ = status == RecordingReader::Status::kChunk;
     if (status == RecordingReader::Status::kBad) error_ = error;
+    // A file's cut-short end was told before the run.
+    if (status == RecordingReader::Status::kCutShort && !total_) warning_ = error;
 }
 
 void LinkReplay::feed(std::uint64_t tick, LinkTransport& link) {
@@ -92,9 +100,14 @@ std::string LinkRecordReplay::transport_name() const {
 
 bool LinkRecordReplay::start(std::string& error) {
     if (!options_.replay.empty()) {
-        RecordingSummary summary;
-        if (!scan_recording(options_.replay, summary, error)) return false;
-        replay_.emplace(summary.chunks, options_.replay_speed);
+        // A pipe cannot be read twice: it is read as the run goes only.
+        std::optional<std::size_t> chunks;
+        if (!reads_once(options_.replay)) {
+            RecordingSummary summary;
+            if (!scan_recording(options_.replay, summary, error)) return false;
+            chunks = summary.chunks;
+        }
+        replay_.emplace(chunks, options_.replay_speed);
         if (!replay_->open(options_.replay, error)) return false;
     }
     if (!options_.record.empty()) {
@@ -132,20 +145,26 @@ void LinkRecordReplay::after_tick() {
     if (recorder_) recorder_->flush();
 }
 
+const std::string& LinkRecordReplay::replay_error() const {
+    static const std::string kNone;
+    return replay_ ? replay_->error() : kNone;
+}
+
 bool LinkRecordReplay::finish(std::uint64_t ticks, std::ostream& err) {
-    bool ok = true;
-    if (replay_ && !replay_->error().empty()) {
-        err << "orbis-sim: --replay: " << replay_->error() << "\n";
-        ok = false;
-    } else if (replay_ && replay_->remaining() > 0) {
-        err << "orbis-sim: warning: " << replay_->remaining() << " replayed chunk(s) from "
-            << replay_->next_ms() << " ms on were not delivered (the run ended at tick " << ticks
-            << ")\n";
+    if (replay_ && !replay_->warning().empty())
+        err << "orbis-sim: warning: --replay: " << replay_->warning() << "\n";
+    if (replay_ && !replay_->done()) {
+        const std::optional<std::size_t> left = replay_->remaining();
+        err << "orbis-sim: warning: "
+            << (left ? std::to_string(*left) + " replayed chunk(s)"
+                     : std::string("replayed chunks"))
+            << " from " << replay_->next_ms() << " ms on were not delivered (the run ended at tick "
+            << ticks << ")\n";
     }
-    if (!recorder_) return ok;
+    if (!recorder_) return true;
     const std::optional<std::string> failure = recorder_->finish();
     if (failure) err << "orbis-sim: " << *failure << "\n";
-    return ok && !failure;
+    return !failure;
 }
 
 }  // namespace orbis

@@ -26,30 +26,32 @@ std::uint64_t replay_due_tick(std::uint64_t ms, double speed);
 // goes (one chunk ahead), so that its size costs no memory.
 class LinkReplay {
   public:
-    LinkReplay(std::size_t chunks, double speed) : total_(chunks), speed_(speed) {}
+    // `chunks`: what a first reading through found, if the file could be read twice.
+    LinkReplay(std::optional<std::size_t> chunks, double speed) : total_(chunks), speed_(speed) {}
 
-    // Opens the file scanned before: `chunks` are the chunks it held then.
     bool open(const std::string& path, std::string& error);
     // Queues every chunk due by `tick` as a datagram from the peer.
     void feed(std::uint64_t tick, LinkTransport& link);
-    std::size_t remaining() const {
-        return have_next_ ? std::max<std::size_t>(total_ - std::min(total_, delivered_), 1) : 0;
-    }
-    // The recorded time of the next chunk not queued, if any.
+    bool done() const { return !have_next_; }
+    // The chunks not queued, if known.
+    std::optional<std::size_t> remaining() const;
+    // The recorded time of the next chunk not queued.
     std::uint64_t next_ms() const { return next_.ms; }
-    // A line that went bad after the file was first read (it changed meanwhile).
+    // A bad line found during the run (a pipe's, or a file's that changed after the check).
     const std::string& error() const { return error_; }
+    // A pipe's last line cut short; else empty.
+    const std::string& warning() const { return warning_; }
 
   private:
     void advance();
 
     RecordingReader reader_;
-    std::size_t total_;
+    std::optional<std::size_t> total_;
     double speed_;
     RecordedChunk next_;
     bool have_next_ = false;
     std::size_t delivered_ = 0;
-    std::string error_;
+    std::string error_, warning_;
 };
 
 // --record: every chunk the transport hands the firmware, at the run's time. A write failure
@@ -88,6 +90,8 @@ class LinkRecordReplay {
     void before_tick(std::uint64_t tick);
     // After a tick: what was recorded reaches the file.
     void after_tick();
+    // A bad line of the replay found during the run; else empty.
+    const std::string& replay_error() const;
     // The end of the run: warns of chunks never replayed; false when the recording failed.
     bool finish(std::uint64_t ticks, std::ostream& err);
 

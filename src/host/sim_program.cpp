@@ -5,6 +5,7 @@
 #include <cstring>
 #include <ostream>
 
+#include "host/bounded_read.h"
 #include "host/host_run.h"
 #include "host/link_recording.h"
 #include "host/path_roles.h"
@@ -66,8 +67,9 @@ int run_program(const std::vector<std::string>& args, std::ostream& out, std::os
         err << "orbis-sim: " << error << "\n";
         return kExitUsage;
     }
-    // Checked whole before the run; the host loads it again as it starts.
-    if (!options.replay.empty() && !check_replay_file(options.replay, err, error)) {
+    // A file is read through before the run, then again as it goes; a pipe only as it goes.
+    if (!options.replay.empty() && !reads_once(options.replay) &&
+        !check_replay_file(options.replay, err, error)) {
         err << "orbis-sim: " << error << "\n";
         return kExitUsage;
     }

@@ -76,8 +76,7 @@ TEST(HostFiles, InputsAreReadWithinTheirLimits) {
     const Case cases[] = {
         {{"--sim-feed-file", "/dev/zero"},
          kExitFailure,
-         "orbis-sim: --sim-feed-file: feed recording /dev/zero is larger than 64 MiB, the "
-         "limit\n"},
+         "orbis-sim: --sim-feed-file: /dev/zero:1: line longer than 64 KiB\n"},
         {{"--sim-feed-file", dir.file("")},
          kExitFailure,
          "orbis-sim: --sim-feed-file: cannot read feed recording " + dir.file("") +
@@ -86,7 +85,7 @@ TEST(HostFiles, InputsAreReadWithinTheirLimits) {
          kExitUsage,
          "orbis-sim: script /dev/zero is larger than 16 MiB, the limit\n"},
         {{"--replay", "/dev/zero"},
-         kExitUsage,
+         kExitFailure,
          "orbis-sim: --replay: /dev/zero:1: line longer than 64 KiB\n"},
     };
     for (const Case& c : cases) {
@@ -98,6 +97,26 @@ TEST(HostFiles, InputsAreReadWithinTheirLimits) {
         // Well within the limit and what a run takes anyway.
         EXPECT_LT(r.max_rss_kb, 600 * 1024) << c.message;
     }
+}
+
+// A pipe is read once, as the run goes: a recording or a feed through one is taken whole, and
+// its bad line stops the run at its tick.
+TEST(HostFiles, RecordingsThroughAPipeAreReadAsTheRunGoes) {
+    const std::string sim = ORBIS_SIM_BINARY;
+    ChildResult r = run_shell("printf '0 7E\\n20 7E 00 81\\n' | " + sim +
+                              " --headless --ticks 20 --replay /dev/stdin --stats");
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(Json::parse(r.out).at("link").at("bytes"), 4) << r.out;
+    r = run_shell("printf '0 XATTA,1,2,3\\n30 XATTA,1,2,3\\n' | " + sim +
+                  " --headless --ticks 20 --sim-feed-file /dev/stdin --stats");
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(Json::parse(r.out).at("sim_feed").at("attitude"), 2) << r.out;
+    r = run_shell("printf '0 XATTA,1,2,3\\n40 soon\\nlater\\n' | " + sim +
+                  " --headless --ticks 20 --sim-feed-file /dev/stdin --stats");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err,
+              "orbis-sim: --sim-feed-file: /dev/stdin:3: 'later' is not a time in "
+              "milliseconds\n");
 }
 
 // A recording cut short by its writer replays up to its last whole line, with a warning.
