@@ -83,7 +83,10 @@ LinkRecordReplay::LinkRecordReplay(const HostOptions& options, SimSession& sessi
     : options_(options), session_(session), wall_clock_(ticks_in_real_time(options)) {}
 
 LinkRecordReplay::~LinkRecordReplay() {
-    if (recorder_) session_.link().set_tap(nullptr);
+    if (!recorder_) return;
+    session_.link().set_tap(nullptr);
+    // A run that failed before its end keeps what it recorded, as a full disk does.
+    recorder_->finish();
 }
 
 std::string LinkRecordReplay::transport_name() const {

@@ -218,11 +218,6 @@ std::string recording_line(std::uint64_t ms, const std::uint8_t* data, std::size
     return line;
 }
 
-RecordingWriter::~RecordingWriter() {
-    std::string error;
-    if (!finished_ && !to_stdout_ && file_.is_open()) finish(error);
-}
-
 bool RecordingWriter::open(const std::string& path, std::string& error) {
     path_ = path;
     to_stdout_ = path == "-";

@@ -96,8 +96,9 @@ std::string recording_line(std::uint64_t ms, const std::uint8_t* data, std::size
 // what was recorded up to then stays replayable.
 class RecordingWriter {
   public:
+    // A writer dropped before finish() leaves the target as it was.
     RecordingWriter() = default;
-    ~RecordingWriter();
+    ~RecordingWriter() = default;
     RecordingWriter(const RecordingWriter&) = delete;
     RecordingWriter& operator=(const RecordingWriter&) = delete;
 
