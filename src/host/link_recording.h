@@ -93,12 +93,11 @@ std::string recording_line(std::uint64_t ms, const std::uint8_t* data, std::size
 // Writes a recording to a file or standard output ("-"), keeping its first failure: after it
 // nothing more is written. A file is written beside its target and takes its place at finish();
 // when a write failed (a full disk), the lines flushed before the failure take its place, so
-// what was recorded up to then stays replayable.
+// what was recorded up to then stays replayable. A writer dropped before finish() leaves the
+// target as it was.
 class RecordingWriter {
   public:
-    // A writer dropped before finish() leaves the target as it was.
     RecordingWriter() = default;
-    ~RecordingWriter() = default;
     RecordingWriter(const RecordingWriter&) = delete;
     RecordingWriter& operator=(const RecordingWriter&) = delete;
 
@@ -114,7 +113,6 @@ class RecordingWriter {
     // the reason; the lines flushed before it are kept) or the file could not be put in place
     // (`error` says why; the old content stays).
     bool finish(std::string& error);
-    bool finished() const { return finished_; }
     bool failed() const { return failed_; }
     int error() const { return error_; }
     const std::string& path() const { return path_; }
