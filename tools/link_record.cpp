@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "host/link_recording.h"
+#include "host/same_file.h"
 #include "link_commands.h"
 #include "link_io.h"
 #include "pcap.h"
@@ -132,7 +133,7 @@ bool parse_record(const std::vector<std::string>& args, RecordOptions& o, int& s
         status = usage_error(kRecordCommand, "--udp-bind ADDR:PORT is required");
         return false;
     }
-    if (o.pcap && *o.pcap == o.output) {
+    if (o.pcap && names_same_file(*o.pcap, o.output)) {
         status = usage_error(kRecordCommand, "--pcap and -o name the same file");
         return false;
     }

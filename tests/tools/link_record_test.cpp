@@ -185,6 +185,7 @@ TEST(LinkRecordCommand, BadArgumentsAndRecordings) {
     TempDir dir;
     write_text(dir.file("bad.txt"), "# header\n100 7E\n100 7E0\n");
     write_text(dir.file("ok.txt"), "0 7E\n");
+    std::filesystem::create_symlink(dir.file("ok.txt"), dir.file("ok-link"));
     const std::string free = "127.0.0.1:" + std::to_string(free_port());
     struct Case {
         std::string args;
@@ -198,6 +199,9 @@ TEST(LinkRecordCommand, BadArgumentsAndRecordings) {
         {"record --udp-bind 127.0.0.1:4000 --duration 0", 2, "--duration needs a valid value"},
         {"record --udp-bind 127.0.0.1:4000 --duration", 2, "--duration needs a valid value"},
         {"record --udp-bind 127.0.0.1:4000 stray", 2, "unexpected argument stray"},
+        {"record --udp-bind 127.0.0.1:4000 -o " + dir.file("ok.txt") + " --pcap " +
+             dir.file("ok-link"),
+         2, "--pcap and -o name the same file"},
         {"record --udp-bind " + free + " -o " + dir.file("no/r.txt") + " --duration 0.01", 1,
          "cannot write " + dir.file("no/r.txt")},
         {"replay", 2, "no recording named"},
