@@ -59,7 +59,7 @@ inline bool finite_within(float v, float limit) {
 
 // Control byte: bit 0 a state-sync partner on the link (the status goes out every second),
 // bit 1 the demo stays on, bits 2-4 the milliseconds between lines (x 50). Then lines, each one
-// sentence; at most 64 lines and 5 seconds of ticks.
+// sentence, at most 64; a tick after every sixteenth and at the end.
 inline void fuzz_feed(const std::uint8_t* data, std::size_t size) {
     if (size < 1) return;
     FeedSession& f = fuzz_feed_session();
@@ -74,20 +74,21 @@ inline void fuzz_feed(const std::uint8_t* data, std::size_t size) {
     const std::uint64_t step_ms = 50u * ((control >> 2) & 7);
     std::string_view rest(reinterpret_cast<const char*>(data + 1), size - 1);
     constexpr int kMaxLines = 64;
-    constexpr int kTicksPerLine = 4;
     for (int line = 0; line < kMaxLines && !rest.empty(); ++line) {
         const std::size_t end = rest.find('\n');
         f.feed.deliver(session, rest.substr(0, end), f.now_ms);
         rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
         f.now_ms += step_ms;
-        for (int t = 0; t < kTicksPerLine; ++t)
-            session.tick();
+        // The status each line, a whole tick (and its frame) now and then.
+        in.link_messages.send_status();
+        if (line % 16 == 15) session.tick();
         const SimValues& v = session.hardware().values();
         require(finite_within(v.turn_rate, 360.0f));
         require(finite_within(v.roll, 180.0f) && finite_within(v.pitch, 90.0f));
         require(std::isfinite(v.tas) && std::isfinite(v.ias) && std::isfinite(v.vertical_speed));
         require(finite_within(session.hardware().hw_heading(), 1e6f));
     }
+    session.tick();
     in.link_messages.send_status();
     in.link_messages.send_foreflight_ahrs();
     in.link_messages.send_baro();

@@ -119,11 +119,10 @@ inline SyncPair& fuzz_sync_pair() {
 
 // Values at and beyond the ends of what each field can mean.
 inline constexpr std::int64_t kSyncExtremes[] = {
-    0,          1,          -1,         99,        100,       359,        360,
-    361,        3000,       3001,       -3000,     -3001,     3100,       25000,
-    25100,      -100,       0x7FFF,     0x8000,    0x8168,    0xFFFE,     0xFFFF,
-    2794,       2809,       2810,       3101,      9999,      99999900,   2147483600,
-    INT32_MAX,  INT32_MIN,  -32768,     255,       254,       7,          3,
+    0,          1,         -1,        99,     100,   359,   360,  361,    3000,
+    3001,       -3000,     -3001,     3100,   25000, 25100, -100, 0x7FFF, 0x8000,
+    0x8168,     0xFFFE,    0xFFFF,    2794,   2809,  2810,  3101, 9999,   99999900,
+    2147483600, INT32_MAX, INT32_MIN, -32768, 255,   254,   7,    3,
 };
 
 // Reads the input's bytes in order; past the end everything is zero.
@@ -237,6 +236,17 @@ inline void pilot_change(SyncUnit& u, std::uint8_t which, std::int8_t detents) {
     }
 }
 
+// A second of the link without composing frames (the fuzzer's time goes to the messages): five
+// reader passes with the alerter after each, then the once-a-second work and the sends.
+inline void one_second(SyncUnit& u) {
+    Instrument& in = *u.in;
+    for (int pass = 0; pass < 5; ++pass) {
+        in.link_reader.link_reader();
+        in.air_instruments.alt_vs_frame();
+    }
+    in.cadence.tick_1s();
+}
+
 // What each unit holds and would send stays within what its fields can mean.
 inline void require_sync_ranges(SyncUnit& u) {
     Instrument& in = *u.in;
@@ -261,7 +271,7 @@ inline void require_sync_ranges(SyncUnit& u) {
 
 // Control byte: bit 0 a hub (each unit hears itself too), bits 1-2 the baro units of unit 1.
 // Then steps, an opcode byte each: 0 random values to a unit, 1 extreme values, 2 a request,
-// 3 a pilot's change, 4 ticks with the messages flowing, 5 a unit's own message brought back
+// 3 a pilot's change, 4 seconds with the messages flowing, 5 a unit's own message brought back
 // to it (it must change nothing), 6 the enabled items.
 inline void fuzz_sync(const std::uint8_t* data, std::size_t size) {
     if (size < 1) return;
@@ -271,8 +281,8 @@ inline void fuzz_sync(const std::uint8_t* data, std::size_t size) {
     pair.reset((control & 1) != 0);
     pair.unit[1].in->settings.settings_set(CFG_BARO_UNITS, (control >> 1) & 3);
     constexpr int kMaxSteps = 64;
-    constexpr int kMaxTicks = 400;
-    int ticks = 0;
+    constexpr int kMaxSeconds = 30;
+    int seconds = 0;
     for (int step = 0; step < kMaxSteps && input.more(); ++step) {
         const std::uint8_t op = input.byte();
         SyncUnit& u = pair.unit[(op >> 7) & 1];
@@ -292,11 +302,10 @@ inline void fuzz_sync(const std::uint8_t* data, std::size_t size) {
                 break;
             }
             case 4: {
-                const int n = 1 + input.byte() % 60;
-                for (int t = 0; t < n && ticks < kMaxTicks; ++t, ++ticks) {
-                    pair.unit[0].in->cadence.run_tick(pair.unit[0].sink);
-                    pair.unit[1].in->cadence.run_tick(pair.unit[1].sink);
-                }
+                const int n = 1 + input.byte() % 8;
+                for (int t = 0; t < n && seconds < kMaxSeconds; ++t, ++seconds)
+                    for (SyncUnit& each : pair.unit)
+                        one_second(each);
                 break;
             }
             case 5: {
@@ -317,6 +326,11 @@ inline void fuzz_sync(const std::uint8_t* data, std::size_t size) {
         }
         require_sync_ranges(pair.unit[0]);
         require_sync_ranges(pair.unit[1]);
+    }
+    // One whole tick each, so that the pages draw what the units now hold.
+    for (SyncUnit& each : pair.unit) {
+        each.in->cadence.run_tick(each.sink);
+        require_sync_ranges(each);
     }
 }
 

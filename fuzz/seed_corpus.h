@@ -414,17 +414,18 @@ class SeedBuilder {
     // units, the pilot's changes, seconds passing, a unit's own message brought back.
     void sync() {
         const Bytes steps = {
-            3,   0x00, 0x01,                          // bug, 1 detent
-            3,   0x01, 0x05,                          // baro, 5 detents
-            0x83, 0x02, 0xFB,                         // unit 1: altitude, -5
-            4,   50,                                  // a second
-            1,   0xFF, 0x03, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10,  // extremes
-            0x81, 0xFF, 0x03, 29, 28, 27, 26, 25, 24, 23, 22, 21, 20,
-            0,   0xFF, 0x03, 0x67, 0x01, 0x00, 0x80, 0x01, 0x00, 0x00, 0x00, 0x80,
-            0x18, 0xFC, 0x07, 0x03, 0xF9, 0x0A, 0x0F, 0x27, 0x69, 0x01,  // random
-            2,   0x82,                                // requests
-            5,   0x85,                                // own messages back
-            6,   0x00, 0x00, 2, 4, 10,
+            3,    0x00, 0x01,  // bug, 1 detent
+            3,    0x01, 0x05,  // baro, 5 detents
+            0x83, 0x02, 0xFB,  // unit 1: altitude, -5
+            4,    50,          // a second
+            1,    0xFF, 0x03, 0,    1,    2,    3,    4,    5,    6,    7,    8,
+            9,    10,  // extremes
+            0x81, 0xFF, 0x03, 29,   28,   27,   26,   25,   24,   23,   22,   21,
+            20,   0,    0xFF, 0x03, 0x67, 0x01, 0x00, 0x80, 0x01, 0x00, 0x00, 0x00,
+            0x80, 0x18, 0xFC, 0x07, 0x03, 0xF9, 0x0A, 0x0F, 0x27, 0x69, 0x01,  // random
+            2,    0x82,                                                        // requests
+            5,    0x85,                                                        // own messages back
+            6,    0x00, 0x00, 2,    4,    10,
         };
         for (std::uint8_t control : {0, 1, 2, 5}) {
             Bytes s = {control};
