@@ -135,6 +135,17 @@ class SeedBuilder {
         StateSyncValues change{0x3FF, 123, 0x8000 | 45, 1, 8500, -500, 2, 1, 2992, 15, 270};
         m.push_back(message([&](std::uint8_t* b) { return build_state_sync(b, request); }));
         m.push_back(message([&](std::uint8_t* b) { return build_state_sync(b, change); }));
+        StateSyncValues hostile;  // every value beyond what it is stored into
+        hostile.change_mask = 0x3FF;
+        hostile.heading_bug = 361;
+        hostile.obs = 0x7FFF;
+        hostile.selected_altitude = INT32_MIN;
+        hostile.selected_vs = INT16_MIN;
+        hostile.autopilot_mode = 7;
+        hostile.cdi_source = 3;
+        hostile.baro = 3101;
+        hostile.dg_heading = 0xFFFE;
+        m.push_back(message([&](std::uint8_t* b) { return build_state_sync(b, hostile); }));
         StatusValues status{};
         status.roll_valid = status.pitch_valid = status.heading_valid = true;
         m.push_back(message([&](std::uint8_t* b) { return build_status(b, status); }));
