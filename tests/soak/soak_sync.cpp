@@ -30,12 +30,16 @@ Bytes framed(const std::uint8_t* msg, std::size_t n) {
     return Bytes(frame.begin(), frame.begin() + static_cast<long>(length));
 }
 
-// What the link carries, in datagrams no longer than a UDP one.
+// What the link carries, in datagrams no longer than a UDP one. A line end and a flag go first:
+// the random peer's bytes often leave the reader inside a text line (begun by a stray '$', ended
+// only by a CR LF) or inside a frame, whose end would otherwise take this opening flag.
 void deliver(SimSession& session, const Bytes& bytes) {
-    for (std::size_t at = 0; at < bytes.size(); at += LinkTransport::kMaxDatagram) {
-        const std::size_t n = std::min(LinkTransport::kMaxDatagram, bytes.size() - at);
-        session.link().deliver_datagram(Bytes(bytes.begin() + static_cast<long>(at),
-                                              bytes.begin() + static_cast<long>(at + n)));
+    Bytes all = {'\r', '\n', kFrameFlag};
+    all.insert(all.end(), bytes.begin(), bytes.end());
+    for (std::size_t at = 0; at < all.size(); at += LinkTransport::kMaxDatagram) {
+        const std::size_t n = std::min(LinkTransport::kMaxDatagram, all.size() - at);
+        session.link().deliver_datagram(
+            Bytes(all.begin() + static_cast<long>(at), all.begin() + static_cast<long>(at + n)));
     }
 }
 
@@ -128,13 +132,32 @@ void SyncPartner::before_tick(Random& rng, SimSession& session) {
         counts_.echoed_bytes += from_unit.size();
     }
     if (rng.chance_ppm(10000)) partner_pilot(rng);
-    in_->cadence.run_tick(sink_);
+    partner_tick(session.ticks());
     if (!end_.written.empty()) {
         deliver(session, end_.written);
         end_.written.clear();
     }
     if (rng.chance_ppm(20000)) random_sync(rng, session);
     if (rng.chance_ppm(50000)) random_sentence(rng, session);
+}
+
+// The partner's link and selections as its ticks run them, without composing frames (which
+// would double the soak's time): a reader pass and the alerter every 200 ms, the once-a-second
+// work every second, and a whole tick, frame included, once a minute.
+void SyncPartner::partner_tick(std::uint64_t tick) {
+    constexpr std::uint64_t kTicksPer200ms = 10;
+    constexpr std::uint64_t kTicksPerSecond = 50;
+    constexpr std::uint64_t kTicksPerMinute = 3000;
+    Instrument& in = *in_;
+    if (tick % kTicksPerMinute == 0) {
+        in.cadence.run_tick(sink_);
+        return;
+    }
+    if (tick % kTicksPer200ms == 0) {
+        in.link_reader.link_reader();
+        in.air_instruments.alt_vs_frame();
+    }
+    if (tick % kTicksPerSecond == 0) in.cadence.tick_1s();
 }
 
 // One of the partner pilot's selections, closed as its editor closes.

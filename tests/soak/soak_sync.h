@@ -81,6 +81,7 @@ class SyncPartner {
         DisplaySurface surface_{};
     };
 
+    void partner_tick(std::uint64_t tick);
     void partner_pilot(Random& rng);
     void random_sync(Random& rng, SimSession& session);
     void random_sentence(Random& rng, SimSession& session);
