@@ -3,7 +3,6 @@
 #include <atomic>
 #include <cerrno>
 #include <chrono>
-#include <cstdio>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <regex>
@@ -78,12 +77,7 @@ TEST(LinkHost, AUnitSendingToItselfTakesNoneOfItsOwnState) {
     request.heading_bug = 0xFFFF;
     Bytes msg(kStateSyncLength);
     build_state_sync(msg.data(), request);
-    std::string hex;
-    for (const std::uint8_t b : framed(msg)) {
-        char two[3];
-        std::snprintf(two, sizeof two, "%02X", b);
-        hex += two;
-    }
+    const std::string hex = hex_digits(framed(msg));
     const std::string script = dir.file("s.txt");
     std::ofstream(script) << "0 setting 6 0\n0 setting 56 2\n0 setting 84 2\n0 setting 83 0x1FF\n"
                           << "10 link " << hex << "\n";
