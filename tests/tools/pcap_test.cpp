@@ -139,9 +139,11 @@ TEST(Pcap, ReadsEveryCommonCaptureForm) {
         ng.insert(ng.end(), padded - frame.size(), 0);
         le(ng, 32 + padded, 4);
     };
+    // Linux cooked header: packet type, link type 772 (loopback), address length 6, protocol.
     const auto cooked = [](const Bytes& ip) {
-        Bytes f = {0, 0, 3, 4, 0, 6, 0, 0, 0, 0, 0, 0, 0, 0, 0x08, 0x00};
-        f.insert(f.end(), ip.begin(), ip.end());
+        Bytes f(16 + ip.size(), 0);
+        f[2] = 3, f[3] = 4, f[5] = 6, f[14] = 0x08;
+        std::copy(ip.begin(), ip.end(), f.begin() + 16);
         return f;
     };
     Bytes tcp = ip_packet(not_udp);
@@ -209,16 +211,6 @@ TEST(Pcap, DamagedCapturesStopWithTheirReason) {
     }
 }
 
-std::string hex_of(const Bytes& bytes) {
-    static const char* const kDigits = "0123456789ABCDEF";
-    std::string text;
-    for (const std::uint8_t b : bytes) {
-        text += kDigits[b >> 4];
-        text += kDigits[b & 15];
-    }
-    return text;
-}
-
 nlohmann::json read_json(const std::string& path) {
     std::ifstream f(path);
     return nlohmann::json::parse(f, nullptr, false);
@@ -229,9 +221,9 @@ TEST(Pcap, RecordingThroughACaptureAndBackReplaysTheSame) {
     TempDir dir;
     {
         std::ofstream s(dir.file("live.txt"));
-        s << "0 setting 6 0\n0 link " << hex_of(report_frame(MSG_OWNSHIP_REP, 0xC0FFEE, "OWN"))
-          << "\n30 link " << hex_of(report_frame(MSG_TRAFFIC_REP, 0xA0A0A0, "ALPHA"))
-          << "\n120 link " << hex_of(report_frame(MSG_TRAFFIC_REP, 0xB0B0B0, "BRAVO")) << "\n";
+        s << "0 setting 6 0\n0 link " << hex_digits(report_frame(MSG_OWNSHIP_REP, 0xC0FFEE, "OWN"))
+          << "\n30 link " << hex_digits(report_frame(MSG_TRAFFIC_REP, 0xA0A0A0, "ALPHA"))
+          << "\n120 link " << hex_digits(report_frame(MSG_TRAFFIC_REP, 0xB0B0B0, "BRAVO")) << "\n";
         std::ofstream(dir.file("base.txt")) << "0 setting 6 0\n";
     }
     const SimRun live = run_sim({"--headless", "--ticks", "200", "--script", dir.file("live.txt"),
