@@ -173,7 +173,7 @@ int run_headless(const HostOptions& options, const Script& script, std::ostream&
         err << "orbis-sim: " << error << "\n";
         return kExitFailure;
     }
-    if (!run.done())
+    if (!run.done() && !stop_seen && !session.time().may_tick())
         err << "orbis-sim: paused at tick " << session.ticks()
             << " with no window to resume it: the run ends there\n";
     return run.finish(out, err);

@@ -141,7 +141,7 @@ def check(state, last):
     near("latitude", ownship["latitude"], latitude, 1e-4)
     near("longitude", ownship["longitude"], longitude, 1e-4)
     near("altitude (ft)", flight["altitude"], altitude_m / 0.3048, 1.0)
-    near("track", ownship["track"], track, 1.0)
+    near("track", ownship["track"], track, 1.5)  # a report's track has steps of 1.4 degrees
     if flight["demo"]:
         problems.append("the demo did not step aside (airspeed %s)" % flight["ias"])
     return problems

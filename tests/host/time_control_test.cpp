@@ -169,6 +169,19 @@ TEST(TimeControlRun, AHeadlessPauseEndsTheRunAfterItsSteps) {
     }
 }
 
+// A run stopped from outside (a signal) is not a paused one, and does not say so.
+TEST(TimeControlRun, AStoppedRunIsNotReportedAsPaused) {
+    HostOptions options;
+    std::string error;
+    ASSERT_TRUE(parse_options({"--headless", "--ticks", "100", "--stats"}, options, error))
+        << error;
+    int calls = 0;
+    std::ostringstream out, err;
+    EXPECT_EQ(run_headless(options, Script{}, out, err, [&] { return ++calls > 10; }), kExitOk);
+    EXPECT_EQ(err.str(), "");
+    EXPECT_LT(Json::parse(out.str()).at("ticks").get<int>(), 100);
+}
+
 TEST(TimeControlRun, SpeedOptionAndScriptErrors) {
     struct Case {
         std::vector<std::string> args;
