@@ -39,6 +39,10 @@ int run_orbis_sim(const std::vector<std::string>& args, std::ostream& out, std::
         out << usage_text();
         return kExitOk;
     }
+    if (options.version) {
+        out << version_text();
+        return kExitOk;
+    }
     if (options.list_ports) return run_list_ports(out, err);
     if (!check_output_paths(options, error)) {
         err << "orbis-sim: " << error << "\n";

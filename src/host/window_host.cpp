@@ -18,6 +18,7 @@
 #include "host/key_map.h"
 #include "host/link_host.h"
 #include "host/link_monitor.h"
+#include "host/program_name.h"
 #include "host/screenshot_key.h"
 #include "host/tick_schedule.h"
 
@@ -25,8 +26,6 @@ namespace orbis {
 namespace {
 
 using Clock = TickSchedule::Clock;
-
-constexpr const char* kWindowTitle = "Korvanta ORBIS Simulator";
 
 // SIGINT, SIGTERM and SIGUSR1 stay blocked while the window runs and are collected by polling
 // between ticks, so no handler and no process-wide flag are needed. The poll runs at least once
@@ -94,7 +93,7 @@ class Window {
   public:
     bool open(int scale, std::string& error) {
         scale_ = scale;
-        window_.reset(SDL_CreateWindow(kWindowTitle, SDL_WINDOWPOS_UNDEFINED,
+        window_.reset(SDL_CreateWindow(kProgramTitle, SDL_WINDOWPOS_UNDEFINED,
                                        SDL_WINDOWPOS_UNDEFINED, kWindowWidth * scale,
                                        kWindowHeight * scale, SDL_WINDOW_SHOWN));
         if (!window_) return fail("cannot open the window", error);
@@ -319,7 +318,7 @@ class WindowLoop {
         LinkTransport& link = session_.link();
         if (!link.udp().is_open() && !link.serial().is_open() && c.bytes == 0) return;
         const std::string title =
-            std::string(kWindowTitle) + " - " + link_monitor_text(c, monitor_.rate());
+            std::string(kProgramTitle) + " - " + link_monitor_text(c, monitor_.rate());
         if (title == title_) return;
         title_ = title;
         SDL_SetWindowTitle(window_.sdl_window(), title_.c_str());
