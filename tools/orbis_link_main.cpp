@@ -21,7 +21,7 @@ constexpr const Command* kCommands[] = {
 
 void overview(std::FILE* to) {
     std::fputs(
-        "usage: orbis-link COMMAND [ARGS]\n"
+        "Usage: orbis-link COMMAND [ARGS]\n"
         "Runs the instrument's GDL 90 and ADS-B decoders on outside data and prints\n"
         "JSON lines, and generates GDL 90 traffic: the link tool of the\n",
         to);
