@@ -21,6 +21,7 @@
 #include "host/program_name.h"
 #include "host/screenshot_key.h"
 #include "host/tick_schedule.h"
+#include "host/window_scale.h"
 
 namespace orbis {
 namespace {
@@ -91,6 +92,7 @@ int unscale(int v, int scale) {
 // one copy per frame, no GPU or GL emulation to keep busy.
 class Window {
   public:
+    // Opens at `scale`, or at the largest smaller one that fits the screen.
     bool open(int scale, std::string& error) {
         scale_ = scale;
         window_.reset(SDL_CreateWindow(kProgramTitle, SDL_WINDOWPOS_UNDEFINED,
@@ -159,6 +161,14 @@ class Window {
 
     int scale() const { return scale_; }
     SDL_Window* sdl_window() const { return window_.get(); }
+
+    // The largest scale whose window fits the usable area of the screen it is on.
+    int largest_scale() const {
+        SDL_Rect area{0, 0, 0, 0};
+        const int index = window_ ? SDL_GetWindowDisplayIndex(window_.get()) : 0;
+        if (SDL_GetDisplayUsableBounds(index < 0 ? 0 : index, &area) != 0) area = {0, 0, 0, 0};
+        return fitting_scale(kMaxScale, area.w, area.h);
+    }
 
     WindowStats stats() const {
         WindowStats s{scale_, 0, 0};
@@ -378,7 +388,7 @@ class WindowLoop {
     }
 
     void rescale(int scale) {
-        if (scale < 1 || scale > kMaxScale) return;
+        if (scale < 1 || scale > window_.largest_scale()) return;
         window_.set_scale(scale);
         state.repaint = true;
     }
@@ -444,7 +454,12 @@ int run_window(const HostOptions& options, const Script& script, std::ostream& o
                "use --headless to run without one\n";
         return kExitFailure;
     }
-    if (!window.open(options.scale, error)) {
+    // A window taller than the screen would hide the knob and buttons.
+    const int scale = std::min(options.scale, window.largest_scale());
+    if (scale < options.scale)
+        err << "orbis-sim: --scale " << options.scale << " does not fit the screen: scale " << scale
+            << "\n";
+    if (!window.open(scale, error)) {
         err << "orbis-sim: " << error << "\n";
         return kExitFailure;
     }
