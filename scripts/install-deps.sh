@@ -8,7 +8,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev libzbar-dev
   clang-format xvfb xauth desktop-file-utils x11-utils
   clang libclang-rt-14-dev
-  dpkg-dev file help2man lintian man-db
+  dpkg-dev file help2man lintian man-db python3
 )
 
 bash "$(dirname "$0")/apt-install.sh" "${packages[@]}"
