@@ -1,9 +1,15 @@
 // orbis-doc-tables: the tables a script can use, as Markdown for the guide's reference chapter
 // (scripts/make-reference.sh): the `hw NAME` values, the settings with their menu items and the
-// keys of --state.
+// keys of --state. `annotate` puts the numbered call-outs on the guide's pictures
+// (scripts/make-doc-pictures.sh).
 #include <cstdio>
+#include <fstream>
+#include <sstream>
 #include <string>
 
+#include "gfx/fonts.h"
+#include "gfx/primitives.h"
+#include "host/png_io.h"
 #include "host/state_json.h"
 #include "hw/sim_values.h"
 #include "menus/menu_catalogue.h"
@@ -93,11 +99,83 @@ void print_settings() {
     }
 }
 
+// One call-out: a numbered disc at (x, y) with a line to the point it names at (to_x, to_y).
+struct Callout {
+    int number, to_x, to_y, x, y;
+};
+
+constexpr Pixel kCalloutFill = 0xFFFFD800;
+constexpr Pixel kCalloutEdge = 0xFF101010;
+constexpr int kCalloutRadius = 11;
+
+void draw_callout(HostImage& img, const Fonts& fonts, const Callout& c) {
+    Pixel* px = img.px.data();
+    const auto line = [&](float dx, float dy) {
+        gfx_line_aa(px, img.width, img.height, static_cast<float>(c.x) + dx,
+                    static_cast<float>(c.y) + dy, static_cast<float>(c.to_x) + dx,
+                    static_cast<float>(c.to_y) + dy, kCalloutFill);
+    };
+    // A dark line under a light one, so the leader shows on sky, ground and bezel alike.
+    gfx_line_aa(px, img.width, img.height, static_cast<float>(c.x), static_cast<float>(c.y) + 1,
+                static_cast<float>(c.to_x), static_cast<float>(c.to_y) + 1, kCalloutEdge);
+    line(0, 0);
+    line(0.5f, 0);
+    gfx_fill_disc(px, img.width, img.height, c.to_x, c.to_y, 3, kCalloutEdge);
+    gfx_fill_disc(px, img.width, img.height, c.to_x, c.to_y, 2, kCalloutFill);
+    gfx_fill_disc(px, img.width, img.height, c.x, c.y, kCalloutRadius + 1, kCalloutEdge);
+    gfx_fill_disc(px, img.width, img.height, c.x, c.y, kCalloutRadius, kCalloutFill);
+    const int font = fonts.font_for_size(17);
+    const std::string text = std::to_string(c.number);
+    fonts.font_draw_text_centred(px, img.width, img.height, font, c.x,
+                                 c.y - fonts.font(font).height / 2 + 3, kCalloutEdge, text.c_str());
+}
+
+// annotate IN OUT CALLOUTS: the call-outs of CALLOUTS ("N TO_X TO_Y X Y" a line, window
+// pixels; '#' comments and a "from" line aside) drawn on IN, written to OUT.
+int annotate(const std::string& in, const std::string& out, const std::string& callouts) {
+    HostImage img;
+    std::string error;
+    if (!png_read_file(in, img, error)) {
+        std::fprintf(stderr, "orbis-doc-tables: %s\n", error.c_str());
+        return 1;
+    }
+    std::ifstream file(callouts);
+    if (!file) {
+        std::fprintf(stderr, "orbis-doc-tables: cannot read %s\n", callouts.c_str());
+        return 1;
+    }
+    const Settings settings;
+    const Fonts fonts(settings);
+    std::string line;
+    for (int n = 1; std::getline(file, line); ++n) {
+        if (line.empty() || line[0] == '#' || line.rfind("from ", 0) == 0) continue;
+        std::istringstream words(line);
+        Callout c{};
+        if (!(words >> c.number >> c.to_x >> c.to_y >> c.x >> c.y)) {
+            std::fprintf(stderr, "orbis-doc-tables: %s:%d: not 'N TO_X TO_Y X Y'\n",
+                         callouts.c_str(), n);
+            return 1;
+        }
+        draw_callout(img, fonts, c);
+    }
+    if (!png_write_file(out, img, PngChannels::kRgb, error)) {
+        std::fprintf(stderr, "orbis-doc-tables: %s\n", error.c_str());
+        return 1;
+    }
+    return 0;
+}
+
 }  // namespace
 }  // namespace orbis
 
 int main(int argc, char** argv) {
-    const std::string what = argc == 2 ? argv[1] : "";
+    const std::string what = argc >= 2 ? argv[1] : "";
+    if (what == "annotate" && argc == 5) return orbis::annotate(argv[2], argv[3], argv[4]);
+    if (argc != 2) {
+        std::fputs("usage: orbis-doc-tables hw|settings|state-keys|annotate IN OUT CALLOUTS\n",
+                   stderr);
+        return 2;
+    }
     if (what == "hw") {
         orbis::print_hw_values();
     } else if (what == "settings") {
@@ -106,7 +184,8 @@ int main(int argc, char** argv) {
         for (const orbis::StateSection& s : orbis::state_sections())
             std::puts(s.key);
     } else {
-        std::fputs("usage: orbis-doc-tables hw|settings|state-keys\n", stderr);
+        std::fputs("usage: orbis-doc-tables hw|settings|state-keys|annotate IN OUT CALLOUTS\n",
+                   stderr);
         return 2;
     }
     return std::fflush(stdout) == 0 && !std::ferror(stdout) ? 0 : 1;
