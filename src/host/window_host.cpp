@@ -73,14 +73,17 @@ class SdlVideo {
     bool ok_;
 };
 
+bool invisible_driver() {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    return driver != nullptr &&
+           (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
+}
+
 // SDL falls back to an invisible video driver when there is no display; a window nobody can
 // see is a failure, unless that driver was asked for by name (SDL_VIDEODRIVER).
 bool on_a_display() {
-    const char* driver = SDL_GetCurrentVideoDriver();
-    if (driver == nullptr) return false;
-    const bool invisible =
-        std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0;
-    return !invisible || std::getenv("SDL_VIDEODRIVER") != nullptr;
+    if (SDL_GetCurrentVideoDriver() == nullptr) return false;
+    return !invisible_driver() || std::getenv("SDL_VIDEODRIVER") != nullptr;
 }
 
 // Window coordinates back to picture coordinates (rounding down, also left of the window).
@@ -162,8 +165,10 @@ class Window {
     int scale() const { return scale_; }
     SDL_Window* sdl_window() const { return window_.get(); }
 
-    // The largest scale whose window fits the usable area of the screen it is on.
+    // The largest scale whose window fits the usable area of the screen it is on; any scale on
+    // an invisible driver asked for by name, whose "screen" nobody sees.
     int largest_scale() const {
+        if (invisible_driver()) return kMaxScale;
         SDL_Rect area{0, 0, 0, 0};
         const int index = window_ ? SDL_GetWindowDisplayIndex(window_.get()) : 0;
         if (SDL_GetDisplayUsableBounds(index < 0 ? 0 : index, &area) != 0) area = {0, 0, 0, 0};

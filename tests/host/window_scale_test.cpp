@@ -14,10 +14,9 @@ TEST(WindowScale, LargestScaleThatFitsTheScreenWithItsTitleBar) {
         {2, 1920, 1040, 1},  // nor its usable area under a panel
         {4, 3840, 2160, 3},  // 4K: 1875 lines and the title bar
         {4, 3840, 2539, 3},  // one line short of scale 4 with its title bar
-        {4, 3840, 2540, 4},
-        {2, 3840, 2160, 2},  // never above what was asked
-        {3, 800, 600, 1},    // too small even for scale 1: still 1
-        {4, 0, 0, 4},        // screen unknown: as asked
+        {4, 3840, 2540, 4},   {2, 3840, 2160, 2},  // never above what was asked
+        {3, 800, 600, 1},                          // too small even for scale 1: still 1
+        {4, 0, 0, 4},                              // screen unknown: as asked
         {9, 0, 0, kMaxScale},
     };
     for (const Case& c : kCases)
