@@ -11,7 +11,7 @@ trap 'rm -rf "$work"' EXIT
 # orbis-link's commands each have their own help: one section of the page.
 {
   echo "[COMMANDS]"
-  for c in decode adsb magvar send record replay; do
+  for c in $("$link" --help | awk '/^Commands:/ { on = 1; next } on && /^  [a-z]/ { print $1 } on && /^$/ { on = 0 }'); do
     echo ".SS $c"
     echo ".nf"
     "$link" "$c" --help | sed 's/\\/\\\\/g; s/^\./\\\&./; s/^'"'"'/\\\&'"'"'/'

@@ -50,7 +50,9 @@ for option in $("$build/orbis-sim" --help | sed -n 's/^  \(--[a-z-]*\).*/\1/p');
   grep -q -- "$option" <<<"$sim_page" || fail "orbis-sim.1 lacks $option"
 done
 link_page="$(MANWIDTH=200 man -l "$work/root/usr/share/man/man1/orbis-link.1.gz" 2>/dev/null | col -b)"
-for command in decode adsb magvar send record replay; do
+commands="$("$build/orbis-link" --help | awk '/^Commands:/ { on = 1; next } on && /^  [a-z]/ { print $1 } on && /^$/ { on = 0 }')"
+[ -n "$commands" ] || fail "orbis-link --help lists no commands"
+for command in $commands; do
   grep -q "usage: orbis-link $command" <<<"$link_page" || fail "orbis-link.1 lacks the $command command"
 done
 
