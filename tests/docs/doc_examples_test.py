@@ -35,6 +35,8 @@ NOT_RUN = [
     (r"(--udp|/dev/udp|--sim-feed( |$)|--sim-feed-bind| record )",
      "a network peer (the link tests)"),
     (r"--serial|--list-ports", "a serial device (the serial tests)"),
+    (r"^tcpdump", "a packet analyser"),
+    (r"import \S+\.pcapng?\b", "a capture made by another program (the pcap tests)"),
 ]
 # Lines that make a whole block depend on what runs beside it.
 BACKGROUND = re.compile(r"&\s*$|&\s+\w+=|\$!|wait %|socat ")
