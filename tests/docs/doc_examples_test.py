@@ -247,6 +247,12 @@ def main():
     folders = {}
     for page in pages:
         folders[page] = chapter(page, skipped)
+    # The README's top: its first block is the two set-up commands, and CI runs the second.
+    top = [re.sub(r"\s+#.*$", "", l) for l in blocks(pages[0])[0][1]]
+    if top != ["bash scripts/run-sim.sh", "bash scripts/run-tests.sh"]:
+        fail("README.md", f"the first block is not the two set-up commands: {top}")
+    elif "bash scripts/run-tests.sh" not in open(os.path.join(ROOT, ".ci/run")).read():
+        fail(".ci/run", "does not run the README's test command")
     # The README's first run writes the picture at its top.
     first = os.path.join(folders[pages[0]], "first-run.png")
     if not os.path.exists(first):
