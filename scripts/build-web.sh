@@ -138,7 +138,7 @@ if [ ! -f "$deps/zlib/.unpacked" ] || [ ! -f "$deps/libpng/.unpacked" ] ||
     fetch_source libpng1.6 libpng16-16 libpng
     fetch_source qr-code-generator libqrcodegen1 qrcodegen
   }
-  step "fetching the Debian sources of zlib, libpng and qrcodegen" "" fetch_all
+  step "fetching the Debian sources of zlib, libpng and qrcodegen" "seconds to a minute" fetch_all
 fi
 
 need_tools emcmake em++
@@ -149,7 +149,7 @@ if [ ! -f "$build/CMakeCache.txt" ]; then
   emcmake cmake -S "$root" -B "$build" "${generator[@]}" -DCMAKE_BUILD_TYPE=Release \
     -DORBIS_BUILD_TESTS=OFF "-DORBIS_WEB_DEPS_DIR=$deps" >/dev/null
 fi
-step "building the page with Emscripten" "" \
+step "building the page with Emscripten" "the first time about a minute and a half on 15 cores" \
   cmake --build "$build" --target orbis-web -j "$(nproc)"
 
 mkdir -p "$out"
