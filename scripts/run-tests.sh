@@ -17,4 +17,4 @@ jobs="$(nproc)"
 cmake --preset debug >/dev/null
 step "building the debug preset with $jobs jobs" "the first time about 4 minutes on 8 cores, then seconds" \
   cmake --build --preset debug -j "$jobs"
-step "running every test" "about a minute" ctest --preset debug -j "$jobs"
+step "running every test" "two to four minutes" ctest --preset debug -j "$jobs"
