@@ -404,6 +404,7 @@ std::string usage_text() {
         "  --record FILE      write every chunk the bridge link receives (datagram, serial\n"
         "                     read, script datagram) to FILE, one line each with its time\n"
         "                     in ms: by ticks of 20 ms headless, else by the wall clock\n"
+        "                     (times --speed, standing still while paused)\n"
         "  --replay FILE      feed a recording into the bridge link at its times, in place\n"
         "                     of --udp or --serial (by ticks: deterministic headless)\n"
         "  --replay-speed X   replay X times as fast (0.001 to 1000, default 1)\n"
