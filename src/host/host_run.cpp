@@ -25,6 +25,7 @@ HostRun::HostRun(const HostOptions& options, const Script& script, SimSession& s
 
 bool HostRun::start(std::string& error) {
     if (!link_tape_.start(error)) return false;
+    if (keeper_ != nullptr) keeper_->attach(session_);
     session_.start();
     if (!session_.sim_feed().open(options_.sim_feed, error)) return false;
     session_.sim_feed().poll(session_, 0);
@@ -41,6 +42,7 @@ bool HostRun::tick(std::string& error) {
     link_tape_.after_tick();
     session_.link().upkeep(session_.ticks(), link_report_);
     session_.sim_feed().poll(session_, session_.ticks() * kTickMs);
+    if (keeper_ != nullptr) keeper_->after_tick(settings_report_);
     return player_.apply_due(session_, session_.ticks(), error);
 }
 
@@ -51,6 +53,7 @@ int HostRun::finish(std::ostream& out, std::ostream& err, const WindowStats* win
             << ")\n";
     }
     const bool recorded = link_tape_.finish(session_.ticks(), err);
+    const bool kept = save_settings(err);
     std::string error;
     if (!options_.screenshot.empty() &&
         !write_window_picture(session_, options_.screenshot, error)) {
@@ -76,7 +79,13 @@ int HostRun::finish(std::ostream& out, std::ostream& err, const WindowStats* win
         return kExitFailure;
     }
     if (options_.stats) out << stats_json(session_, window) << "\n" << std::flush;
-    return recorded ? kExitOk : kExitFailure;
+    return recorded && kept ? kExitOk : kExitFailure;
+}
+
+bool HostRun::save_settings(std::ostream& err) {
+    return keeper_ == nullptr || keeper_->finish([&err](const std::string& message) {
+        err << "orbis-sim: " << message << "\n";
+    });
 }
 
 std::string stats_json(SimSession& session, const WindowStats* window) {
@@ -124,7 +133,7 @@ bool run_realtime_ticks(HostRun& run, std::string& error) {
 }  // namespace
 
 int run_headless(const HostOptions& options, const Script& script, std::ostream& out,
-                 std::ostream& err) {
+                 std::ostream& err, SettingsKeeper* keeper) {
     BezelLoader assets;
     std::string error;
     SimSession session(assets);
@@ -133,6 +142,7 @@ int run_headless(const HostOptions& options, const Script& script, std::ostream&
         err << "orbis-sim: " << message << "\n";
     };
     run.set_link_report(report);
+    run.keep_settings(keeper, report);
     bool ok = run.start(error);
     open_link_transport(options.link, session, report);
     if (ok && ticks_in_real_time(options)) {
@@ -143,6 +153,7 @@ int run_headless(const HostOptions& options, const Script& script, std::ostream&
     }
     if (!ok) {
         err << "orbis-sim: " << error << "\n";
+        run.save_settings(err);
         return kExitFailure;
     }
     return run.finish(out, err);

@@ -29,6 +29,9 @@ struct HostOptions {
     std::string record;       // empty: none; else a recording of what the link receives
     std::string replay;       // empty: none; else a recording fed into the link
     double replay_speed = 1.0;
+    std::string settings;         // empty: none; else the file the configuration is kept in
+    bool print_settings = false;  // print every setting with its value, default and range
+    bool reset_settings = false;  // start from the defaults and write them to the file
 };
 
 // The ticks keep real time: always in the window; headless with a link, a live feed or

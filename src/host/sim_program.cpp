@@ -6,6 +6,7 @@
 #include "host/host_run.h"
 #include "host/link_recording.h"
 #include "host/serial_ports.h"
+#include "host/settings_file_store.h"
 #include "host/window_host.h"
 
 namespace orbis {
@@ -26,6 +27,18 @@ bool check_replay_file(const std::string& path, std::string& error) {
     return false;
 }
 
+// --settings, --reset-settings: the file locked and read before anything runs.
+bool open_settings(const HostOptions& options, SettingsFileStore& store, SettingsKeeper& keeper,
+                   std::ostream& err, std::string& error) {
+    if (options.settings.empty()) return true;
+    if (!store.open(options.settings, error) || !keeper.load(options.reset_settings, error))
+        return false;
+    if (options.reset_settings)
+        keeper.save(
+            [&err](const std::string& message) { err << "orbis-sim: " << message << "\n"; });
+    return true;
+}
+
 }  // namespace
 
 int run_orbis_sim(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
@@ -40,6 +53,17 @@ int run_orbis_sim(const std::vector<std::string>& args, std::ostream& out, std::
         return kExitOk;
     }
     if (options.list_ports) return run_list_ports(out, err);
+    SettingsFileStore store;
+    SettingsKeeper keeper(store);
+    if (!open_settings(options, store, keeper, err, error)) {
+        err << "orbis-sim: " << error << "\n";
+        return kExitUsage;
+    }
+    if (options.print_settings) {
+        out << print_settings_table(keeper.config());
+        return kExitOk;
+    }
+    SettingsKeeper* kept = options.settings.empty() ? nullptr : &keeper;
     if (!check_output_paths(options, error)) {
         err << "orbis-sim: " << error << "\n";
         return kExitUsage;
@@ -54,8 +78,8 @@ int run_orbis_sim(const std::vector<std::string>& args, std::ostream& out, std::
         err << "orbis-sim: " << error << "\n";
         return kExitUsage;
     }
-    if (options.headless) return run_headless(options, script, out, err);
-    return run_window(options, script, out, err);
+    if (options.headless) return run_headless(options, script, out, err, kept);
+    return run_window(options, script, out, err, kept);
 }
 
 }  // namespace orbis

@@ -147,6 +147,7 @@ void Fields::fields_save() {
     for (int w = 0; w < kLayoutWords; ++w) {
         if (in_.settings.layout_get(w) != tables_[w]) in_.settings.layout_set(w, tables_[w]);
     }
+    in_.settings.settings_persist();
 }
 
 int Fields::profile(int unit_function) const {
