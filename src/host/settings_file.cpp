@@ -174,7 +174,9 @@ bool parse_float(std::string_view text, float& out) {
 bool parse_header(std::string_view line, const std::string& file, SettingsParse& out) {
     const std::string expected =
         std::string(kSettingsHeader) + " " + std::to_string(kSettingsFormatVersion);
-    const std::string_view t = trim(line);
+    std::string_view t = line;
+    if (const std::size_t hash = t.find('#'); hash != t.npos) t = t.substr(0, hash);
+    t = trim(t);
     long long version = 0;
     if (t.substr(0, kSettingsHeader.size()) == kSettingsHeader &&
         t.size() > kSettingsHeader.size() + 1 && t[kSettingsHeader.size()] == ' ' &&
@@ -350,7 +352,11 @@ bool parse_settings(std::string_view text, const std::string& file, SettingsPars
             out.error = file + ":" + std::to_string(number) + ": a NUL byte: the file is corrupt";
             return false;
         }
-        if (number == 1 ? !parse_header(line, file, out) : !parser.line(number, line)) return false;
+        if (number == 1 ? !parse_header(line, file, out) : !parser.line(number, line)) {
+            if (nl == text.npos)
+                out.error += " (the last line has no line feed: the file may be cut short)";
+            return false;
+        }
     }
     return parser.finish(number);
 }
