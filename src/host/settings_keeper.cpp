@@ -101,13 +101,15 @@ std::string print_settings_table(const KeptConfiguration& c) {
     const KeptConfiguration d = default_configuration();
     std::string out;
     char line[192];
-    std::snprintf(line, sizeof line, "%-12s %4s  %-36s %12s %12s  %s\n", "TABLE", "NUM", "NAME",
-                  "VALUE", "DEFAULT", "RANGE");
+    const char* format = "%-12s %4s  %-36s %12s %12s  %s\n";
+    std::snprintf(line, sizeof line, format, "TABLE", "NUM", "NAME", "VALUE", "DEFAULT", "RANGE");
     out += line;
     for (const SettingsEntry& e : settings_entries()) {
-        std::snprintf(line, sizeof line, "%-12s %4d  %-36s %12s %12s  %s\n", kind_label(e.kind),
-                      e.index, e.name.c_str(), entry_value_text(c, e).c_str(),
-                      entry_value_text(d, e).c_str(), entry_range_text(e).c_str());
+        const bool numbered = e.kind != EntryKind::kBaroInhg && e.kind != EntryKind::kBaroHpa;
+        std::snprintf(line, sizeof line, format, kind_label(e.kind),
+                      numbered ? std::to_string(e.index).c_str() : "-", e.name.c_str(),
+                      entry_value_text(c, e).c_str(), entry_value_text(d, e).c_str(),
+                      entry_range_text(e).c_str());
         out += line;
     }
     return out;
