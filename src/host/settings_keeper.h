@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <utility>
 
 #include "host/settings_file.h"
 
@@ -23,6 +24,40 @@ class SettingsStorage {
     virtual bool write(const std::string& text, std::string& error) = 0;
     // The name messages give (the file's path).
     virtual const std::string& name() const = 0;
+};
+
+// A settings text held in memory for a host that stores it itself (the web page's local
+// storage): what the keeper wrote waits here until the host takes it.
+class MemorySettingsStorage final : public SettingsStorage {
+  public:
+    // `text` null: nothing kept yet.
+    MemorySettingsStorage(std::string name, const std::string* text)
+        : name_(std::move(name)), exists_(text != nullptr), text_(text ? *text : std::string()) {}
+
+    bool read(std::string& text, bool& exists, std::string&) override {
+        exists = exists_;
+        text = text_;
+        return true;
+    }
+    bool write(const std::string& text, std::string&) override {
+        exists_ = fresh_ = true;
+        text_ = text;
+        return true;
+    }
+    const std::string& name() const override { return name_; }
+    // The text written since the last take; false when there is none.
+    bool take(std::string& text) {
+        if (!fresh_) return false;
+        fresh_ = false;
+        text = text_;
+        return true;
+    }
+
+  private:
+    std::string name_;
+    bool exists_;
+    std::string text_;
+    bool fresh_ = false;
 };
 
 // The configuration of a run kept in a storage: read and checked before the run, laid over
