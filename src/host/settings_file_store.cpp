@@ -39,7 +39,7 @@ SettingsFileStore::~SettingsFileStore() {
     if (lock_fd_ >= 0) ::close(lock_fd_);
 }
 
-bool SettingsFileStore::open(const std::string& path, std::string& error) {
+bool SettingsFileStore::open(const std::string& path, bool lock, std::string& error) {
     path_ = path;
     std::error_code ec;
     const fs::path p(path);
@@ -52,6 +52,7 @@ bool SettingsFileStore::open(const std::string& path, std::string& error) {
         error = "--settings: directory " + dir.string() + " does not exist";
         return false;
     }
+    if (!lock) return true;
     lock_fd_ = open_lock(path, lock_path_for(path));
     if (lock_fd_ < 0) return true;  // neither a lock file nor the file: nothing to guard yet
     if (::flock(lock_fd_, LOCK_EX | LOCK_NB) != 0) {

@@ -17,9 +17,10 @@ class SettingsFileStore final : public SettingsStorage {
     SettingsFileStore(const SettingsFileStore&) = delete;
     SettingsFileStore& operator=(const SettingsFileStore&) = delete;
 
-    // Takes the lock. False with the message when the directory is missing, the path is a
-    // directory or another simulator holds the lock.
-    bool open(const std::string& path, std::string& error);
+    // Takes the lock unless only reading (`lock` false: the file is replaced whole by its
+    // writer, so a reader sees the old or the new text). False with the message when the
+    // directory is missing, the path is a directory or another simulator holds the lock.
+    bool open(const std::string& path, bool lock, std::string& error);
 
     bool read(std::string& text, bool& exists, std::string& error) override;
     bool write(const std::string& text, std::string& error) override;

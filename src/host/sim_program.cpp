@@ -31,7 +31,9 @@ bool check_replay_file(const std::string& path, std::string& error) {
 bool open_settings(const HostOptions& options, SettingsFileStore& store, SettingsKeeper& keeper,
                    std::ostream& err, std::string& error) {
     if (options.settings.empty()) return true;
-    if (!store.open(options.settings, error) || !keeper.load(options.reset_settings, error))
+    // Printing only reads: it may look at the file of a simulator that is running.
+    const bool lock = !options.print_settings || options.reset_settings;
+    if (!store.open(options.settings, lock, error) || !keeper.load(options.reset_settings, error))
         return false;
     if (options.reset_settings)
         keeper.save(

@@ -221,12 +221,14 @@ TEST(SettingsRun, ASecondSimulatorOnTheSameFileIsRefused) {
     {
         SettingsFileStore holder;
         std::string error;
-        ASSERT_TRUE(holder.open(file, error)) << error;
+        ASSERT_TRUE(holder.open(file, true, error)) << error;
         SimRun second = run_sim({"--headless", "--settings", file, "--ticks", "5"});
         EXPECT_EQ(second.status, 2);
         EXPECT_NE(second.err.find("is in use by another orbis-sim"), std::string::npos)
             << second.err;
         EXPECT_TRUE(dir.files() == std::vector<std::string>{"s.txt.lock"}) << "nothing written";
+        EXPECT_EQ(run_sim({"--settings", file, "--print-settings"}).status, 0) << "only reads";
+        EXPECT_EQ(run_sim({"--settings", file, "--print-settings", "--reset-settings"}).status, 2);
     }
     // Released with its holder; one killed with SIGKILL leaves no stale lock either.
     SimRun after = run_sim({"--headless", "--settings", file, "--ticks", "5"});
