@@ -13,6 +13,7 @@
 #include "fuzz_harness.h"
 #include "fuzz_kestrel.h"
 #include "fuzz_script.h"
+#include "fuzz_settings.h"
 #include "seed_corpus.h"
 #include "seed_vectors.h"
 
@@ -24,9 +25,10 @@ using Body = void (*)(const std::uint8_t*, std::size_t);
 
 const std::map<std::string, Body>& bodies() {
     static const std::map<std::string, Body> m = {
-        {"frames", fuzz::fuzz_frames}, {"kestrel", fuzz::fuzz_kestrel},
-        {"nmea", fuzz::fuzz_nmea},     {"1090", fuzz::fuzz_1090},
-        {"uat", fuzz::fuzz_uat},       {"script", fuzz::fuzz_script},
+        {"frames", fuzz::fuzz_frames},     {"kestrel", fuzz::fuzz_kestrel},
+        {"nmea", fuzz::fuzz_nmea},         {"1090", fuzz::fuzz_1090},
+        {"uat", fuzz::fuzz_uat},           {"script", fuzz::fuzz_script},
+        {"settings", fuzz::fuzz_settings},
     };
     return m;
 }
