@@ -5,6 +5,7 @@
 #include "host/state_json.h"
 
 namespace orbis {
+
 nlohmann::ordered_json state_settings(const Instrument& in) {
     nlohmann::ordered_json list = nlohmann::ordered_json::array();
     for (int id = 0; id < kSettingCount; ++id) {
