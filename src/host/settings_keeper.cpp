@@ -40,7 +40,11 @@ void SettingsKeeper::attach(SimSession& session) {
 
 KeptConfiguration SettingsKeeper::capture() const {
     KeptConfiguration c;
-    c.tables = session_->instrument().settings.tables();
+    const Instrument& in = session_->instrument();
+    c.tables = in.settings.tables();
+    // A run that ends during a compass calibration keeps the pilot's "SPD ASST", not the 0
+    // the calibration holds it at.
+    c.tables.settings[CFG_SPD_ASST] = in.mag.speed_assist_kept();
     const AltimeterSetting& baro = session_->hardware().altimeter();
     c.baro_inhg100 = baro.setting_inhg100;
     c.baro_hpa = baro.setting_hpa;

@@ -21,6 +21,7 @@
 
 #include "host/settings_file.h"
 #include "host/settings_file_store.h"
+#include "host/settings_keeper.h"
 #include "support/sim_run.h"
 #include "support/spawned_child.h"
 #include "support/temp_dir.h"
@@ -316,6 +317,29 @@ TEST(SettingsRun, AFullDiskKeepsTheOldFileAndTheRunGoingAndSaysSoOnce) {
     EXPECT_NE(report.find("File too large"), std::string::npos) << report;
     EXPECT_EQ(slurp(file), old);
     EXPECT_EQ(dir.files().size(), 3u) << "the file, its lock and the script: no temporary left";
+}
+
+TEST(SettingsRun, ARunEndingDuringACompassCalibrationKeepsThePilotsSpeedAssist) {
+    BezelAssets assets;
+    std::string error;
+    ASSERT_TRUE(load_bezel_assets(assets, error)) << error;
+    const std::string kept = "orbis-settings 1\nCFG_SPD_ASST = 1\nend\n";
+    MemorySettingsStorage storage("settings", &kept);
+    SettingsKeeper keeper(storage);
+    ASSERT_TRUE(keeper.load(false, error)) << error;
+    SimSession session(assets);
+    keeper.attach(session);
+    session.start();
+    Instrument& in = session.instrument();
+    in.mag.mag_cal_start();
+    session.tick();
+    ASSERT_EQ(in.settings.settings_get(CFG_SPD_ASST), 0) << "held by the calibration";
+    in.settings.settings_set(CFG_UI_STYLE, UI_STYLE_EFIS);
+    ASSERT_TRUE(keeper.finish([](const std::string&) {}));
+    std::string text;
+    ASSERT_TRUE(storage.take(text));
+    EXPECT_NE(text.find("\nCFG_UI_STYLE = 1\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("\nCFG_SPD_ASST = 1\n"), std::string::npos) << text;
 }
 
 }  // namespace
