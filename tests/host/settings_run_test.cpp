@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <chrono>
 #include <csignal>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <nlohmann/json.hpp>
@@ -242,6 +243,28 @@ TEST(SettingsRun, ASecondSimulatorOnTheSameFileIsRefused) {
     killed.wait();
     SimRun last = run_sim({"--headless", "--settings", file, "--ticks", "5"});
     EXPECT_EQ(last.status, 0) << last.err;
+}
+
+// A settings file reached through a link: the link stays, the file it names is rewritten, and
+// the lock sits beside that file, where a simulator given the file's own name looks for it.
+TEST(SettingsRun, ALinkedFileIsRewrittenAndLockedWhereItIs) {
+    TempDir dir;
+    std::filesystem::create_directory(dir.file("real"));
+    const std::string real = dir.file("real/s.txt");
+    const std::string link = dir.file("s.txt");
+    write_text(real, "orbis-settings 1\nCFG_UI_STYLE = 1\nend\n");
+    std::filesystem::create_symlink(real, link);
+    {
+        SettingsFileStore holder;
+        std::string error;
+        ASSERT_TRUE(holder.open(link, true, error)) << error;
+        EXPECT_TRUE(std::filesystem::exists(real + ".lock"));
+        EXPECT_EQ(run_sim({"--headless", "--settings", real, "--ticks", "5"}).status, 2);
+    }
+    SimRun r = run_sim({"--headless", "--settings", link, "--reset-settings", "--ticks", "5"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_TRUE(std::filesystem::is_symlink(link));
+    EXPECT_EQ(slurp(real), format_settings(default_configuration()));
 }
 
 // The altimeter setting stepped and the mode closed, over and over: a write after every cycle.
