@@ -89,6 +89,18 @@ std::string installation_script(int& ticks) {
     return s.text();
 }
 
+// Polls until `done` holds, for at most 30 s (a loaded machine starts a sanitized binary
+// slowly); false when it never did.
+template <typename Done>
+bool wait_for(Done done) {
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > limit) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return true;
+}
+
 nlohmann::json state_of(const std::string& path) {
     std::ifstream in(path);
     return nlohmann::json::parse(in);
@@ -235,9 +247,12 @@ TEST(SettingsRun, ASecondSimulatorOnTheSameFileIsRefused) {
     // Released with its holder; one killed with SIGKILL leaves no stale lock either.
     SimRun after = run_sim({"--headless", "--settings", file, "--ticks", "5"});
     EXPECT_EQ(after.status, 0) << after.err;
-    SpawnedChild killed({ORBIS_SIM_BINARY, "--headless", "--realtime", "--settings", file});
+    // Its first tick's state shows that it runs, and so holds the lock.
+    write_text(dir.file("started.script"), "1 state " + dir.file("started.json") + "\n");
+    SpawnedChild killed({ORBIS_SIM_BINARY, "--headless", "--realtime", "--settings", file,
+                         "--script", dir.file("started.script")});
     ASSERT_TRUE(killed.started());
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    ASSERT_TRUE(wait_for([&] { return std::filesystem::exists(dir.file("started.json")); }));
     EXPECT_EQ(run_sim({"--headless", "--settings", file, "--ticks", "5"}).status, 2);
     killed.signal(SIGKILL);
     killed.wait();
@@ -284,16 +299,18 @@ TEST(SettingsRun, SigkillInALoopOfWritesAlwaysLeavesAFileThatLoads) {
     const std::string file = dir.file("s.txt");
     write_text(dir.file("busy.script"), busy_writer_script());
     std::mt19937 rng(28);
-    std::uniform_int_distribution<int> delay_ms(150, 900);
+    std::uniform_int_distribution<int> delay_us(0, 200000);
     int saw_changes = 0;
     for (int round = 0; round < 12; ++round) {
+        const std::string before = slurp(file);
         SpawnedChild sim({ORBIS_SIM_BINARY, "--headless", "--settings", file, "--script",
                           dir.file("busy.script"), "--ticks", "16100"});
         ASSERT_TRUE(sim.started());
-        std::this_thread::sleep_for(std::chrono::milliseconds(delay_ms(rng)));
+        // Once it writes, at any moment of its writes.
+        ASSERT_TRUE(wait_for([&] { return slurp(file) != before; })) << "round " << round;
+        std::this_thread::sleep_for(std::chrono::microseconds(delay_us(rng)));
         sim.signal(SIGKILL);
         EXPECT_EQ(sim.wait(), -1) << "the run ended before the kill";
-        if (!std::filesystem::exists(file)) continue;  // killed before its first write
         SettingsParse parse;
         EXPECT_TRUE(parse_settings(slurp(file), file, parse))
             << "round " << round << ": " << parse.error;
