@@ -83,7 +83,12 @@ bool SettingsFileStore::read(std::string& text, bool& exists, std::string& error
     return true;
 }
 
+// A file its owner made read-only is not replaced (a rename over it would be allowed).
 bool SettingsFileStore::write(const std::string& text, std::string& error) {
+    if (::access(path_.c_str(), F_OK) == 0 && ::access(path_.c_str(), W_OK) != 0) {
+        error = "cannot write " + path_ + ": the file is not writable";
+        return false;
+    }
     return write_file_atomically(path_, text, error);
 }
 

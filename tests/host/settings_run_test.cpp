@@ -282,6 +282,24 @@ TEST(SettingsRun, ALinkedFileIsRewrittenAndLockedWhereItIs) {
     EXPECT_EQ(slurp(real), format_settings(default_configuration()));
 }
 
+// Permissions do not stop root, so this only means something for other users.
+TEST(SettingsRun, AReadOnlyFileIsReadAndNotReplaced) {
+    if (geteuid() == 0) GTEST_SKIP() << "root writes everywhere";
+    TempDir dir;
+    const std::string file = dir.file("s.txt");
+    const std::string old = "orbis-settings 1\nCFG_UI_STYLE = 1\nend\n";
+    write_text(file, old);
+    std::filesystem::permissions(file, std::filesystem::perms::owner_read);
+    write_text(dir.file("change.script"),
+               "0 setting 6 0\n5 press left\n6 release left\n"
+               "10 cw\n11 cw 3\n12 press knob\n13 release knob\n");
+    SimRun r = run_sim(
+        {"--headless", "--settings", file, "--script", dir.file("change.script"), "--ticks", "30"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("the file is not writable"), std::string::npos) << r.err;
+    EXPECT_EQ(slurp(file), old);
+}
+
 // The altimeter setting stepped and the mode closed, over and over: a write after every cycle.
 std::string busy_writer_script() {
     std::string text = "0 setting 6 0\n5 press left\n6 release left\n";
