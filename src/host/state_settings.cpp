@@ -5,22 +5,6 @@
 #include "host/state_json.h"
 
 namespace orbis {
-namespace {
-
-// Ids without a row of the table have no name (null).
-const char* setting_name(int id) {
-    switch (id) {
-#define ORBIS_SETTING_NAME(id, name, def, reset) \
-    case id:                                     \
-        return #name;
-        ORBIS_SETTINGS(ORBIS_SETTING_NAME)
-#undef ORBIS_SETTING_NAME
-        default:
-            return nullptr;
-    }
-}
-
-}  // namespace
 
 nlohmann::ordered_json state_settings(const Instrument& in) {
     nlohmann::ordered_json list = nlohmann::ordered_json::array();

@@ -434,7 +434,7 @@ bool take_signals(PolledSignals& signals, WindowLoop& loop) {
 }  // namespace
 
 int run_window(const HostOptions& options, const Script& script, std::ostream& out,
-               std::ostream& err) {
+               std::ostream& err, SettingsKeeper* keeper) {
     // Blocked before the decoding and SDL start any thread, so every thread inherits the mask.
     // SIGINT and SIGTERM end the run, SIGUSR1 prints the link counters; the poll runs at least
     // once per tick, since the event wait never sleeps beyond the next tick.
@@ -471,9 +471,11 @@ int run_window(const HostOptions& options, const Script& script, std::ostream& o
     SimSession session(assets);
     HostRun run(options, script, session);
     // A message box would hold the ticks until dismissed.
-    run.set_link_report([&err](const std::string& message) {
+    const auto report = [&err](const std::string& message) {
         err << "orbis-sim: " << message << "\n" << std::flush;
-    });
+    };
+    run.set_link_report(report);
+    run.keep_settings(keeper, report);
     WindowLoop loop(window, session, out, err);
     QueuedInput input(window);
     session.set_input_route(&input);
@@ -504,6 +506,7 @@ int run_window(const HostOptions& options, const Script& script, std::ostream& o
     session.set_input_route(nullptr);
     if (!ok) {
         err << "orbis-sim: " << error << "\n";
+        run.save_settings(err);
         return kExitFailure;
     }
     const WindowStats stats = window.stats();

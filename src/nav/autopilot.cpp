@@ -148,6 +148,7 @@ void Autopilot::ap_source_changed() {
 void Autopilot::write_mode(int mode) {
     mode_ = mode;
     in_.settings.settings_set(CFG_AP_STATE, mode);
+    in_.settings.settings_persist();
 }
 
 bool Autopilot::flight_bag_source() const {

@@ -212,6 +212,13 @@ void Magnetometer::restore_speed_assist() {
         in_.settings.settings_set(CFG_SPD_ASST, saved);
 }
 
+int Magnetometer::speed_assist_kept() const {
+    const bool held =
+        state_ == MAG_CAL_START || state_ == MAG_CAL_COLLECTING || state_ == MAG_CAL_COMPUTING;
+    if (!held) return in_.settings.settings_get(CFG_SPD_ASST);
+    return saved_speed_assist_ == 0 || saved_speed_assist_ == 1 ? saved_speed_assist_ : 1;
+}
+
 int Magnetometer::mag_cal_progress() const {
     const int by_time = (kSwingSteps - swing_time_) * 100 / kSwingSteps;
     int by_turns = (kSwingCircles * 100 - swing_circles_ * 100) / 4;

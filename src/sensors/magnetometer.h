@@ -69,6 +69,8 @@ class Magnetometer {
     int mag_cal_progress() const;
     // "SPD ASST" back to its saved value (a saved value outside 0..1 reads 1), when it differs.
     void restore_speed_assist();
+    // "SPD ASST" as the pilot set it: the saved value while a calibration holds it at 0.
+    int speed_assist_kept() const;
 
     // Twelve-point: the next record becomes current and collects its samples.
     void mag_rose_next();

@@ -113,6 +113,12 @@ bool Dispatcher::ui_idle() const {
     return true;
 }
 
+void Dispatcher::commit_on_close() {
+    const bool idle = ui_idle();
+    if (idle && !was_idle_) in_.settings.settings_persist();
+    was_idle_ = idle;
+}
+
 bool Dispatcher::on_transponder_page() const {
     const int u = unit_function_cache_;
     if (u < 0 || u > UF_CDI || kTransponderSet[u] < 0) return false;
@@ -391,6 +397,7 @@ void Dispatcher::unit_function_change() {
     unit_function_cache_ = u;
     in_.settings.settings_set(CFG_FIELD_SET, in_.fields.profile(u));
     in_.settings.settings_set(CFG_UNIT_FUNCTION, u);
+    in_.settings.settings_persist();
 }
 
 int Dispatcher::stage_modal_chain(int e) {

@@ -78,6 +78,10 @@ class Dispatcher {
     void dispatch_event();
     // No mode, menu or editor is open.
     bool ui_idle() const;
+    // After every pass's dispatch: when the last open mode, menu or editor has closed (by an
+    // event, the inactivity time-out or a cancel), what it changed is committed through the
+    // settings store's persistence hook.
+    void commit_on_close();
     // The registered mode is open.
     bool mode_open(ModeId id) const { return modes_[id] != nullptr && modes_[id]->mode_active(); }
     // The data-field set in use is the transponder page of the unit function.
@@ -138,6 +142,7 @@ class Dispatcher {
     int menu_install_ = 0;
     int menu_started_ = 0;
     int unit_function_cache_ = 0;
+    bool was_idle_ = true;
 };
 
 }  // namespace orbis

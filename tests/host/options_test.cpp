@@ -138,6 +138,9 @@ const BadArgs kBadArgs[] = {
     {{"--replay", "r.txt", "--udp", "10.0.0.1:4000"}, "--replay replaces the link transport"},
     {{"--serial", "/dev/ttyUSB0", "--baud", "9600", "--replay", "r.txt"}, "--serial"},
     {{"--replay", "r.txt", "--record", "r.txt"}, "same file"},
+    {{"--settings="}, "--settings"},
+    {{"--reset-settings"}, "--reset-settings needs --settings"},
+    {{"--print-settings=1"}, "--print-settings"},
 };
 
 TEST(Options, BadArgumentsNameTheProblem) {

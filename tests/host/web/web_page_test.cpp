@@ -257,6 +257,15 @@ TEST_F(WebPage, LivePageStarts) {
     EXPECT_EQ(pre_text(dom, "error"), "");
 }
 
+// Asked to keep its settings, the live page starts from the defaults when the local storage
+// holds none yet.
+TEST_F(WebPage, LivePageWithSettingsStarts) {
+    TempDir dir;
+    const std::string dom = page_at("index.html?settings=test", dir);
+    EXPECT_EQ(body_state(dom), "live") << "page error: " << pre_text(dom, "error");
+    EXPECT_EQ(pre_text(dom, "error"), "");
+}
+
 // A script the headless host refuses is refused by the page with the same message.
 TEST_F(WebPage, BadScriptIsReportedOnThePage) {
     TempDir dir;
