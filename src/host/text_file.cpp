@@ -1,24 +1,14 @@
 #include "host/text_file.h"
 
-#include <cerrno>
 #include <cstdio>
 #include <cstring>
+
+#include "host/atomic_file.h"
 
 namespace orbis {
 
 bool write_text_file(const std::string& path, const std::string& text, std::string& error) {
-    std::FILE* f = std::fopen(path.c_str(), "wb");
-    if (f == nullptr) {
-        error = "cannot write " + path + ": " + std::strerror(errno);
-        return false;
-    }
-    const bool written = std::fwrite(text.data(), 1, text.size(), f) == text.size();
-    const bool closed = std::fclose(f) == 0;
-    if (!written || !closed) {
-        error = "cannot write " + path;
-        return false;
-    }
-    return true;
+    return write_file_atomically(path, text, error);
 }
 
 std::string json_text(const char* text, std::size_t length) {

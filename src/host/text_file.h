@@ -5,7 +5,8 @@
 
 namespace orbis {
 
-// Writes the whole text to the file, replacing it; false with a message on failure.
+// Writes the whole text to the file, replacing it only once all of it is written (the old
+// content stays on failure); false with the system's reason.
 bool write_text_file(const std::string& path, const std::string& text, std::string& error);
 
 // A firmware text (bytes) as a UTF-8 JSON string value: bytes above 0x7F are read as Latin-1,

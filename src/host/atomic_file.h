@@ -1,0 +1,44 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdio>
+#include <string>
+#include <string_view>
+
+namespace orbis {
+
+// An output file written whole or not at all: the bytes go to a temporary file beside the
+// target, which replaces the target only on commit, after being flushed to disk. A write that
+// fails, a run that ends early or a crash leaves the previous content as it was.
+class AtomicFile {
+  public:
+    AtomicFile() = default;
+    ~AtomicFile();
+    AtomicFile(const AtomicFile&) = delete;
+    AtomicFile& operator=(const AtomicFile&) = delete;
+
+    // Creates the temporary file for PATH (a symbolic link is followed to the file it names).
+    bool open(const std::string& path, std::string& error);
+    bool is_open() const { return file_ != nullptr; }
+    // The temporary file's stream, for writers that print; null when not open.
+    std::FILE* stream() const { return file_; }
+    // False once any write has failed; the failure is reported by commit().
+    bool write(const void* data, std::size_t size);
+    bool write(std::string_view text) { return write(text.data(), text.size()); }
+    // Flushes, syncs and renames the temporary file over the target.
+    bool commit(std::string& error);
+    // Removes the temporary file, leaving the target untouched.
+    void discard();
+    const std::string& target() const { return target_; }
+
+  private:
+    std::string target_;
+    std::string temp_;
+    std::FILE* file_ = nullptr;
+    int write_errno_ = 0;
+};
+
+// The whole of BYTES written to PATH through an AtomicFile; false with the system's reason.
+bool write_file_atomically(const std::string& path, std::string_view bytes, std::string& error);
+
+}  // namespace orbis
