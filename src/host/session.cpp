@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/instrument.h"
 #include "host/png_io.h"
 
 namespace orbis {
@@ -23,6 +24,20 @@ SimSession::SimSession(BezelLoader& loader)
 void SimSession::attach_link() {
     in_->link_reader.attach_source(&link_);
     in_->link.attach_writer(&link_);
+}
+
+void SimSession::start() {
+    in_->cadence.start_up(presenter_);
+}
+
+void SimSession::tick() {
+    in_->cadence.run_tick(presenter_);
+    mouse_.after_tick(sim_.latches());
+    keys_.after_tick(sim_.latches());
+}
+
+std::uint64_t SimSession::ticks() const {
+    return in_->cadence.ticks();
 }
 
 SimSession::~SimSession() {

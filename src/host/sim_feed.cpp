@@ -15,6 +15,7 @@
 #include <sstream>
 
 #include "common/angles.h"
+#include "core/instrument.h"
 #include "host/script.h"
 #include "host/session.h"
 #include "link/frame_check.h"

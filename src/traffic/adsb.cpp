@@ -138,10 +138,13 @@ AdsbEntry* first_free(EntryTable& t) {
     return nullptr;
 }
 
-AdsbEntry* stalest_without_position(EntryTable& t) {
+// The entry with the smallest freshness, among those without a position when asked.
+AdsbEntry* stalest(EntryTable& t, bool without_position_only) {
     AdsbEntry* pick = nullptr;
     for (AdsbEntry& e : t)
-        if (!e.has(ADSB_POSITION) && (!pick || e.freshness < pick->freshness)) pick = &e;
+        if ((!without_position_only || !e.has(ADSB_POSITION)) &&
+            (!pick || e.freshness < pick->freshness))
+            pick = &e;
     return pick;
 }
 
@@ -182,8 +185,11 @@ const AdsbEntry* AdsbDecoder::find(std::uint32_t address) const {
 AdsbEntry* AdsbDecoder::find_or_allocate(std::uint32_t address) {
     if (const AdsbEntry* found = find(address)) return const_cast<AdsbEntry*>(found);
     AdsbEntry* pick = first_free(entries_);
-    if (!pick) pick = stalest_without_position(entries_);
+    if (!pick) pick = stalest(entries_, true);
     if (!pick) pick = farthest(entries_);
+    // Every entry placed but none measured (no reference and no mean position yet): a new
+    // aircraft still gets the stalest one rather than being shut out for good.
+    if (!pick) pick = stalest(entries_, false);
     if (!pick) return nullptr;
     *pick = AdsbEntry{};
     pick->address = address;

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "alloc/counting_allocator.h"
+#include "core/instrument.h"
 #include "host/host_run.h"
 #include "host/link_host.h"
 #include "host/session.h"
