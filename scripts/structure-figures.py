@@ -4,7 +4,8 @@
   - the translation units that recompile when a ui/ or pages/ header changes (the worst one),
   - the files that include core/instrument.h,
   - the largest interface (pure virtual functions of one class),
-  - the folder cycles among src/ (a folder including one that includes it back).
+  - the module pairs of src/ that include each other (a folder, or a lower library cut out of
+    one, including one that includes it back).
 
 Usage: scripts/structure-figures.py [--check]   (--check exits 1 when a budget is exceeded)
 """
@@ -56,11 +57,31 @@ def reach(graph, start):
     return seen
 
 
+def lower_modules():
+    """The lower libraries cut out of a folder (orbis_static_module ... ONLY) in CMakeLists.txt:
+    [(folder, file-name regex, module)]."""
+    text = open(os.path.join(ROOT, "CMakeLists.txt"), encoding="utf-8").read()
+    variables = dict(re.findall(r'set\((\w+) "([^"]+)"\)', text))
+    cuts = []
+    for name, d, only in re.findall(r'orbis_static_module\((\w+) DIR (\S+) ONLY "([^"]+)"', text):
+        only = re.sub(r"\$\{(\w+)\}", lambda m: variables.get(m.group(1), ""), only)
+        cuts.append((d, re.compile(r"(%s)[^/]*$" % only), name))
+    return cuts
+
+
+LOWER_CUTS = lower_modules()
+
+
 def folder(path):
+    """The module a source belongs to: its folder, or the lower library cut out of it."""
     parts = path.split("/")
     if parts[0] != "src" or len(parts) < 3:
         return None
-    return "/".join(parts[1:3]) if parts[1] == "pages" and len(parts) > 3 else parts[1]
+    d = "/".join(parts[1:3]) if parts[1] == "pages" and len(parts) > 3 else parts[1]
+    for cut_dir, pattern, name in LOWER_CUTS:
+        if d == cut_dir and pattern.match(parts[-1]):
+            return name
+    return d
 
 
 def largest_interface(files):
@@ -113,7 +134,7 @@ def main():
           f"({len(src_instrument)} in src/; budget {BUDGET_INSTRUMENT})")
     print(f"largest interface: {interface[1]} with {interface[0]} pure virtuals "
           f"(budget {BUDGET_INTERFACE})")
-    print(f"folder pairs including each other: {len(cycles)}")
+    print(f"module pairs including each other: {len(cycles)}")
     for a, b in cycles:
         print(f"  {a} <-> {b}")
     if "--list-instrument" in sys.argv:

@@ -5,7 +5,7 @@
 
 #include "common/angles.h"
 #include "core/instrument.h"
-#include "pages/heading/nav_view.h"
+#include "nav/nav_view.h"
 
 namespace orbis {
 namespace {
@@ -48,7 +48,7 @@ void BugEditor::bug_close() {
 }
 
 bool BugEditor::changed_for_sequence() const {
-    return changed_ && !autopilot_view(in_).fitted;
+    return changed_ && !autopilot_view(in_.ap).fitted;
 }
 
 bool BugEditor::offered() const {
@@ -74,7 +74,7 @@ void BugEditor::mark_changed() {
 
 FlightValue BugEditor::track_source() const {
     if (in_.flight.demo_active()) return {in_.flight.demo_ground_track(), true};
-    const NavView nav = nav_view(in_);
+    const NavView nav = nav_view({in_.nav, in_.vloc, in_.nav_source, in_.obs});
     if (nav.track_valid) return {nav.track, true};
     return {0.0f, false};
 }
@@ -88,7 +88,7 @@ bool BugEditor::shows_track(int reference) const {
 void BugEditor::synchronise() {
     const int u = in_.dispatch.unit_function_cache();
     if (u != UF_AI && u != UF_DG && u != UF_MFD) return;
-    const AutopilotView ap = autopilot_view(in_);
+    const AutopilotView ap = autopilot_view(in_.ap);
     const FlightValue heading = in_.flight.heading();
     FlightValue target{0.0f, false};
     if (ap.heading_mode()) {
@@ -135,7 +135,7 @@ float BugEditor::bug_smoothed() {
 }
 
 const char* BugEditor::popup_title() const {
-    const AutopilotView ap = autopilot_view(in_);
+    const AutopilotView ap = autopilot_view(in_.ap);
     const int u = in_.dispatch.unit_function_cache();
     if (u == UF_MFD) return ap.heading_mode() ? "HDG BUG" : "TRK BUG";
     if (ap.heading_mode()) return "HDG BUG";

@@ -8,9 +8,9 @@
 #include "gfx/colour.h"
 #include "gfx/primitives.h"
 #include "nav/approach_status.h"
+#include "nav/nav_view.h"
 #include "pages/heading/heading_draw.h"
 #include "pages/heading/heading_page.h"
-#include "pages/heading/nav_view.h"
 
 namespace orbis {
 namespace {
@@ -118,13 +118,13 @@ void ArcCard::pointer(Pixel* front, Pointer which, float screen, int image, Pixe
 
 void ArcCard::draw_pointers(Pixel* front, Pixel* back, const HeadingState& s) {
     shown_ = {};
-    const NavView nav = nav_view(in_);
+    const NavView nav = nav_view({in_.nav, in_.vloc, in_.nav_source, in_.obs});
     const bool demo = in_.flight.demo_switch_on();
     if (nav.vor_radial_valid || demo)
         pointer(front, POINTER_VOR, nav.vor_radial + 180.0f - s.up, IMG_TRIANGLE_GREEN, 0, kGreen);
     if (nav.waypoint_bearing_valid || demo)
         pointer(front, POINTER_GPS, s.bearing - s.up, IMG_TRIANGLE_MAGENTA, 0, kMagenta);
-    const AutopilotView ap = autopilot_view(in_);
+    const AutopilotView ap = autopilot_view(in_.ap);
     const Pixel bug_arrow = ap.heading_mode() ? kCyan : kMagenta;
     if (ap.steering_mode() && ap.target != kNoTarget)
         pointer(front, POINTER_TARGET, ap.target - s.up, IMG_HEADING_BUG, 0, bug_arrow);
@@ -149,7 +149,7 @@ const char* ArcCard::course_mode(const NavView& nav, bool demo, bool vloc) const
 }
 
 void ArcCard::mode_text(Pixel* front, const HeadingState& s) {
-    const NavView nav = nav_view(in_);
+    const NavView nav = nav_view({in_.nav, in_.vloc, in_.nav_source, in_.obs});
     const Settings& set = in_.settings;
     const bool demo = in_.flight.demo_switch_on();
     const bool second_display =

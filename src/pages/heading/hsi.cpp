@@ -7,9 +7,9 @@
 #include "core/instrument.h"
 #include "gfx/primitives.h"
 #include "nav/approach_status.h"
+#include "nav/nav_view.h"
 #include "pages/heading/heading_draw.h"
 #include "pages/heading/heading_page.h"
-#include "pages/heading/nav_view.h"
 
 namespace orbis {
 namespace {
@@ -176,7 +176,7 @@ void Hsi::draw_geometry(Pixel* front, Pixel* back, float theta, const Deviation&
 }
 
 void Hsi::draw(Pixel* front, Pixel* back, const HeadingState& st) {
-    const NavView nav = nav_view(in_);
+    const NavView nav = nav_view({in_.nav, in_.vloc, in_.nav_source, in_.obs});
     const bool demo = in_.settings.settings_get(CFG_DEMO_MODE) != 0;
     const bool vloc = nav.source == NAV_SOURCE_VLOC;
     // The selected course steps towards the OBS once per drawn frame.
