@@ -73,6 +73,10 @@ class Dispatcher {
     void register_hook(HookId id, Hook hook) { hooks_[id] = hook; }
     void register_mode(ModeId id, ModalHandler& mode) { modes_[id] = &mode; }
     void register_page_handler(PageHandlerId id, PageHandler h) { pages_[id] = h; }
+    // What was registered: an unregistered hook, mode or handler is skipped where it is named.
+    bool registered(HookId id) const { return hooks_[id].present(); }
+    bool registered(ModeId id) const { return modes_[id] != nullptr; }
+    bool registered(PageHandlerId id) const { return pages_[id].call != nullptr; }
 
     // Once per frame pass after the decoder, and once more from the frame composition.
     void dispatch_event();
