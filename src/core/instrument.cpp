@@ -38,6 +38,7 @@ Instrument::Instrument(Hardware& hardware)
       slip(dispatch, flight, settings, smooth, sprites),
       overlays(*this),
       ai_page(*this),
+      transponder_frame(ai_page),
       bug(*this),
       vdi(*this),
       cdi_page(*this),
@@ -55,6 +56,11 @@ Instrument::Instrument(Hardware& hardware)
 void Instrument::wire() {
     hw.hw_attach_settings(settings);
     fonts.set_text_log(&text_log);
+    compose.register_frame(FRAME_ATTITUDE, ai_page);
+    compose.register_frame(FRAME_HEADING, heading_frame);
+    compose.register_frame(FRAME_TRAFFIC, traffic_frame);
+    compose.register_frame(FRAME_COURSE_DEVIATION, cdi_frame);
+    compose.register_frame(FRAME_TRANSPONDER, transponder_frame);
     dispatch.register_mode(MODE_BRIGHTNESS, brightness);
     fields.wire();
     air_instruments.wire();

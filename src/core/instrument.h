@@ -112,6 +112,7 @@ class Instrument {
     SlipIndicator slip;
     PageOverlays overlays;
     AiPage ai_page;
+    TransponderPageFrame transponder_frame;
     BugEditor bug;
     VerticalDeviation vdi;
     CdiPage cdi_page;

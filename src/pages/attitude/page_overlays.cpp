@@ -5,6 +5,7 @@
 #include "core/instrument.h"
 #include "gfx/layers.h"
 #include "gfx/primitives.h"
+#include "ui/page_table.h"
 
 namespace orbis {
 namespace {
@@ -41,14 +42,6 @@ constexpr int kTransponderKeyY = 226;
 constexpr ModeId kKnobModes[] = {MODE_SET_BARO,  MODE_DG_ADJ_AI,  MODE_DG_ADJ_DG,   MODE_SET_ALT,
                                  MODE_SET_VS,    MODE_BRIGHTNESS, MODE_OBS,         MODE_SRC_SEL,
                                  MODE_AUTOPILOT, MODE_TRAFFIC,    MODE_XPDR_CONTROL};
-
-// The page count setting of each unit function that has pages.
-struct PageCount {
-    int unit_function;
-    SettingId setting;
-};
-constexpr PageCount kPageCounts[] = {
-    {UF_AI, CFG_AI_PAGES}, {UF_DG, CFG_DG_PAGES}, {UF_MFD, CFG_MFD_PAGES}, {UF_CDI, CFG_CDI_PAGES}};
 
 void composite_sprite(Pixel* layer, const Sprite& s, int x, int y) {
     if (s.pixels == nullptr) return;
@@ -115,14 +108,12 @@ void PageOverlays::right_label(Pixel* layer, bool transponder_page) {
         label(layer, "AI", kRightKeyX, kTransponderKeyY, kWhite);
         return;
     }
-    const int uf = in_.settings.unit_function();
-    for (const PageCount& p : kPageCounts) {
-        if (p.unit_function != uf) continue;
-        char text[24];
-        std::snprintf(text, sizeof text, "%d:%d", in_.fields.shown_profile() + 1,
-                      static_cast<int>(in_.settings.settings_get(p.setting)));
-        label(layer, text, kRightKeyX, kKeyY, kWhite);
-    }
+    const PageRow* row = page_row(in_.settings.unit_function());
+    if (row == nullptr) return;
+    char text[24];
+    std::snprintf(text, sizeof text, "%d:%d", in_.fields.shown_profile() + 1,
+                  static_cast<int>(in_.settings.settings_get(row->page_count)));
+    label(layer, text, kRightKeyX, kKeyY, kWhite);
 }
 
 // On the transponder page the field editor cannot change anything.
