@@ -5,6 +5,7 @@
 
 #include "support/instrument_fixture.h"
 #include "ui/dispatcher.h"
+#include "ui/page_table.h"
 
 namespace orbis::test {
 namespace {
@@ -77,6 +78,16 @@ TEST(DispatcherRegistration, StepTablesNameRegisteredHooks) {
                 }
             }
         }
+    }
+}
+
+// Every frame the page table names, and the transponder page's, has a frame to draw.
+TEST(DispatcherRegistration, EveryPageTableFrameIsRegistered) {
+    InstrumentFixture f;
+    for (const PageRow& row : kPageTable) {
+        EXPECT_TRUE(f.in->compose.registered(row.frame)) << "unit function " << row.unit_function;
+        EXPECT_TRUE(f.in->compose.registered(shown_frame(row, true)))
+            << "unit function " << row.unit_function;
     }
 }
 
