@@ -16,6 +16,7 @@ Instrument::Instrument(Hardware& hardware)
       nav(*this),
       nav_source(*this),
       obs(*this),
+      nav_views{nav, vloc, nav_source, obs},
       ap(*this),
       sync(*this),
       demo(*this),

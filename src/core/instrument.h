@@ -23,6 +23,7 @@
 #include "nav/demo_flight.h"
 #include "nav/flight_plan.h"
 #include "nav/nav_source.h"
+#include "nav/nav_view.h"
 #include "nav/navigation.h"
 #include "nav/obs.h"
 #include "nav/state_sync.h"
@@ -90,6 +91,7 @@ class Instrument {
     VlocRecord vloc;
     NavSource nav_source;
     Obs obs;
+    NavViewSources nav_views;  // what the navigation view is made from
     Autopilot ap;
     StateSync sync;
     DemoFlight demo;

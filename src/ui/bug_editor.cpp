@@ -75,7 +75,7 @@ void BugEditor::mark_changed() {
 
 FlightValue BugEditor::track_source() const {
     if (in_.flight.demo_active()) return {in_.flight.demo_ground_track(), true};
-    const NavView nav = nav_view({in_.nav, in_.vloc, in_.nav_source, in_.obs});
+    const NavView nav = nav_view(in_.nav_views);
     if (nav.track_valid) return {nav.track, true};
     return {0.0f, false};
 }

@@ -55,7 +55,7 @@ void VerticalDeviation::vdev_draw(Pixel* layer) {
     if (in_.settings.settings_get(CFG_SERIAL_1) != kSerial1SecondDisplay) return;
     Place at{};
     if (!place(at)) return;
-    const NavView nav = nav_view({in_.nav, in_.vloc, in_.nav_source, in_.obs});
+    const NavView nav = nav_view(in_.nav_views);
     const bool demo = in_.flight.demo_active();
     const bool gps =
         nav.source == NAV_SOURCE_GPS && ((nav.vdev_valid && nav.vertical_scale_valid) || demo);

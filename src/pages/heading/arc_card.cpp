@@ -118,7 +118,7 @@ void ArcCard::pointer(Pixel* front, Pointer which, float screen, int image, Pixe
 
 void ArcCard::draw_pointers(Pixel* front, Pixel* back, const HeadingState& s) {
     shown_ = {};
-    const NavView nav = nav_view({in_.nav, in_.vloc, in_.nav_source, in_.obs});
+    const NavView nav = nav_view(in_.nav_views);
     const bool demo = in_.flight.demo_switch_on();
     if (nav.vor_radial_valid || demo)
         pointer(front, POINTER_VOR, nav.vor_radial + 180.0f - s.up, IMG_TRIANGLE_GREEN, 0, kGreen);
@@ -149,7 +149,7 @@ const char* ArcCard::course_mode(const NavView& nav, bool demo, bool vloc) const
 }
 
 void ArcCard::mode_text(Pixel* front, const HeadingState& s) {
-    const NavView nav = nav_view({in_.nav, in_.vloc, in_.nav_source, in_.obs});
+    const NavView nav = nav_view(in_.nav_views);
     const Settings& set = in_.settings;
     const bool demo = in_.flight.demo_switch_on();
     const bool second_display =

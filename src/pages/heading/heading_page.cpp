@@ -240,7 +240,7 @@ void HeadingPage::refresh_colours() {
 // GPS-derived targets for both references: from the navigation data while a track or a
 // desired track is valid, else zero and no track.
 void HeadingPage::nav_targets(HeadingTargets& t, bool gps_up) const {
-    const NavView nav = nav_view({in_.nav, in_.vloc, in_.nav_source, in_.obs});
+    const NavView nav = nav_view(in_.nav_views);
     if (!nav.track_valid && !nav.dtk_valid) {
         if (gps_up && !(nav.gps_type == 4 || nav.gps_type == 255 || nav.gps_valid)) t.up = 0.0f;
         t.course = t.cross_track = t.bearing = t.waypoint_distance = 0.0f;
@@ -338,7 +338,7 @@ void HeadingPage::rose_pointers(Pixel* front, Pixel* back) {
         const PointF p = polar(kCx, kCy, kWindRadius, a);
         draw_turned(back, in_.sprites.sprite(IMG_WIND_ARROW), p.x, p.y, a, kWindScale);
     }
-    const NavView nav = nav_view({in_.nav, in_.vloc, in_.nav_source, in_.obs});
+    const NavView nav = nav_view(in_.nav_views);
     if (nav.vor_radial_valid || demo) {
         const float a = nav.vor_radial + 180.0f - s_.up;
         const PointF p = polar(kCx, kCy, kBearingRadius, a);
@@ -379,7 +379,7 @@ void HeadingPage::track_pointer(Pixel* layer, bool arc) {
     float angle = 0.0f;
     Pixel colour = kMagenta;
     if (s_.reference == HEADING_REF_HDG) {
-        const NavView nav = nav_view({in_.nav, in_.vloc, in_.nav_source, in_.obs});
+        const NavView nav = nav_view(in_.nav_views);
         if (!nav.gps_steering_possible || !nav.position_valid || !nav.ground_speed_valid ||
             !(nav.ground_speed > 5.0f) || s_.ground_track == kNoTrack)
             return;
@@ -401,13 +401,13 @@ void HeadingPage::track_pointer(Pixel* layer, bool arc) {
 // ---- Page frame -----------------------------------------------------------------------------
 
 bool HeadingPage::gps_fix() const {
-    const NavView nav = nav_view({in_.nav, in_.vloc, in_.nav_source, in_.obs});
+    const NavView nav = nav_view(in_.nav_views);
     return nav.position_valid || nav.track_valid;
 }
 
 void HeadingPage::no_gps_message(Pixel* layer, int x, int y) const {
     const char* text =
-        nav_view({in_.nav, in_.vloc, in_.nav_source, in_.obs}).gps_valid ? "NO GPS" : "NO DATA";
+        nav_view(in_.nav_views).gps_valid ? "NO GPS" : "NO DATA";
     const int font = in_.fonts.font_for_size(kMessageSize);
     in_.fonts.font_draw_text_centred(layer, kW, kH, font, x, y, kMessageColour, text);
 }
@@ -430,7 +430,7 @@ void HeadingPage::frame_rose(Pixel* front, Pixel* back) {
 // Without the data for a course the HSI shows why. The vertical deviation indicator follows
 // the course display; it knows itself whether there is guidance to show.
 void HeadingPage::hsi_course(Pixel* front, Pixel* back) {
-    const NavView nav = nav_view({in_.nav, in_.vloc, in_.nav_source, in_.obs});
+    const NavView nav = nav_view(in_.nav_views);
     const bool demo = in_.flight.demo_switch_on();
     const Fonts& fonts = in_.fonts;
     const int font = fonts.font_for_size(kMessageSize);
@@ -477,7 +477,7 @@ void HeadingPage::arc_course(Pixel* front, Pixel* back) {
         no_gps_message(front, 162, 172);
         return;
     }
-    if (nav_view({in_.nav, in_.vloc, in_.nav_source, in_.obs}).waypoint_bearing_valid || demo) {
+    if (nav_view(in_.nav_views).waypoint_bearing_valid || demo) {
         map_.draw(front, back, s_);
         return;
     }

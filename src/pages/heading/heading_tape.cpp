@@ -122,7 +122,7 @@ void HeadingTape::pinned_mark(Pixel* front, int side, int left_x, int right_x, P
 
 // Drawn in this order, so that the bug lies over the others.
 void HeadingTape::pointers(Pixel* front, bool track) {
-    const NavView nav = nav_view({in_.nav, in_.vloc, in_.nav_source, in_.obs});
+    const NavView nav = nav_view(in_.nav_views);
     const AutopilotView ap = autopilot_view(in_.ap);
     const float shown = shown_;
     const auto image_x = [](const Sprite& s, int off) { return kCentre + off + 1 - s.width / 2; };
@@ -187,7 +187,7 @@ void HeadingTape::frame(Pixel* front, Pixel* back, bool efis) const {
 // Field 1 outside demo mode without a GPS position and track: only the reason is shown.
 bool HeadingTape::no_data(FieldContext& ctx, int d) const {
     if (in_.flight.demo_switch_on()) return false;
-    const NavView nav = nav_view({in_.nav, in_.vloc, in_.nav_source, in_.obs});
+    const NavView nav = nav_view(in_.nav_views);
     if (nav.position_valid && nav.track_valid) return false;
     const char* text = nav.gps_valid ? "NO GPS" : "NO DATA";
     const int font = in_.fonts.font_for_size(kMessageSize);
@@ -205,7 +205,7 @@ void HeadingTape::draw(FieldContext& ctx, bool track) {
     if (track && no_data(ctx, d)) return;
     labels(ctx.back, track, d);
     const FlightValue angle =
-        track ? gps_track(in_, nav_view({in_.nav, in_.vloc, in_.nav_source, in_.obs}))
+        track ? gps_track(in_, nav_view(in_.nav_views))
               : in_.flight.heading();
     const float shown = smooth_shown(std::isfinite(angle.value) ? angle.value : 0.0f);
     copy_strip(ctx.back, shown);

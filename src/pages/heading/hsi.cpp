@@ -176,7 +176,7 @@ void Hsi::draw_geometry(Pixel* front, Pixel* back, float theta, const Deviation&
 }
 
 void Hsi::draw(Pixel* front, Pixel* back, const HeadingState& st) {
-    const NavView nav = nav_view({in_.nav, in_.vloc, in_.nav_source, in_.obs});
+    const NavView nav = nav_view(in_.nav_views);
     const bool demo = in_.settings.settings_get(CFG_DEMO_MODE) != 0;
     const bool vloc = nav.source == NAV_SOURCE_VLOC;
     // The selected course steps towards the OBS once per drawn frame.

@@ -52,7 +52,7 @@ bool MovingMap::usable(int i) const {
 }
 
 void MovingMap::draw(Pixel* front, Pixel* back, const HeadingState& s) {
-    const NavView nav = nav_view({in_.nav, in_.vloc, in_.nav_source, in_.obs});
+    const NavView nav = nav_view(in_.nav_views);
     const bool demo = in_.settings.settings_get(CFG_DEMO_MODE) != 0;
     v_.front = front;
     v_.back = back;

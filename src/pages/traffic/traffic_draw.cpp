@@ -181,7 +181,7 @@ void TrafficPage::draw_rings(Pixel* back) const {
 TrafficOrientation TrafficPage::compute_orientation() const {
     if (in_.flight.demo_active()) return {in_.flight.demo_ground_track(), true};
     if (in_.settings.settings_get(CFG_TRAFFIC_A) == 1) {
-        const NavView nav = nav_view({in_.nav, in_.vloc, in_.nav_source, in_.obs});
+        const NavView nav = nav_view(in_.nav_views);
         if (!nav.track_valid) return {};
         const bool stab = in_.settings.settings_get(CFG_TRAK_STAB) != 0;
         return {wrap360(stab ? nav.track_now : nav.track), true};
@@ -239,7 +239,7 @@ void TrafficPage::draw_source_note(Pixel* front) const {
     if (s.settings_get(CFG_TRAFFIC_D) != 1 || !tether || s.settings_get(CFG_WIRELESS_GPS) != 1 ||
         s.settings_get(CFG_GPS_NAV_SRC) == 0)
         return;
-    if (nav_view({in_.nav, in_.vloc, in_.nav_source, in_.obs}).efb_source) {
+    if (nav_view(in_.nav_views).efb_source) {
         const bool quiet = in_.fp.plan_fresh() > 0 || in_.flight.demo_active();
         text(front, kSmall, kStatusX, kNoteY, quiet ? kGrey : kCyan, "VFR EFB");
     } else {
