@@ -95,9 +95,9 @@ HeadingPage::HeadingPage(Instrument& in)
       dg_tape_(in, DgAdjust::VARIANT_TAPE),
       dg_page_(in, DgAdjust::VARIANT_PAGE),
       tape_(in),
-      hsi_(in),
-      arc_(in),
-      map_(in) {}
+      hsi_(in.flight, in.fonts, in.nav_views, in.obs, in.settings, in.smooth, in.sprites),
+      arc_(in.ap, in.bug, in.flight, in.fonts, in.nav_views, in.settings, in.sprites),
+      map_(in.flight, in.fonts, in.fp, in.nav, in.nav_views, in.settings) {}
 
 void HeadingPage::wire(Dispatcher& d) {
     d.register_hook(HOOK_DG_ADJ_AI_BEGIN, Hook::bind<&DgAdjust::enter>(dg_tape_));
@@ -406,8 +406,7 @@ bool HeadingPage::gps_fix() const {
 }
 
 void HeadingPage::no_gps_message(Pixel* layer, int x, int y) const {
-    const char* text =
-        nav_view(in_.nav_views).gps_valid ? "NO GPS" : "NO DATA";
+    const char* text = nav_view(in_.nav_views).gps_valid ? "NO GPS" : "NO DATA";
     const int font = in_.fonts.font_for_size(kMessageSize);
     in_.fonts.font_draw_text_centred(layer, kW, kH, font, x, y, kMessageColour, text);
 }
