@@ -7,6 +7,7 @@
 namespace orbis {
 
 class Instrument;
+class MapLabels;
 
 // One key of the state object and what gives its value. A subsystem's state is one row of the
 // table in state_json.cpp and one function (in src/host/state_<key>.cpp).
@@ -85,5 +86,8 @@ nlohmann::ordered_json state_link(const LinkSources& sources);
 nlohmann::ordered_json state_menu(const SetupMenu& menu, const PromptBox& prompt,
                                   const Kestrel& kestrel);
 nlohmann::ordered_json state_flight(const FlightData& flight, const HwAirData& air);
+
+// A moving map's last frame, as the heading page and the traffic page show it.
+nlohmann::ordered_json state_map(const MapLabels& labels);
 
 }  // namespace orbis

@@ -205,8 +205,7 @@ void HeadingTape::draw(FieldContext& ctx, bool track) {
     if (track && no_data(ctx, d)) return;
     labels(ctx.back, track, d);
     const FlightValue angle =
-        track ? gps_track(in_, nav_view(in_.nav_views))
-              : in_.flight.heading();
+        track ? gps_track(in_, nav_view(in_.nav_views)) : in_.flight.heading();
     const float shown = smooth_shown(std::isfinite(angle.value) ? angle.value : 0.0f);
     copy_strip(ctx.back, shown);
     pointers(ctx.front, track);

@@ -6,6 +6,11 @@
 #include "core/instrument.h"
 
 namespace orbis {
+
+TrafficPage::TrafficPage(Instrument& in)
+    : in_(in),
+      card_(in.ap, in.bug, in.flight, in.fonts, in.nav_views, in.settings, in.sprites),
+      map_(in.flight, in.fonts, in.fp, in.nav, in.nav_views, in.settings) {}
 namespace {
 
 constexpr int kSerial3Tether = 1;
@@ -52,6 +57,7 @@ void TrafficPage::init() {
     s.settings_set(CFG_TRAFFIC_A, 0);
     polled_xpdr_address_ = transponder_address();
     load_address();
+    setup_course_smoothing(in_.smooth);
 }
 
 int TrafficPage::filter() const {
