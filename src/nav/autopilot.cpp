@@ -12,6 +12,7 @@
 #include "sensors/flight_data.h"
 #include "settings/settings.h"
 #include "ui/bug_editor.h"
+#include "ui/dispatcher.h"
 #include "ui/prompt_box.h"
 
 namespace orbis {

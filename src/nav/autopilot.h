@@ -3,9 +3,11 @@
 #include <cstdint>
 
 #include "gfx/surface.h"
-#include "ui/dispatcher.h"
+#include "ui/modal_handler.h"
 
 namespace orbis {
+
+class Dispatcher;
 
 class BugEditor;
 class FlightData;

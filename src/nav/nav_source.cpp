@@ -4,6 +4,7 @@
 #include "nav/flight_plan.h"
 #include "nav/navigation.h"
 #include "settings/settings.h"
+#include "ui/dispatcher.h"
 #include "ui/prompt_box.h"
 
 namespace orbis {

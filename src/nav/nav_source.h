@@ -1,9 +1,11 @@
 #pragma once
 
 #include "gfx/surface.h"
-#include "ui/dispatcher.h"
+#include "ui/modal_handler.h"
 
 namespace orbis {
+
+class Dispatcher;
 
 class Autopilot;
 class FlightPlan;

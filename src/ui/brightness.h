@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "gfx/surface.h"
-#include "ui/dispatcher.h"
+#include "ui/modal_handler.h"
 
 namespace orbis {
 

@@ -2,9 +2,11 @@
 
 #include "gfx/surface.h"
 #include "sensors/flight_data.h"
-#include "ui/dispatcher.h"
+#include "ui/modal_handler.h"
 
 namespace orbis {
+
+class Dispatcher;
 
 class Instrument;
 struct PageRow;

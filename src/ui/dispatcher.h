@@ -5,6 +5,7 @@
 
 #include "ui/editor_ids.h"
 #include "ui/events.h"
+#include "ui/modal_handler.h"
 
 namespace orbis {
 
@@ -42,18 +43,6 @@ struct PageHandler {
     static PageHandler bind(T& obj) {
         return {&obj, [](void* p, int e) { return (static_cast<T*>(p)->*Method)(e); }};
     }
-};
-
-// What the dispatcher needs of a mode that can be open: whether it is, its event handler (the
-// event passed on, 0 when used; called with 0 as well) and its end (ignored when not open).
-class ModalHandler {
-  public:
-    virtual bool mode_active() const = 0;
-    virtual int mode_event(int e) = 0;
-    virtual void mode_end() = 0;
-
-  protected:
-    ~ModalHandler() = default;
 };
 
 // One step of an editor sequence; a row without begin ends its table.

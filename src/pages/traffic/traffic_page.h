@@ -10,9 +10,11 @@
 #include "pages/traffic/traffic_format.h"
 #include "pages/traffic/traffic_tables.h"
 #include "traffic/traffic_store.h"
-#include "ui/dispatcher.h"
+#include "ui/modal_handler.h"
 
 namespace orbis {
+
+class Dispatcher;
 
 class Instrument;
 
