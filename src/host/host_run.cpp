@@ -5,6 +5,7 @@
 #include <ostream>
 #include <thread>
 
+#include "core/instrument.h"
 #include "host/asset_export.h"
 #include "host/bezel_loader.h"
 #include "host/link_host.h"

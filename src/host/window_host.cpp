@@ -12,6 +12,7 @@
 #include <memory>
 #include <ostream>
 
+#include "core/instrument.h"
 #include "host/bezel_input.h"
 #include "host/bezel_loader.h"
 #include "host/host_run.h"

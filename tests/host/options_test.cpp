@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <sstream>
 
+#include "gfx/sprites.h"
 #include "host/host_run.h"
 #include "support/temp_dir.h"
 

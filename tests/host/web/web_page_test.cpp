@@ -183,7 +183,8 @@ class WebPage : public ::testing::Test {
         const std::string log = std::string(ORBIS_WEB_TEST_DIR) + "-build.log";
         const std::string command = "ORBIS_WEB_SKIP_INSTALL=1 bash " +
                                     std::string(ORBIS_SOURCE_DIR) + "/scripts/build-web.sh " +
-                                    ORBIS_WEB_TEST_DIR + " >" + log + " 2>&1";
+                                    ORBIS_WEB_TEST_DIR + " " + std::to_string(ORBIS_WEB_JOBS) +
+                                    " >" + log + " 2>&1";
         if (std::system(command.c_str()) != 0)
             failure_ = "scripts/build-web.sh failed:\n" + tail_of(log);
     }
