@@ -30,7 +30,7 @@ struct HostOptions {
     std::string record;       // empty: none; else a recording of what the link receives
     std::string replay;       // empty: none; else a recording fed into the link
     double replay_speed = 1.0;
-    double speed = 1.0;  // real-time runs: ticks this many times as fast as 20 ms each
+    double speed = 1.0;           // real-time runs: ticks this many times as fast as 20 ms each
     std::string settings;         // empty: none; else the file the configuration is kept in
     bool print_settings = false;  // print every setting with its value, default and range
     bool reset_settings = false;  // start from the defaults and write them to the file

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "core/instrument.h"
 #include "host/session.h"
 
 namespace orbis {

@@ -29,7 +29,7 @@ nlohmann::ordered_json state_flight(const FlightData& f, const HwAirData& air) {
     j["tas"] = value(f.tas());
     j["altitude"] = value(f.altitude());
     j["pressure_altitude"] = value(f.pressure_altitude());
-    j["baro_setting"] = in.hw.baro_setting_display();  // in the unit "BARO UNITS" shows
+    j["baro_setting"] = air.baro_setting_display();  // in the unit "BARO UNITS" shows
     j["vertical_speed"] =
         f.demo_full() || !air.hw_vs_valid() ? Json(nullptr) : Json(air.hw_vertical_speed());
     return j;

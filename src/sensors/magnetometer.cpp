@@ -214,7 +214,7 @@ void Magnetometer::restore_speed_assist() {
 int Magnetometer::speed_assist_kept() const {
     const bool held =
         state_ == MAG_CAL_START || state_ == MAG_CAL_COLLECTING || state_ == MAG_CAL_COMPUTING;
-    if (!held) return in_.settings.settings_get(CFG_SPD_ASST);
+    if (!held) return settings_.settings_get(CFG_SPD_ASST);
     return saved_speed_assist_ == 0 || saved_speed_assist_ == 1 ? saved_speed_assist_ : 1;
 }
 

@@ -4,6 +4,7 @@
 
 #include <sstream>
 
+#include "core/instrument.h"
 #include "host/bezel_input.h"
 #include "support/png_hash.h"
 #include "support/temp_dir.h"

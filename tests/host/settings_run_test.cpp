@@ -20,6 +20,7 @@
 #include <thread>
 #include <vector>
 
+#include "core/instrument.h"
 #include "host/settings_file.h"
 #include "host/settings_file_store.h"
 #include "host/settings_keeper.h"
