@@ -4,8 +4,19 @@
 #include <cstdio>
 
 #include "common/angles.h"
-#include "core/instrument.h"
+#include "gfx/fonts.h"
+#include "nav/autopilot.h"
+#include "nav/demo_flight.h"
+#include "nav/nav_source.h"
 #include "nav/nav_view.h"
+#include "nav/navigation.h"
+#include "nav/vloc_record.h"
+#include "pages/heading/heading_page.h"
+#include "sensors/flight_data.h"
+#include "settings/settings.h"
+#include "ui/dispatcher.h"
+#include "ui/input_decoder.h"
+#include "ui/prompt_box.h"
 
 namespace orbis {
 namespace {
@@ -31,11 +42,11 @@ void Obs::wire(Dispatcher& d) {
 }
 
 bool Obs::offered() const {
-    return in_.settings.settings_get(CFG_SERIAL_1) == kSerial1SecondDisplay;
+    return c_.settings.settings_get(CFG_SERIAL_1) == kSerial1SecondDisplay;
 }
 
 void Obs::obs_init() {
-    course_ = static_cast<float>(wrap360_int(in_.settings.settings_get(CFG_INITIAL_BUG)));
+    course_ = static_cast<float>(wrap360_int(c_.settings.settings_get(CFG_INITIAL_BUG)));
     display_ = course_;
     auto_ = true;
     editing_ = false;
@@ -50,17 +61,17 @@ void Obs::obs_open() {
 void Obs::obs_close() {
     if (!editing_) return;
     editing_ = false;
-    if (changed_) in_.nav.sync_mark(kSyncItemObs);
+    if (changed_) c_.nav.sync_mark(kSyncItemObs);
 }
 
 int Obs::obs_knob(int e) {
     if (!editing_) return e;
     switch (e) {
         case EV_KNOB_CW:
-            step(detent_degrees(in_.input.knob_step()));
+            step(detent_degrees(c_.input.knob_step()));
             break;
         case EV_KNOB_CCW:
-            step(-detent_degrees(in_.input.knob_step()));
+            step(-detent_degrees(c_.input.knob_step()));
             break;
         case EV_KNOB_HOLD:
             synchronise();
@@ -81,7 +92,7 @@ void Obs::step(int degrees) {
     obs_add(degrees);
     auto_ = false;
     changed_ = true;
-    in_.nav.sync_mark(kSyncItemObs);
+    c_.nav.sync_mark(kSyncItemObs);
 }
 
 // The course takes the reference as it is, fractions included. Without a reference nothing
@@ -91,24 +102,24 @@ void Obs::synchronise() {
     if (!ref) return;
     course_ = *ref;
     changed_ = true;
-    in_.nav.sync_mark(kSyncItemObs);
+    c_.nav.sync_mark(kSyncItemObs);
 }
 
 std::optional<float> Obs::reference() const {
-    const Navigation& nav = in_.nav;
-    const int source = in_.nav_source.nav_source();
+    const Navigation& nav = c_.nav;
+    const int source = c_.nav_source.nav_source();
     if (source == NAV_SOURCE_GPS && nav.nav_waypoint_bearing_valid())
         return nav.nav_waypoint_bearing();
-    if (source == NAV_SOURCE_VLOC && in_.vloc.vloc_vor_bearing_valid())
-        return in_.vloc.vloc_vor_reciprocal();
-    const bool demo = in_.flight.demo_active();
-    switch (in_.dispatch.unit_function_cache()) {
+    if (source == NAV_SOURCE_VLOC && c_.vloc.vloc_vor_bearing_valid())
+        return c_.vloc.vloc_vor_reciprocal();
+    const bool demo = c_.flight.demo_active();
+    switch (c_.dispatch.unit_function_cache()) {
         case UF_DG: {
-            const bool track = track_bug(in_.heading.reference());
+            const bool track = track_bug(c_.heading.reference());
             return page_reference(track, demo && source == NAV_SOURCE_GPS);
         }
         case UF_AI: {
-            const bool track = track_bug(in_.heading.tape_reference());
+            const bool track = track_bug(c_.heading.tape_reference());
             return page_reference(track, demo && track);
         }
         default:
@@ -119,7 +130,7 @@ std::optional<float> Obs::reference() const {
 // The page's bug is a track bug when the autopilot flies it as one, or, unless the autopilot
 // flies a heading bug, when the page shows track.
 bool Obs::track_bug(int page_reference) const {
-    const AutopilotView ap = autopilot_view(in_.ap);
+    const AutopilotView ap = autopilot_view(c_.ap);
     if (ap.heading_mode()) return false;
     if (ap.track_mode()) return true;
     return page_reference == HEADING_REF_GPS;
@@ -129,10 +140,10 @@ bool Obs::track_bug(int page_reference) const {
 std::optional<float> Obs::page_reference(bool track_bug, bool demo_track) const {
     if (demo_track) return DemoFlight::kTrack;
     if (track_bug) {
-        if (!in_.nav.nav_track_valid()) return std::nullopt;
-        return in_.nav.nav_track();
+        if (!c_.nav.nav_track_valid()) return std::nullopt;
+        return c_.nav.nav_track();
     }
-    const FlightValue heading = in_.flight.heading();
+    const FlightValue heading = c_.flight.heading();
     if (!heading.valid) return std::nullopt;
     return wrap360(heading.value);
 }
@@ -167,7 +178,7 @@ void Obs::course_text(float course, char (&out)[8]) {
 // The course wraps round, so both arrows always show.
 void Obs::prompt() {
     if (!editing_) return;
-    PromptBox& box = in_.prompt;
+    PromptBox& box = c_.prompt;
     box.set_title("OBS", kTitleStyle, kPromptColour);
     if (auto_) {
         box.set_value("AUTO", kTextValueStyle, kPromptColour);
@@ -184,7 +195,7 @@ void Obs::prompt() {
 // belong to modes that cannot be open at the same time.
 void Obs::key_label(Pixel* layer) const {
     if (!editing_ || auto_) return;
-    const Fonts& fonts = in_.fonts;
+    const Fonts& fonts = c_.fonts;
     const int font = fonts.font_for_size(kKeyFontSize);
     fonts.font_draw_text_centred(layer, kDisplayWidth, kDisplayHeight, font, kKeyX + 1, kKeyY + 1,
                                  kKeyShadow, "AUTO");

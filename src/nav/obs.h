@@ -7,9 +7,32 @@
 
 namespace orbis {
 
+class Autopilot;
 class Dispatcher;
+class FlightData;
+class Fonts;
+class HeadingPage;
+class InputDecoder;
+class NavSource;
+class Navigation;
+class PromptBox;
+class Settings;
+class VlocRecord;
 
-class Instrument;
+// What the course control reads its references from, and where its prompt and key go.
+struct ObsContext {
+    Settings& settings;
+    Navigation& nav;
+    InputDecoder& input;
+    NavSource& nav_source;
+    VlocRecord& vloc;
+    FlightData& flight;
+    Dispatcher& dispatch;
+    HeadingPage& heading;
+    Autopilot& ap;
+    PromptBox& prompt;
+    Fonts& fonts;
+};
 
 // "OBS": the selected course, set with the knob or synchronised to a reference, and its AUTO
 // mode in which the navigator's selected course takes over.
@@ -22,7 +45,7 @@ class Obs : public ModalHandler {
     static constexpr int kKeyY = 225;
     static constexpr int kKeyFontSize = 10;
 
-    explicit Obs(Instrument& in) : in_(in) {}
+    explicit Obs(const ObsContext& c) : c_(c) {}
 
     // Registers the step hooks and the mode with the dispatcher.
     void wire(Dispatcher& d);
@@ -69,7 +92,7 @@ class Obs : public ModalHandler {
     std::optional<float> page_reference(bool track_bug, bool demo_track) const;
     bool track_bug(int page_reference) const;
 
-    Instrument& in_;
+    ObsContext c_;
     float course_ = 0.0f;
     bool auto_ = true;
     bool editing_ = false;

@@ -4,9 +4,16 @@
 #include <cstdio>
 
 #include "common/angles.h"
-#include "core/instrument.h"
+#include "nav/autopilot.h"
 #include "nav/nav_view.h"
+#include "nav/state_sync.h"
+#include "pages/fields/fields.h"
+#include "pages/heading/heading_page.h"
+#include "settings/settings.h"
+#include "ui/dispatcher.h"
+#include "ui/input_decoder.h"
 #include "ui/page_table.h"
+#include "ui/prompt_box.h"
 
 namespace orbis {
 namespace {
@@ -32,7 +39,7 @@ void BugEditor::wire(Dispatcher& d) {
 }
 
 void BugEditor::bug_init() {
-    value_ = static_cast<float>(wrap360_int(in_.settings.settings_get(CFG_INITIAL_BUG)));
+    value_ = static_cast<float>(wrap360_int(c_.settings.settings_get(CFG_INITIAL_BUG)));
     editing_ = false;
     changed_ = false;
 }
@@ -44,16 +51,16 @@ void BugEditor::bug_open() {
 
 void BugEditor::bug_close() {
     editing_ = false;
-    if (changed_) in_.sync.sync_mark(SYNC_HEADING_BUG);
+    if (changed_) c_.sync.sync_mark(SYNC_HEADING_BUG);
     changed_ = false;
 }
 
 bool BugEditor::changed_for_sequence() const {
-    return changed_ && !autopilot_view(in_.ap).fitted;
+    return changed_ && !autopilot_view(c_.ap).fitted;
 }
 
 bool BugEditor::offered() const {
-    return in_.fields.heading_display_present();
+    return c_.fields.heading_display_present();
 }
 
 void BugEditor::bug_set(float x) {
@@ -69,13 +76,13 @@ void BugEditor::bug_sub(int n) {
 }
 
 void BugEditor::mark_changed() {
-    in_.sync.sync_mark(SYNC_HEADING_BUG);
+    c_.sync.sync_mark(SYNC_HEADING_BUG);
     changed_ = true;
 }
 
 FlightValue BugEditor::track_source() const {
-    if (in_.flight.demo_active()) return {in_.flight.demo_ground_track(), true};
-    const NavView nav = nav_view(in_.nav_views);
+    if (c_.flight.demo_active()) return {c_.flight.demo_ground_track(), true};
+    const NavView nav = nav_view(c_.nav_views);
     if (nav.track_valid) return {nav.track, true};
     return {0.0f, false};
 }
@@ -87,16 +94,16 @@ bool BugEditor::shows_track(int reference) const {
 
 // The reference the page's bug follows: the heading page's own, else the heading tape's.
 int BugEditor::page_reference(const PageRow* row) const {
-    if (row != nullptr && row->bug == BUG_PAGE_REFERENCE) return in_.heading.reference();
-    return in_.heading.tape_reference();
+    if (row != nullptr && row->bug == BUG_PAGE_REFERENCE) return c_.heading.reference();
+    return c_.heading.tape_reference();
 }
 
 // A knob hold takes the direction the display or the autopilot flies now.
 void BugEditor::synchronise() {
-    const PageRow* row = page_row(in_.dispatch.unit_function_cache());
+    const PageRow* row = page_row(c_.dispatch.unit_function_cache());
     if (row == nullptr || row->bug == BUG_NONE) return;
-    const AutopilotView ap = autopilot_view(in_.ap);
-    const FlightValue heading = in_.flight.heading();
+    const AutopilotView ap = autopilot_view(c_.ap);
+    const FlightValue heading = c_.flight.heading();
     FlightValue target{0.0f, false};
     if (ap.heading_mode()) {
         target = {heading.value, true};
@@ -117,7 +124,7 @@ int BugEditor::bug_handle(int e) {
     switch (e) {
         case EV_KNOB_CW:
         case EV_KNOB_CCW: {
-            const int n = 2 * in_.input.knob_step() - 1;
+            const int n = 2 * c_.input.knob_step() - 1;
             bug_set(e == EV_KNOB_CW ? value_ + static_cast<float>(n)
                                     : value_ - static_cast<float>(n));
             mark_changed();
@@ -142,8 +149,8 @@ float BugEditor::bug_smoothed() {
 }
 
 const char* BugEditor::popup_title() const {
-    const AutopilotView ap = autopilot_view(in_.ap);
-    const PageRow* row = page_row(in_.dispatch.unit_function_cache());
+    const AutopilotView ap = autopilot_view(c_.ap);
+    const PageRow* row = page_row(c_.dispatch.unit_function_cache());
     if (row != nullptr && row->bug == BUG_TRACK) return ap.heading_mode() ? "HDG BUG" : "TRK BUG";
     if (ap.heading_mode()) return "HDG BUG";
     if (ap.track_mode()) return "TRK BUG";
@@ -156,8 +163,8 @@ void BugEditor::bug_popup() {
     if (v <= 0) v += 360;
     char text[8];
     std::snprintf(text, sizeof text, "%03d", v);
-    in_.prompt.set_title(popup_title(), kTitleStyle, kPopupColour);
-    in_.prompt.set_value(text, kValueStyle, kPopupColour);
+    c_.prompt.set_title(popup_title(), kTitleStyle, kPopupColour);
+    c_.prompt.set_value(text, kValueStyle, kPopupColour);
 }
 
 }  // namespace orbis

@@ -6,10 +6,32 @@
 
 namespace orbis {
 
+class Autopilot;
 class Dispatcher;
-
-class Instrument;
+class Fields;
+class FlightData;
+class HeadingPage;
+class InputDecoder;
+class PromptBox;
+class Settings;
+class StateSync;
+struct NavViewSources;
 struct PageRow;
+
+// What the bug editor reads and tells: the page it is on, the heading and track it syncs to,
+// the autopilot that takes the bug, and the prompt box its pop-up goes to.
+struct BugEditorContext {
+    Settings& settings;
+    StateSync& sync;
+    Autopilot& ap;
+    Fields& fields;
+    FlightData& flight;
+    NavViewSources& nav_views;
+    HeadingPage& heading;
+    Dispatcher& dispatch;
+    InputDecoder& input;
+    PromptBox& prompt;
+};
 
 // The heading (or track) bug: its value, the "HDG BUG" / "TRK BUG" editor that the knob opens,
 // the pop-up shown while it is open and the smoothed copy the pages draw.
@@ -17,7 +39,7 @@ class BugEditor : public ModalHandler {
   public:
     static constexpr Pixel kPopupColour = 0xFFFF00FF;
 
-    explicit BugEditor(Instrument& in) : in_(in) {}
+    explicit BugEditor(const BugEditorContext& c) : c_(c) {}
 
     // Registers the "HDG BUG" hooks and the mode with the dispatcher.
     void wire(Dispatcher& d);
@@ -64,7 +86,7 @@ class BugEditor : public ModalHandler {
     bool shows_track(int reference) const;
     void mark_changed();
 
-    Instrument& in_;
+    BugEditorContext c_;
     float value_ = 0.0f;
     float display_ = 0.0f;
     bool editing_ = false;

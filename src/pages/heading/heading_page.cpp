@@ -222,7 +222,7 @@ void HeadingPage::refresh_colours() {
 // GPS-derived targets for both references: from the navigation data while a track or a
 // desired track is valid, else zero and no track.
 void HeadingPage::nav_targets(HeadingTargets& t, bool gps_up) const {
-    if (course_targets(in_, t)) {
+    if (course_targets(in_.flight, in_.nav_views, in_.settings, t)) {
         if (gps_up) t.up = t.ground_track;
         return;
     }
@@ -235,7 +235,7 @@ HeadingTargets HeadingPage::targets() {
     const bool gps_up = s_.reference == HEADING_REF_GPS;
     t.up = s_.up;
     if (in_.flight.demo_switch_on()) {
-        course_targets(in_, t);
+        course_targets(in_.flight, in_.nav_views, in_.settings, t);
         t.up = gps_up ? in_.flight.demo_ground_track() : in_.hw.hw_heading();
         return t;
     }
@@ -248,8 +248,8 @@ void HeadingPage::smooth(const HeadingTargets& t) {
     follow_targets(s_, t, static_cast<float>(range_nm()), in_.smooth);
 }
 
-bool course_targets(Instrument& in, HeadingTargets& t) {
-    FlightData& f = in.flight;
+bool course_targets(FlightData& f, const NavViewSources& nav_views, const Settings& s,
+                    HeadingTargets& t) {
     if (f.demo_switch_on()) {
         t.ground_track = f.demo_ground_track();
         t.course = f.demo_desired_track();
@@ -258,13 +258,13 @@ bool course_targets(Instrument& in, HeadingTargets& t) {
         t.waypoint_distance = f.demo_distance();
         return true;
     }
-    const NavView nav = nav_view(in.nav_views);
+    const NavView nav = nav_view(nav_views);
     if (!nav.track_valid && !nav.dtk_valid) {
         t.course = t.cross_track = t.bearing = t.waypoint_distance = 0.0f;
         t.ground_track = kNoTrack;
         return false;
     }
-    const bool stab = in.settings.settings_get(CFG_TRAK_STAB) != 0;
+    const bool stab = s.settings_get(CFG_TRAK_STAB) != 0;
     t.ground_track = stab ? nav.track_now : nav.track;
     t.course = nav.dtk;
     t.cross_track = nav.xtk;

@@ -15,6 +15,9 @@ namespace orbis {
 class Instrument;
 class Dispatcher;
 class Fields;
+class FlightData;
+class Settings;
+struct NavViewSources;
 
 enum HeadingStyle : int { HEADING_STYLE_ROSE = 1, HEADING_STYLE_HSI = 2, HEADING_STYLE_ARC = 3 };
 enum HeadingReference : int { HEADING_REF_HDG = 0, HEADING_REF_GPS = 1 };
@@ -55,7 +58,8 @@ class Smoothing;
 // while a track or a desired track is valid (the ground track is the track, with "TRAK STAB"
 // the track turned on by the heading since), else none. Returns whether they are known; the
 // up angle is the caller's.
-bool course_targets(Instrument& in, HeadingTargets& t);
+bool course_targets(FlightData& f, const NavViewSources& nav_views, const Settings& s,
+                    HeadingTargets& t);
 // The cross-track value, range and waypoint distance channels the card's pages smooth through.
 void setup_course_smoothing(Smoothing& sm);
 // The state follows the targets: the angles by a tenth of the shorter way a frame, the

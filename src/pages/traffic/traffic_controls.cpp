@@ -4,10 +4,16 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "core/instrument.h"
 #include "gfx/colour.h"
+#include "gfx/fonts.h"
 #include "gfx/primitives.h"
+#include "link/link_messages.h"
 #include "pages/traffic/traffic_page.h"
+#include "sensors/flight_data.h"
+#include "settings/settings.h"
+#include "traffic/traffic_store.h"
+#include "ui/dispatcher.h"
+#include "ui/prompt_box.h"
 
 namespace orbis {
 namespace {
@@ -72,8 +78,8 @@ float edge_x(int y) {
 // ---- Vertical-speed scale -------------------------------------------------------------------
 
 void TrafficPage::draw_vsi(Pixel* front) {
-    const Fonts& f = in_.fonts;
-    const FlightValue v = in_.flight.vertical_speed();
+    const Fonts& f = c_.fonts;
+    const FlightValue v = c_.flight.vertical_speed();
     f.font_draw_text_centred(front, kW, kH, f.font_for_size(kMedium), kVsLabelX, kVsLabelY, kWhite,
                              "VS");
     gfx_fill_box(front, kW, kH, kBoxLeft, kBoxTop, kW, kBoxBottom + 1, kBlack);
@@ -117,7 +123,7 @@ void TrafficPage::draw_vsi(Pixel* front) {
 // ---- Soft keys ------------------------------------------------------------------------------
 
 void TrafficPage::key(Pixel* layer, int x, int y, Pixel colour, const char* s) const {
-    const Fonts& f = in_.fonts;
+    const Fonts& f = c_.fonts;
     const int font = f.font_for_size(kSmall);
     f.font_draw_text_centred(layer, kW, kH, font, x + 1, y + 1, kShadow, s);
     f.font_draw_text_centred(layer, kW, kH, font, x, y, colour, s);
@@ -127,7 +133,7 @@ void TrafficPage::key(Pixel* layer, int x, int y, Pixel colour, const char* s) c
 void TrafficPage::soft_keys(Pixel* layer) const {
     switch (mode_) {
         case TRAFFIC_MODE_NORMAL:
-            if (!in_.dispatch.ui_idle()) return;
+            if (!c_.dispatch.ui_idle()) return;
             key(layer, kKnobKeyX, kKnobKeyY, kWhite, "< SCALE >");
             key(layer, kLeftKeyX, kKeyY, kWhite, "MENU");
             key(layer, kRightKeyX, kKeyY, kWhite, "1:1");
@@ -137,10 +143,10 @@ void TrafficPage::soft_keys(Pixel* layer) const {
                          kBlack);
             key(layer, kKnobKeyX, kKnobKeyY, kWhite, "< SELECT >");
             key(layer, kLeftKeyX, kKeyY, kKeyColour, "DONE");
-            const std::uint8_t status = in_.traffic.traffic_status();
+            const std::uint8_t status = c_.traffic.traffic_status();
             if (status != TRAFFIC_NO_GPS_SOURCE && status != TRAFFIC_NO_GPS_FIX &&
                 drawn_count_ == 0) {
-                const Fonts& f = in_.fonts;
+                const Fonts& f = c_.fonts;
                 const int font = f.font_for_size(kSmall);
                 f.font_draw_text_right(layer, kW, kH, font, kNoAircraftX + 1, kNoAircraftY + 1,
                                        kShadow, "NO AIRCRAFT");
@@ -162,7 +168,7 @@ void TrafficPage::soft_keys(Pixel* layer) const {
 // The row under the cursor: its label as the title, its value below; grey while it cannot be
 // entered. While a row is being changed its value is cyan with an arrow for each way it can go.
 void TrafficPage::menu_draw() {
-    PromptBox& p = in_.prompt;
+    PromptBox& p = c_.prompt;
     // The message lines outlast the frame: take back the status this row showed.
     if (message_shown_) {
         p.set_message("", "", "", kWhite);
@@ -180,7 +186,7 @@ void TrafficPage::menu_draw() {
         p.set_cursor_style(editing ? PROMPT_CURSOR_FILLED : PROMPT_CURSOR_NONE);
         return;
     }
-    Settings& s = in_.settings;
+    Settings& s = c_.settings;
     // The wireless GPS switch cannot stay on without the bridge link that carries it.
     if (cursor_ == TMENU_WIRELESS_GPS && !enterable && s.settings_get(CFG_WIRELESS_GPS) == 1)
         s.settings_set(CFG_WIRELESS_GPS, 0);
@@ -190,8 +196,8 @@ void TrafficPage::menu_draw() {
     p.set_right_arrow(editing && v < row.max);
     if (editing && cursor_ == TMENU_WIRELESS_GPS && v == 1) {
         // What the bridge link has delivered lately, or the demo flight's own.
-        const bool demo = in_.flight.demo_active();
-        const LinkMessages& link = in_.link_messages;
+        const bool demo = c_.flight.demo_active();
+        const LinkMessages& link = c_.link_messages;
         char position[PromptBox::kMessageChars + 1];
         char plan[PromptBox::kMessageChars + 1];
         std::snprintf(position, sizeof position, "Position Available: %s",

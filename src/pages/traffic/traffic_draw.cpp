@@ -2,11 +2,20 @@
 #include <cstdio>
 
 #include "common/angles.h"
-#include "core/instrument.h"
+#include "gfx/fonts.h"
+#include "gfx/layers.h"
 #include "gfx/primitives.h"
+#include "gfx/sprites.h"
+#include "link/framing.h"
+#include "link/link_messages.h"
+#include "nav/flight_plan.h"
 #include "nav/nav_view.h"
 #include "pages/heading/heading_draw.h"
 #include "pages/traffic/traffic_page.h"
+#include "sensors/flight_data.h"
+#include "settings/settings.h"
+#include "traffic/traffic_store.h"
+#include "ui/smoothing.h"
 
 namespace orbis {
 namespace {
@@ -137,7 +146,7 @@ ScreenPoint along(ScreenPoint p, float degrees, float distance) {
 }  // namespace
 
 void TrafficPage::text(Pixel* layer, int size, int x, int y, Pixel colour, const char* s) const {
-    in_.fonts.font_draw_text(layer, kW, kH, in_.fonts.font_for_size(size), x, y, colour, s);
+    c_.fonts.font_draw_text(layer, kW, kH, c_.fonts.font_for_size(size), x, y, colour, s);
 }
 
 // ---- Frame ----------------------------------------------------------------------------------
@@ -153,7 +162,7 @@ void TrafficPage::draw(Pixel* front, Pixel* back) {
     draw_halo(back);
     draw_targets(back);
     if (mode_ == TRAFFIC_MODE_SELECTING) draw_selection_band(front);
-    if (in_.settings.settings_get(CFG_TRAFFIC_C) == 1) draw_vsi(front);
+    if (c_.settings.settings_get(CFG_TRAFFIC_C) == 1) draw_vsi(front);
 }
 
 void TrafficPage::draw_rings(Pixel* back) const {
@@ -161,11 +170,11 @@ void TrafficPage::draw_rings(Pixel* back) const {
     for (float r : kRingRadii)
         canvas_circle(c, kRingGrey, kCx, kCy, r);
     const RingLabels labels = ring_labels(range_nm());
-    const int font = in_.fonts.font_for_size(kSmall);
+    const int font = c_.fonts.font_for_size(kSmall);
     for (int i = 0; i < 3; ++i) {
         const LabelPlace& at = kRingLabelPlaces[i];
-        in_.fonts.font_draw_text_centred(back, kW, kH, font, static_cast<int>(kCx) + at.dx,
-                                         static_cast<int>(kCy) + at.dy, kGrey, labels.text[i]);
+        c_.fonts.font_draw_text_centred(back, kW, kH, font, static_cast<int>(kCx) + at.dx,
+                                        static_cast<int>(kCy) + at.dy, kGrey, labels.text[i]);
     }
 }
 
@@ -174,14 +183,14 @@ void TrafficPage::draw_rings(Pixel* back) const {
 // on by the heading change since it was reported, so that the picture turns with the aircraft
 // between reports.
 TrafficOrientation TrafficPage::compute_orientation() const {
-    if (in_.flight.demo_active()) return {in_.flight.demo_ground_track(), true};
-    const bool stab = in_.settings.settings_get(CFG_TRAK_STAB) != 0;
-    if (in_.settings.settings_get(CFG_TRAFFIC_A) == 1) {
-        const NavView nav = nav_view(in_.nav_views);
+    if (c_.flight.demo_active()) return {c_.flight.demo_ground_track(), true};
+    const bool stab = c_.settings.settings_get(CFG_TRAK_STAB) != 0;
+    if (c_.settings.settings_get(CFG_TRAFFIC_A) == 1) {
+        const NavView nav = nav_view(c_.nav_views);
         if (!nav.track_valid) return {};
         return {wrap360(stab ? nav.track_now : nav.track), true};
     }
-    const TrafficRecord& own = in_.traffic.traffic_ownship();
+    const TrafficRecord& own = c_.traffic.traffic_ownship();
     float track = 0.0f;
     if (own.has(TF_MAGNETIC_TRACK))
         track = own.magnetic_track;
@@ -195,9 +204,9 @@ TrafficOrientation TrafficPage::compute_orientation() const {
 
 // Nothing while the heading is unknown.
 float TrafficPage::turned_since_ownship_report() const {
-    const FlightValue hdg = in_.flight.heading();
+    const FlightValue hdg = c_.flight.heading();
     if (!hdg.valid) return 0.0f;
-    const float turned = wrap180(hdg.value - in_.link_messages.heading_at_ownship_report());
+    const float turned = wrap180(hdg.value - c_.link_messages.heading_at_ownship_report());
     return std::isfinite(turned) ? turned : 0.0f;
 }
 
@@ -217,34 +226,34 @@ void TrafficPage::draw_compass(Pixel* front, Pixel* back) {
 // targets; its up angle is the page's own, unsmoothed, so that the card and the targets turn
 // together.
 void TrafficPage::follow_compass() {
-    const CardColours c = card_colours(in_.settings.settings_get_byte(CFG_UI_STYLE));
+    const CardColours c = card_colours(c_.settings.settings_get_byte(CFG_UI_STYLE));
     compass_.card = c.card;
     compass_.text = c.text;
     compass_.pointer = c.pointer;
     HeadingTargets t;
-    course_targets(in_, t);
+    course_targets(c_.flight, c_.nav_views, c_.settings, t);
     t.up = orientation_.up;
-    follow_targets(compass_, t, static_cast<float>(range_nm()), in_.smooth);
+    follow_targets(compass_, t, static_cast<float>(range_nm()), c_.smooth);
     compass_.up = orientation_.up;
 }
 
 // As on the heading page's map: it needs a GPS fix and a bearing to the waypoint, or the demo.
 bool TrafficPage::flight_plan_shown() const {
-    if (in_.settings.settings_get(CFG_TRAFFIC_D) != 1) return false;
-    if (in_.flight.demo_switch_on()) return true;
-    const NavView nav = nav_view(in_.nav_views);
+    if (c_.settings.settings_get(CFG_TRAFFIC_D) != 1) return false;
+    if (c_.flight.demo_switch_on()) return true;
+    const NavView nav = nav_view(c_.nav_views);
     return (nav.position_valid || nav.track_valid) && nav.waypoint_bearing_valid;
 }
 
 void TrafficPage::draw_heading_mark(Pixel* back) const {
-    const FlightValue hdg = in_.flight.heading();
+    const FlightValue hdg = c_.flight.heading();
     if (!orientation_.available || !hdg.valid) return;
     track_pointer_line(back, angle_diff(hdg.value, orientation_.up), kCyan, true);
 }
 
 // The statuses without traffic to draw say why in the larger font; 2 and 3 add a note.
 void TrafficPage::draw_status(Pixel* front) const {
-    const std::uint8_t status = in_.traffic.traffic_status();
+    const std::uint8_t status = c_.traffic.traffic_status();
     for (const StatusText& row : kStatusTexts) {
         if (row.status != status) continue;
         text(front, kMedium, kStatusX, kStatusY, kCyan, row.text);
@@ -255,7 +264,7 @@ void TrafficPage::draw_status(Pixel* front) const {
         text(front, kSmall, kStatusX, kNoteY, kCyan, "UNKNOWN TRAFFIC STATUS");
         return;
     }
-    if (in_.link.link_lost()) {
+    if (c_.link.link_lost()) {
         text(front, kMedium, kStatusX, kStatusY, kCyan, "NO ADSB IN");
         return;
     }
@@ -273,14 +282,14 @@ void TrafficPage::draw_status(Pixel* front) const {
 // With the flight-plan overlay on and the flight bag's GPS on the TETHER link: which source
 // navigates.
 void TrafficPage::draw_source_note(Pixel* front) const {
-    const Settings& s = in_.settings;
+    const Settings& s = c_.settings;
     const int serial3 = s.settings_get(CFG_SERIAL_3);
     const bool tether = serial3 == kSerial3Tether || serial3 == kSerial3EfisTether;
     if (s.settings_get(CFG_TRAFFIC_D) != 1 || !tether || s.settings_get(CFG_WIRELESS_GPS) != 1 ||
         s.settings_get(CFG_GPS_NAV_SRC) == 0)
         return;
-    if (nav_view(in_.nav_views).efb_source) {
-        const bool quiet = in_.fp.plan_fresh() > 0 || in_.flight.demo_active();
+    if (nav_view(c_.nav_views).efb_source) {
+        const bool quiet = c_.fp.plan_fresh() > 0 || c_.flight.demo_active();
         text(front, kSmall, kStatusX, kNoteY, quiet ? kGrey : kCyan, "VFR EFB");
     } else {
         text(front, kSmall, kGpsNoteX, kNoteY, kGrey, "GPS");
@@ -288,20 +297,20 @@ void TrafficPage::draw_source_note(Pixel* front) const {
 }
 
 void TrafficPage::draw_aircraft_count(Pixel* front) const {
-    const int n = in_.traffic.target_count();
+    const int n = c_.traffic.target_count();
     if (mode_ == TRAFFIC_MODE_SELECTING || n <= 0) return;
     char s[24];
     std::snprintf(s, sizeof s, "%d AIRCRAFT", n);
-    in_.fonts.font_draw_text_right(front, kW, kH, in_.fonts.font_for_size(kSmall), kCountX, kNoteY,
-                                   kWhite, s);
+    c_.fonts.font_draw_text_right(front, kW, kH, c_.fonts.font_for_size(kSmall), kCountX, kNoteY,
+                                  kWhite, s);
 }
 
 // The outlined silhouette while there is no ownship position to draw traffic around.
 void TrafficPage::draw_ownship(Pixel* back) const {
-    const std::uint8_t status = in_.traffic.traffic_status();
+    const std::uint8_t status = c_.traffic.traffic_status();
     const bool degraded = status == TRAFFIC_NO_LINK || status == TRAFFIC_NO_GPS_SOURCE ||
                           status == TRAFFIC_NO_GPS_FIX;
-    const Sprite& own = in_.sprites.sprite(degraded ? IMG_OWNSHIP_VINTAGE : IMG_OWNSHIP);
+    const Sprite& own = c_.sprites.sprite(degraded ? IMG_OWNSHIP_VINTAGE : IMG_OWNSHIP);
     if (own.pixels == nullptr) return;
     const int top = static_cast<int>(kCy) - own.height / 2;
     gfx_composite(back, own.pixels, back, kW, kH, static_cast<int>(kCx) - own.width / 2, top,
@@ -312,7 +321,7 @@ void TrafficPage::draw_ownship(Pixel* back) const {
 // ---- Targets --------------------------------------------------------------------------------
 
 ScreenPoint TrafficPage::target_point(const TrafficRecord& target) const {
-    const TrafficRecord& own = in_.traffic.traffic_ownship();
+    const TrafficRecord& own = c_.traffic.traffic_ownship();
     return traffic_position(TrafficStore::east_offset(own, target),
                             TrafficStore::north_offset(target, own), orientation_.up, range_nm());
 }
@@ -323,7 +332,7 @@ void TrafficPage::draw_halo(Pixel* back) {
     if ((halo_step_ > 0 && halo_level_ >= kHaloTop) ||
         (halo_step_ < 0 && halo_level_ <= kHaloBottom))
         halo_step_ = -halo_step_;
-    const std::uint8_t status = in_.traffic.traffic_status();
+    const std::uint8_t status = c_.traffic.traffic_status();
     if (status != TRAFFIC_NORMAL && status != TRAFFIC_NO_OWN_ALTITUDE) return;
     const PooledRecord* sel = selected_record();
     if (sel == nullptr || !sel->drawn) return;
@@ -335,7 +344,7 @@ void TrafficPage::draw_halo(Pixel* back) {
 
 // Targets are drawn only with an ownship to place them around; otherwise none counts as drawn.
 void TrafficPage::draw_targets(Pixel* back) {
-    TrafficStore& store = in_.traffic;
+    TrafficStore& store = c_.traffic;
     const std::uint8_t status = store.traffic_status();
     const bool shown = status == TRAFFIC_NORMAL || status == TRAFFIC_NO_OWN_ALTITUDE;
     int n = 0;
@@ -358,7 +367,7 @@ bool TrafficPage::draw_target(PooledRecord& r, Pixel* back) const {
     const int range = range_nm();
     if (std::isnan(r.distance) || r.distance > static_cast<float>(range)) return false;
     const bool selected = selected_ != 0 && r.address == selected_;
-    const RelativeAltitude rel = TrafficStore::relative_altitude(in_.traffic.traffic_ownship(), r);
+    const RelativeAltitude rel = TrafficStore::relative_altitude(c_.traffic.traffic_ownship(), r);
     if (hidden(r, rel, selected)) return false;
     const ScreenPoint p = target_point(r);
     const TargetLook look = target_look(r, orientation_.up);
@@ -366,10 +375,10 @@ bool TrafficPage::draw_target(PooledRecord& r, Pixel* back) const {
     const float angle = look.angle;
     const bool airborne = r.airborne != 0;
     const Canvas c{back, kW, kH};
-    if (!canvas_draw_rotated_mask(c, back, in_.sprites.sprite(look.image), colour, p.x, p.y, angle))
+    if (!canvas_draw_rotated_mask(c, back, c_.sprites.sprite(look.image), colour, p.x, p.y, angle))
         return false;
     if (r.has(TF_VERTICAL_RATE) && std::abs(r.vertical_rate) >= kTrendRate)
-        canvas_draw_rotated_mask(c, back, in_.sprites.sprite(IMG_TREND_ARROW), colour,
+        canvas_draw_rotated_mask(c, back, c_.sprites.sprite(IMG_TREND_ARROW), colour,
                                  p.x + kTrendOffset, p.y, r.vertical_rate > 0 ? 0.0f : 180.0f);
     const bool moving = r.has(TF_GROUND_SPEED) && r.ground_speed > 0;
     if (!airborne || !r.has(TF_GROUND_SPEED) ||
@@ -389,19 +398,19 @@ bool TrafficPage::draw_target(PooledRecord& r, Pixel* back) const {
 // The altitude tag above the symbol, below it when the target is lower; "EMRG" opposite.
 void TrafficPage::draw_tags(const TrafficRecord& r, const RelativeAltitude& rel, ScreenPoint p,
                             Pixel colour, Pixel* back) const {
-    const int font = in_.fonts.font_for_size(kSmall);
-    const float half = static_cast<float>(in_.sprites.sprite(IMG_TARGET_CHEVRON).height) / 2.0f;
-    const float half_text = static_cast<float>(in_.fonts.font(font).height) / 2.0f;
+    const int font = c_.fonts.font_for_size(kSmall);
+    const float half = static_cast<float>(c_.sprites.sprite(IMG_TARGET_CHEVRON).height) / 2.0f;
+    const float half_text = static_cast<float>(c_.fonts.font(font).height) / 2.0f;
     const int above_y = static_cast<int>(p.y - half - kTagGap - half_text);
     const int below_y = static_cast<int>(p.y + half + kTagGap - half_text);
     const int x = static_cast<int>(p.x);
     const AltitudeTag tag = altitude_tag(rel);
     if (tag.text[0] != '\0')
-        in_.fonts.font_draw_text_centred(back, kW, kH, font, x, tag.below ? below_y : above_y,
-                                         colour, tag.text);
+        c_.fonts.font_draw_text_centred(back, kW, kH, font, x, tag.below ? below_y : above_y,
+                                        colour, tag.text);
     if (has_value(r, TF_EMERGENCY_CODE, r.emergency_code))
-        in_.fonts.font_draw_text_centred(back, kW, kH, font, x, tag.below ? above_y : below_y,
-                                         colour, "EMRG");
+        c_.fonts.font_draw_text_centred(back, kW, kH, font, x, tag.below ? above_y : below_y,
+                                        colour, "EMRG");
 }
 
 // ---- Selection band -------------------------------------------------------------------------
@@ -410,17 +419,17 @@ void TrafficPage::draw_selection_band(Pixel* front) const {
     gfx_fill_box(front, kW, kH, 0, 0, kW, kBandBottom, kBandDark);
     gfx_fill_box(front, kW, kH, 0, kBandBottom, kW, kBandLineBottom, kBandLine);
     const PooledRecord* sel = selected_record();
-    const int font = in_.fonts.font_for_size(kMedium);
+    const int font = c_.fonts.font_for_size(kMedium);
     if (sel == nullptr) {
-        in_.fonts.font_draw_text_centred(front, kW, kH, font, static_cast<int>(kCx), kTitleY, kCyan,
-                                         "Select Aircraft");
+        c_.fonts.font_draw_text_centred(front, kW, kH, font, static_cast<int>(kCx), kTitleY, kCyan,
+                                        "Select Aircraft");
         return;
     }
     draw_selected_details(*sel, front);
 }
 
 void TrafficPage::draw_selected_details(const PooledRecord& r, Pixel* front) const {
-    const Fonts& f = in_.fonts;
+    const Fonts& f = c_.fonts;
     const int medium = f.font_for_size(kMedium);
     const int small = f.font_for_size(kSmall);
     char s[24];
@@ -433,7 +442,7 @@ void TrafficPage::draw_selected_details(const PooledRecord& r, Pixel* front) con
     altitude_text(r, s, sizeof s);
     text(front, kSmall, kAltitudeX, kRowY, kWhite, s);
     if (r.has(TF_VERTICAL_RATE) && std::abs(r.vertical_rate) >= kTrendRate) {
-        const Sprite& arrow = in_.sprites.sprite(IMG_TREND_ARROW);
+        const Sprite& arrow = c_.sprites.sprite(IMG_TREND_ARROW);
         const float x = static_cast<float>(kAltitudeX + f.font_text_width(small, s) + kTrendGap);
         const float y = static_cast<float>(kRowY) + static_cast<float>(f.font(small).height) / 2.0f;
         canvas_draw_rotated_mask({front, kW, kH}, front, arrow, kWhite, x, y,

@@ -3,14 +3,23 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "core/instrument.h"
+#include "hw/hw_transponder.h"
+#include "nav/autopilot.h"
+#include "nav/flight_plan.h"
+#include "nav/nav_source.h"
+#include "nav/navigation.h"
+#include "settings/settings.h"
+#include "traffic/traffic_store.h"
+#include "ui/bug_editor.h"
+#include "ui/dispatcher.h"
+#include "ui/smoothing.h"
 
 namespace orbis {
 
-TrafficPage::TrafficPage(Instrument& in)
-    : in_(in),
-      card_(in.ap, in.bug, in.flight, in.fonts, in.nav_views, in.settings, in.sprites),
-      map_(in.flight, in.fonts, in.fp, in.nav, in.nav_views, in.settings) {}
+TrafficPage::TrafficPage(const TrafficPageContext& c)
+    : c_(c),
+      card_(c.ap, c.bug, c.flight, c.fonts, c.nav_views, c.settings, c.sprites),
+      map_(c.flight, c.fonts, c.fp, c.nav, c.nav_views, c.settings) {}
 namespace {
 
 constexpr int kSerial3Tether = 1;
@@ -46,7 +55,7 @@ void TrafficPage::init() {
     selected_ = 0;
     cursor_ = 0;
     range_index_ = kTrafficStartRange;
-    Settings& s = in_.settings;
+    Settings& s = c_.settings;
     // Compared unsigned, so that a negative word is out of range as well.
     if (static_cast<std::uint32_t>(s.settings_get(CFG_TRAFFIC_B)) > 4)
         s.settings_set(CFG_TRAFFIC_B, 0);
@@ -57,26 +66,26 @@ void TrafficPage::init() {
     s.settings_set(CFG_TRAFFIC_A, 0);
     polled_xpdr_address_ = transponder_address();
     load_address();
-    setup_course_smoothing(in_.smooth);
+    setup_course_smoothing(c_.smooth);
 }
 
 int TrafficPage::filter() const {
-    return option_value(in_.settings, kTrafficMenu[TMENU_FILTER]);
+    return option_value(c_.settings, kTrafficMenu[TMENU_FILTER]);
 }
 
 bool TrafficPage::bridge_configured() const {
-    const int serial3 = in_.settings.settings_get(CFG_SERIAL_3);
+    const int serial3 = c_.settings.settings_get(CFG_SERIAL_3);
     return serial3 == kSerial3Tether || serial3 == kSerial3EfisTether;
 }
 
 bool TrafficPage::select_offered() const {
-    return bridge_configured() && in_.traffic.traffic_status() == TRAFFIC_NORMAL;
+    return bridge_configured() && c_.traffic.traffic_status() == TRAFFIC_NORMAL;
 }
 
 // The transponder's address while it reports one, else 0.
 std::uint32_t TrafficPage::transponder_address() const {
-    if (!in_.hw.hw_xpdr_fitted()) return 0;
-    return static_cast<std::uint32_t>(in_.hw.hw_xpdr_address()) & kAddressMask;
+    if (!c_.xpdr_hw.hw_xpdr_fitted()) return 0;
+    return static_cast<std::uint32_t>(c_.xpdr_hw.hw_xpdr_address()) & kAddressMask;
 }
 
 void TrafficPage::poll_transponder_address() {
@@ -91,10 +100,9 @@ void TrafficPage::poll_transponder_address() {
 // The address the own-address filter compares with, and the digits the menu row shows.
 void TrafficPage::load_address() {
     const std::uint32_t xpdr = transponder_address();
-    own_address_ =
-        xpdr != 0
-            ? xpdr
-            : static_cast<std::uint32_t>(in_.settings.settings_get(CFG_NAV_IDENT)) & kAddressMask;
+    own_address_ = xpdr != 0 ? xpdr
+                             : static_cast<std::uint32_t>(c_.settings.settings_get(CFG_NAV_IDENT)) &
+                                   kAddressMask;
     std::snprintf(digits_.data(), digits_.size(), "%06X", static_cast<unsigned>(own_address_));
     digit_cursor_ = 0;
     digits_changed_ = false;
@@ -105,13 +113,13 @@ void TrafficPage::finish_address_edit() {
         unsigned value = 0;
         for (int i = 0; i < kAddressDigits; ++i)
             value = value * 16 + static_cast<unsigned>(hex_index(digits_[i]));
-        in_.settings.settings_set(CFG_NAV_IDENT, static_cast<std::int32_t>(value));
+        c_.settings.settings_set(CFG_NAV_IDENT, static_cast<std::int32_t>(value));
     }
     load_address();
 }
 
 PooledRecord* TrafficPage::selected_record() const {
-    return selected_ != 0 ? in_.traffic.traffic_find(selected_) : nullptr;
+    return selected_ != 0 ? c_.traffic.traffic_find(selected_) : nullptr;
 }
 
 // ---- Mode switches --------------------------------------------------------------------------
@@ -156,7 +164,7 @@ int TrafficPage::normal_event(int e) {
         range_index_ = std::min(range_index_ + 1, kTrafficRangeCount - 1);
         return EV_NONE;
     }
-    if (e == EV_KNOB_UP && in_.traffic.traffic_status() == TRAFFIC_NORMAL) {
+    if (e == EV_KNOB_UP && c_.traffic.traffic_status() == TRAFFIC_NORMAL) {
         selected_ = 0;
         return EV_NONE;
     }
@@ -169,7 +177,7 @@ int TrafficPage::select_event(int e) {
         return EV_NONE;
     }
     if (e == EV_KNOB_UP) {
-        if (in_.traffic.traffic_status() != TRAFFIC_NORMAL) mode_ = TRAFFIC_MODE_NORMAL;
+        if (c_.traffic.traffic_status() != TRAFFIC_NORMAL) mode_ = TRAFFIC_MODE_NORMAL;
         return EV_NONE;
     }
     return e;
@@ -179,7 +187,7 @@ int TrafficPage::select_event(int e) {
 // Past the last one nothing is selected; from nothing (or a target that has gone) the walk
 // starts at its own end.
 void TrafficPage::select_step(bool towards_oldest) {
-    TrafficStore& store = in_.traffic;
+    TrafficStore& store = c_.traffic;
     const PooledRecord* current = selected_record();
     const PooledRecord* next = nullptr;
     if (current != nullptr)
@@ -253,15 +261,15 @@ void TrafficPage::step_digit(int dir) {
 // Options stop at their ends. A change of the wireless GPS switch starts the navigation over
 // from the new source.
 void TrafficPage::step_option(const TrafficMenuOption& row, int dir) {
-    const int old = option_value(in_.settings, row);
+    const int old = option_value(c_.settings, row);
     const int v = std::clamp(old + dir, 0, row.max);
     if (v == old) return;
-    in_.settings.settings_set(row.setting, v);
+    c_.settings.settings_set(row.setting, v);
     if (row.setting != CFG_WIRELESS_GPS) return;
-    in_.nav.nav_reset();
-    in_.nav_source.nav_source_init();
-    in_.fp.fp_clear();
-    in_.ap.ap_source_changed();
+    c_.nav.nav_reset();
+    c_.nav_source.nav_source_init();
+    c_.fp.fp_clear();
+    c_.ap.ap_source_changed();
 }
 
 }  // namespace orbis

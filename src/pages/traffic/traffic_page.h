@@ -14,9 +14,45 @@
 
 namespace orbis {
 
+class Autopilot;
+class BugEditor;
 class Dispatcher;
+class FlightData;
+class FlightPlan;
+class Fonts;
+class HwTransponder;
+class LinkFraming;
+class LinkMessages;
+class NavSource;
+class Navigation;
+class PromptBox;
+class Settings;
+class Smoothing;
+class Sprites;
+struct NavViewSources;
 
-class Instrument;
+// What the traffic page draws from and acts on: the traffic store and the link it comes over,
+// the flight and navigation data its compass card and flight plan overlay show, the
+// transponder's address, and the navigation it restarts when the GPS source changes.
+struct TrafficPageContext {
+    TrafficStore& traffic;
+    LinkFraming& link;
+    LinkMessages& link_messages;
+    HwTransponder& xpdr_hw;
+    Settings& settings;
+    FlightData& flight;
+    Navigation& nav;
+    NavSource& nav_source;
+    NavViewSources& nav_views;
+    FlightPlan& fp;
+    Autopilot& ap;
+    BugEditor& bug;
+    Dispatcher& dispatch;
+    PromptBox& prompt;
+    Smoothing& smooth;
+    Fonts& fonts;
+    Sprites& sprites;
+};
 
 enum TrafficPageMode : int {
     TRAFFIC_MODE_NORMAL = 0,
@@ -40,7 +76,7 @@ class TrafficPage : public ModalHandler {
   public:
     static constexpr int kAddressDigits = 6;
 
-    explicit TrafficPage(Instrument& in);
+    explicit TrafficPage(const TrafficPageContext& c);
 
     // Registers the traffic-selection step's hooks, the busy mode and the page handler.
     void wire(Dispatcher& d);
@@ -134,7 +170,7 @@ class TrafficPage : public ModalHandler {
     std::uint32_t transponder_address() const;
     PooledRecord* selected_record() const;
 
-    Instrument& in_;
+    TrafficPageContext c_;
     TrafficPageMode mode_ = TRAFFIC_MODE_NORMAL;
     int range_index_ = kTrafficStartRange;
     int cursor_ = 0;
