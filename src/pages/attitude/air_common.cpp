@@ -1,6 +1,9 @@
 #include "pages/attitude/air_common.h"
 
-#include "core/instrument.h"
+#include "gfx/fonts.h"
+#include "pages/attitude/air_context.h"
+#include "settings/settings.h"
+#include "ui/dispatcher.h"
 
 namespace orbis {
 namespace {
@@ -13,13 +16,13 @@ constexpr int kSerial2ProPilot = 4;
 
 // (A second display that reports its autopilot counts as well, once the state synchronisation
 // reports one.)
-bool serial_autopilot_takes_altitude(const Instrument& in) {
-    const int serial2 = in.settings.settings_get(CFG_SERIAL_2);
+bool serial_autopilot_takes_altitude(const AirContext& c) {
+    const int serial2 = c.settings.settings_get(CFG_SERIAL_2);
     return serial2 == kSerial2Aerocruze || serial2 == kSerial2ProPilot;
 }
 
-bool autopilot_takes_altitude(const Instrument& in) {
-    return serial_autopilot_takes_altitude(in) && in.dispatch.unit_function_cache() != UF_CDI;
+bool autopilot_takes_altitude(const AirContext& c) {
+    return serial_autopilot_takes_altitude(c) && c.dispatch.unit_function_cache() != UF_CDI;
 }
 
 void text_centred_shadowed(const Fonts& fonts, Pixel* layer, int size, int x, int y, Pixel colour,

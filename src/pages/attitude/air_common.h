@@ -5,16 +5,16 @@
 namespace orbis {
 
 class Fonts;
-class Instrument;
+struct AirContext;
 
 inline constexpr Pixel kTextShadow = 0xFF303030;
 inline constexpr Pixel kWhite = 0xFFFFFFFF;
 
 // An autopilot that follows altitude and vertical-speed commands is on serial port 2.
-bool serial_autopilot_takes_altitude(const Instrument& in);
+bool serial_autopilot_takes_altitude(const AirContext& c);
 // Such an autopilot is fitted and the unit is not the course-deviation unit (which never hands
 // the altitude to it).
-bool autopilot_takes_altitude(const Instrument& in);
+bool autopilot_takes_altitude(const AirContext& c);
 
 // Text over its shadow one pixel right and down, in the font of a nominal size.
 void text_centred_shadowed(const Fonts& fonts, Pixel* layer, int size, int x, int y, Pixel colour,

@@ -33,12 +33,4 @@ void render_g_right(Instrument& in, FieldContext& ctx) {
     in.air_instruments.g_meter().draw(ctx.front, ctx.back, ctx.label_colour, GMeter::RIGHT);
 }
 
-void air_register_renderer(Instrument& in, FieldId id, FieldRenderer renderer) {
-    in.fields.register_renderer(id, renderer);
-}
-
-const FieldContext& air_presence(const Instrument& in) {
-    return in.fields.context();
-}
-
 }  // namespace orbis

@@ -1,19 +1,22 @@
 #include "pages/attitude/air_instruments.h"
 
-#include "core/instrument.h"
+#include "gfx/layers.h"
 #include "pages/attitude/air_fields.h"
+#include "pages/fields/fields.h"
+#include "ui/dispatcher.h"
 
 namespace orbis {
 
-AirInstruments::AirInstruments(Instrument& in)
-    : in_(in),
-      tape_(in),
-      readout_(in.flight, in.fonts, in.sprites),
-      baro_(in),
-      select_(in),
-      aoa_(in),
-      g_meter_(in),
-      trend_(in) {}
+AirInstruments::AirInstruments(const AirContext& c, Layers& layers)
+    : c_(c),
+      layers_(layers),
+      tape_(c_),
+      readout_(c.flight, c.fonts, c.sprites),
+      baro_(c_),
+      select_(c_),
+      aoa_(c_),
+      g_meter_(c_, readout_),
+      trend_(c_, readout_) {}
 
 void AirInstruments::wire() {
     register_editors();
@@ -35,7 +38,7 @@ void AirInstruments::init_speed_arc() {
 }
 
 void AirInstruments::register_editors() {
-    Dispatcher& d = in_.dispatch;
+    Dispatcher& d = c_.dispatch;
     d.register_hook(HOOK_BARO_BEGIN, Hook::bind<&BaroMode::enter>(baro_));
     d.register_hook(HOOK_BARO_END, Hook::bind<&BaroMode::exit>(baro_));
     d.register_hook(HOOK_BARO_CHANGED, Hook::bind<&BaroMode::changed_for_sequence>(baro_));
@@ -57,12 +60,12 @@ void AirInstruments::register_editors() {
 }
 
 void AirInstruments::register_renderers() {
-    air_register_renderer(in_, FIELD_IAS, render_ias);
-    air_register_renderer(in_, FIELD_BARO_ALT, render_baro_alt);
-    air_register_renderer(in_, FIELD_AOA, render_aoa);
-    air_register_renderer(in_, FIELD_V_TREND, render_v_trend);
-    air_register_renderer(in_, FIELD_G_LOAD_LEFT, render_g_left);
-    air_register_renderer(in_, FIELD_G_LOAD_RIGHT, render_g_right);
+    c_.fields.register_renderer(FIELD_IAS, render_ias);
+    c_.fields.register_renderer(FIELD_BARO_ALT, render_baro_alt);
+    c_.fields.register_renderer(FIELD_AOA, render_aoa);
+    c_.fields.register_renderer(FIELD_V_TREND, render_v_trend);
+    c_.fields.register_renderer(FIELD_G_LOAD_LEFT, render_g_left);
+    c_.fields.register_renderer(FIELD_G_LOAD_RIGHT, render_g_right);
 }
 
 void AirInstruments::baro_frame() {
@@ -74,7 +77,7 @@ void AirInstruments::alt_vs_frame() {
 }
 
 void AirInstruments::recall_std_label() {
-    baro_.key_label(in_.layers.front());
+    baro_.key_label(layers_.front());
 }
 
 void AirInstruments::alerter_500ms() {

@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "pages/attitude/air_context.h"
 #include "pages/attitude/airspeed_tape.h"
 #include "pages/attitude/altitude_readout.h"
 #include "pages/attitude/altitude_select.h"
@@ -12,7 +13,7 @@
 
 namespace orbis {
 
-class Instrument;
+class Layers;
 
 // The instrument-like fields of the attitude page: the airspeed tape, the altitude readout with
 // the "SET BARO", "SET ALT" and "SET VS" modes and the altitude alerter, the AoA indicator, the
@@ -20,7 +21,7 @@ class Instrument;
 // of the data fields; the page frame calls the per-frame work and the labels.
 class AirInstruments {
   public:
-    explicit AirInstruments(Instrument& in);
+    AirInstruments(const AirContext& c, Layers& layers);
 
     // Wiring: the editor hooks, the modes and the attitude knob handler with the dispatcher, the
     // renderers with the render pass.
@@ -55,7 +56,8 @@ class AirInstruments {
   private:
     void register_editors();
 
-    Instrument& in_;
+    AirContext c_;
+    Layers& layers_;
     AirspeedTape tape_;
     AltitudeReadout readout_;
     BaroMode baro_;

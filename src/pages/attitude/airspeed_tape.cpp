@@ -4,9 +4,14 @@
 #include <cmath>
 #include <cstdio>
 
-#include "core/instrument.h"
+#include "gfx/fonts.h"
+#include "gfx/layers.h"
 #include "gfx/primitives.h"
+#include "gfx/sprites.h"
+#include "hw/hw_air_data.h"
 #include "pages/attitude/air_common.h"
+#include "sensors/flight_data.h"
+#include "settings/settings.h"
 
 namespace orbis {
 namespace {
@@ -79,12 +84,12 @@ constexpr PointerRun kPointer[] = {
     {55, 62, 141, kTextShadow},
 };
 
-const ArcColours& arc_colours(const Instrument& in) {
-    return kArcColours[in.settings.settings_get_byte(CFG_UI_STYLE) == UI_STYLE_VINTAGE ? 1 : 0];
+const ArcColours& arc_colours(const AirContext& c) {
+    return kArcColours[c.settings.settings_get_byte(CFG_UI_STYLE) == UI_STYLE_VINTAGE ? 1 : 0];
 }
 
-const SpeedUnit* speed_unit(const Instrument& in) {
-    const int u = in.settings.settings_get(CFG_IAS_UNITS);
+const SpeedUnit* speed_unit(const AirContext& c) {
+    const int u = c.settings.settings_get(CFG_IAS_UNITS);
     return u >= 0 && u < static_cast<int>(std::size(kSpeedUnits)) ? &kSpeedUnits[u] : nullptr;
 }
 
@@ -127,12 +132,12 @@ SpeedBand AirspeedTape::band(int i, const VSpeeds& v) const {
 }
 
 void AirspeedTape::draw_labels(Pixel* layer, Pixel label_colour) const {
-    text_centred_shadowed(in_.fonts, layer, kLabelSize, kLabelX, kLabelY, label_colour, "IAS");
-    const SpeedUnit* unit = speed_unit(in_);
+    text_centred_shadowed(c_.fonts, layer, kLabelSize, kLabelX, kLabelY, label_colour, "IAS");
+    const SpeedUnit* unit = speed_unit(c_);
     if (unit == nullptr) return;
-    const bool lcd = in_.settings.settings_get(CFG_UI_FONT) == UI_FONT_LCD;
-    in_.fonts.font_draw_text_centred(
-        layer, kDisplayWidth, kDisplayHeight, in_.fonts.font_for_size(kLabelSize), kUnitLabelX,
+    const bool lcd = c_.settings.settings_get(CFG_UI_FONT) == UI_FONT_LCD;
+    c_.fonts.font_draw_text_centred(
+        layer, kDisplayWidth, kDisplayHeight, c_.fonts.font_for_size(kLabelSize), kUnitLabelX,
         lcd ? kUnitLabelYLcd : kUnitLabelY, label_colour, lcd ? unit->label_lcd : unit->label);
 }
 
@@ -171,8 +176,8 @@ void AirspeedTape::draw_row(Pixel* layer, int j, int i, const VSpeeds& v, const 
 
 // Returns the readout colour: white below VNO, yellow up to VNE, red above.
 Pixel AirspeedTape::draw_arc(Pixel* layer, const VSpeeds& v) const {
-    const Settings& s = in_.settings;
-    const Marks m{s.settings_get(CFG_IAS_VMC), s.settings_get(CFG_IAS_VYSE), arc_colours(in_)};
+    const Settings& s = c_.settings;
+    const Marks m{s.settings_get(CFG_IAS_VMC), s.settings_get(CFG_IAS_VYSE), arc_colours(c_)};
     for (int j = 0; j < kRows; ++j)
         draw_row(layer, j, speed_ - kBelowPointer + j, v, m);
     switch (band(speed_ + kReadoutRowOffset, v)) {
@@ -188,16 +193,16 @@ Pixel AirspeedTape::draw_arc(Pixel* layer, const VSpeeds& v) const {
 void AirspeedTape::draw_readout(Pixel* layer, float v, Pixel colour) {
     readout_colour_ = colour;
     readout_shown_ =
-        (v >= kMinSpeed && v <= kMaxSpeed && in_.hw.hw_ias_valid()) || in_.flight.demo_full();
+        (v >= kMinSpeed && v <= kMaxSpeed && c_.air_hw.hw_ias_valid()) || c_.flight.demo_full();
     if (!readout_shown_) {
-        in_.fonts.font_draw_text_right(layer, kDisplayWidth, kDisplayHeight,
-                                       in_.fonts.font_for_size(kReadoutSize), kNoDataRight,
-                                       kNoDataTop, kWhite, "---");
+        c_.fonts.font_draw_text_right(layer, kDisplayWidth, kDisplayHeight,
+                                      c_.fonts.font_for_size(kReadoutSize), kNoDataRight,
+                                      kNoDataTop, kWhite, "---");
         return;
     }
     char text[12];
     std::snprintf(text, sizeof text, "%d", speed_);
-    text_right_shadowed(in_.fonts, layer, kReadoutSize,
+    text_right_shadowed(c_.fonts, layer, kReadoutSize,
                         speed_ < 100 ? kDigitsRight : kDigitsRightWide, kDigitsTop, colour, text);
     for (const PointerRun& r : kPointer)
         gfx_hline(layer, kDisplayWidth, kDisplayHeight, r.x0, r.x1, r.y, r.colour);
@@ -206,15 +211,15 @@ void AirspeedTape::draw_readout(Pixel* layer, float v, Pixel colour) {
 void AirspeedTape::draw(Pixel* layer, Pixel* box_layer, Pixel /*value_colour*/,
                         Pixel label_colour) {
     draw_labels(layer, label_colour);
-    float v = in_.flight.ias().value;
+    float v = c_.flight.ias().value;
     if (v < kMinSpeed) v = 0.0f;
-    const SpeedUnit* unit = speed_unit(in_);
+    const SpeedUnit* unit = speed_unit(c_);
     speed_ = static_cast<int>(v * (unit != nullptr ? unit->factor : 1.0f));
-    const Sprite& box = in_.sprites.sprite(IMG_READOUT_BOX);
+    const Sprite& box = c_.sprites.sprite(IMG_READOUT_BOX);
     if (box.pixels != nullptr)
         gfx_copy_image(box_layer, box.pixels, kDisplayWidth, kDisplayHeight, kBoxX, kBoxY,
                        box.width, box.height);
-    const Settings& s = in_.settings;
+    const Settings& s = c_.settings;
     const VSpeeds vs = effective_vspeeds(s.settings_get(CFG_IAS_VSO), s.settings_get(CFG_IAS_VS1),
                                          s.settings_get(CFG_IAS_VFE), s.settings_get(CFG_IAS_VNO),
                                          s.settings_get(CFG_IAS_VNE));

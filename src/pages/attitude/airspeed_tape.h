@@ -3,10 +3,9 @@
 #include <array>
 
 #include "gfx/surface.h"
+#include "pages/attitude/air_context.h"
 
 namespace orbis {
-
-class Instrument;
 
 // The aircraft's V-speeds in the order the arc uses them, each at most the one above it.
 struct VSpeeds {
@@ -28,7 +27,7 @@ class AirspeedTape {
     static constexpr int kRows = 150;
     static constexpr int kBottomY = 217;
 
-    explicit AirspeedTape(Instrument& in) : in_(in) {}
+    explicit AirspeedTape(const AirContext& c) : c_(c) {}
 
     // Start-up: the row tables of the arc.
     void build_geometry();
@@ -50,7 +49,7 @@ class AirspeedTape {
     SpeedBand band(int i, const VSpeeds& v) const;
     void draw_readout(Pixel* layer, float v, Pixel colour);
 
-    Instrument& in_;
+    AirContext c_;
     std::array<float, kRows> x_out_{};
     std::array<float, kRows> x_in_{};
     int speed_ = 0;

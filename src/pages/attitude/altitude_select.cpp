@@ -5,10 +5,17 @@
 #include <cstdint>
 #include <cstdio>
 
-#include "core/instrument.h"
+#include "hw/hw_air_data.h"
+#include "nav/demo_flight.h"
+#include "nav/state_sync.h"
 #include "pages/attitude/air_common.h"
 #include "pages/attitude/air_fields.h"
+#include "pages/fields/fields.h"
 #include "sensors/altimeter.h"
+#include "sensors/flight_data.h"
+#include "settings/settings.h"
+#include "ui/input_decoder.h"
+#include "ui/prompt_box.h"
 
 namespace orbis {
 namespace {
@@ -45,10 +52,10 @@ std::int64_t distance(int a, int b) {
 
 }  // namespace
 
-AltitudeSelect::AltitudeSelect(Instrument& in) : in_(in) {}
+AltitudeSelect::AltitudeSelect(const AirContext& c) : c_(c) {}
 
 void AltitudeSelect::init() {
-    Settings& s = in_.settings;
+    Settings& s = c_.settings;
     selected_ = s.settings_get(CFG_ALT_BUG);
     if (selected_ != kOff && (selected_ < 0 || selected_ > kMaxAltitude)) {
         selected_ = kDefaultAltitude;
@@ -65,7 +72,7 @@ void AltitudeSelect::alt_enter() {
 }
 
 void AltitudeSelect::alt_exit() {
-    if (alt_changed_) in_.sync.sync_mark(SYNC_SELECTED_ALTITUDE);
+    if (alt_changed_) c_.sync.sync_mark(SYNC_SELECTED_ALTITUDE);
     alt_mode_ = false;
     alt_changed_ = false;
 }
@@ -76,47 +83,47 @@ void AltitudeSelect::vs_enter() {
 }
 
 void AltitudeSelect::vs_exit() {
-    if (vs_changed_) in_.sync.sync_mark(SYNC_SELECTED_VS);
+    if (vs_changed_) c_.sync.sync_mark(SYNC_SELECTED_VS);
     vs_mode_ = false;
     vs_changed_ = false;
 }
 
 bool AltitudeSelect::alt_offered() const {
-    return autopilot_takes_altitude(in_) || air_presence(in_).selected_altitude_present;
+    return autopilot_takes_altitude(c_) || c_.fields.context().selected_altitude_present;
 }
 
 bool AltitudeSelect::vs_offered() const {
-    return serial_autopilot_takes_altitude(in_);
+    return serial_autopilot_takes_altitude(c_);
 }
 
 bool AltitudeSelect::alt_changed_for_sequence() const {
-    return alt_changed_ && !autopilot_takes_altitude(in_);
+    return alt_changed_ && !autopilot_takes_altitude(c_);
 }
 
 bool AltitudeSelect::vs_changed_for_sequence() const {
-    return vs_changed_ && !autopilot_takes_altitude(in_);
+    return vs_changed_ && !autopilot_takes_altitude(c_);
 }
 
 // Both demo settings fly the demo altitude here, not only the full demo.
 int AltitudeSelect::current_altitude() const {
-    if (in_.flight.demo_active()) return in_.flight.demo_altitude();
-    return in_.hw.hw_altitude();
+    if (c_.flight.demo_active()) return c_.flight.demo_altitude();
+    return c_.air_hw.hw_altitude();
 }
 
 int AltitudeSelect::current_vs() {
-    if (in_.flight.demo_full()) return static_cast<int>(in_.flight.vertical_speed().value);
-    return in_.demo.read_vertical_speed();
+    if (c_.flight.demo_full()) return static_cast<int>(c_.flight.vertical_speed().value);
+    return c_.demo.read_vertical_speed();
 }
 
 // The vertical speed that the new selection is to be flown with.
 void AltitudeSelect::rederive_vs() {
     float v = 0.0f;
-    if (in_.flight.demo_active())
+    if (c_.flight.demo_active())
         v = static_cast<float>(current_vs());
     else if (vs_changed_ && !captured_)
         v = static_cast<float>(selected_vs_);
-    else if (in_.hw.hw_vs_valid() && altitude_set())
-        v = in_.hw.hw_vertical_speed();
+    else if (c_.air_hw.hw_vs_valid() && altitude_set())
+        v = c_.air_hw.hw_vertical_speed();
     selected_vs_ = round_vs(v);
 }
 
@@ -133,7 +140,7 @@ void AltitudeSelect::step_altitude(int delta) {
 void AltitudeSelect::selection_made() {
     captured_ = false;
     below_ = current_altitude() < selected_;
-    in_.settings.settings_set(CFG_ALT_BUG, selected_);
+    c_.settings.settings_set(CFG_ALT_BUG, selected_);
 }
 
 int AltitudeSelect::alt_event(int e) {
@@ -141,7 +148,7 @@ int AltitudeSelect::alt_event(int e) {
     rederive_vs();
     alt_changed_ = true;
     state_ = AWAY;
-    const int n = in_.input.knob_step();
+    const int n = c_.input.knob_step();
     step_altitude(e == EV_KNOB_CW ? kStep * n : -kStep * n);
     selection_made();
     return EV_NONE;
@@ -162,7 +169,7 @@ void AltitudeSelect::set_selected_altitude(int feet) {
     captured_ = false;
     state_ = AWAY;
     below_ = current_altitude() < selected_;
-    in_.settings.settings_set(CFG_ALT_BUG, selected_);
+    c_.settings.settings_set(CFG_ALT_BUG, selected_);
 }
 
 void AltitudeSelect::set_selected_vs(int fpm) {
@@ -178,7 +185,7 @@ void AltitudeSelect::update_capture(int a) {
     }
     const bool levelling = below_ ? h + kLevelOffBand >= s : s >= h - kLevelOffBand;
     if (!vs_mode_ && captured_ && levelling) {
-        if (selected_vs_ != 0) in_.sync.sync_mark(SYNC_SELECTED_VS);
+        if (selected_vs_ != 0) c_.sync.sync_mark(SYNC_SELECTED_VS);
         selected_vs_ = 0;
     }
 }
@@ -216,7 +223,7 @@ void AltitudeSelect::update_state(int a) {
 }
 
 void AltitudeSelect::prompt() const {
-    PromptBox& box = in_.prompt;
+    PromptBox& box = c_.prompt;
     char text[12];
     if (alt_mode_) {
         box.set_title("SET ALT", kStyleSmall, kPromptColour);

@@ -1,10 +1,9 @@
 #pragma once
 
+#include "pages/attitude/air_context.h"
 #include "ui/modal_handler.h"
 
 namespace orbis {
-
-class Instrument;
 
 // What the "SALT" field shows of the alerter.
 enum AlerterDisplay : int {
@@ -27,7 +26,7 @@ class AltitudeSelect {
     // Alerter states: away, approaching or departed, at the altitude, drifting off it.
     enum State : int { AWAY = 0, NEAR = 1, AT = 2, DRIFTING = 3 };
 
-    explicit AltitudeSelect(Instrument& in);
+    explicit AltitudeSelect(const AirContext& c);
 
     // Start-up: the selected altitude from its setting (repaired when out of range).
     void init();
@@ -90,7 +89,7 @@ class AltitudeSelect {
     void update_state(int a);
     void prompt() const;
 
-    Instrument& in_;
+    AirContext c_;
     int selected_ = kDefaultAltitude;
     int selected_vs_ = 0;
     bool alt_mode_ = false;

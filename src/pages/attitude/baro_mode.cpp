@@ -2,10 +2,16 @@
 
 #include <cstdio>
 
-#include "core/instrument.h"
+#include "gfx/fonts.h"
+#include "hw/hw_air_data.h"
+#include "nav/state_sync.h"
 #include "pages/attitude/air_common.h"
 #include "pages/attitude/air_fields.h"
+#include "pages/fields/fields.h"
 #include "sensors/altimeter.h"
+#include "settings/settings.h"
+#include "ui/input_decoder.h"
+#include "ui/prompt_box.h"
 
 namespace orbis {
 namespace {
@@ -38,7 +44,7 @@ BaroText baro_text(float setting, bool hpa) {
 }
 
 bool BaroMode::hpa_shown() const {
-    return in_.settings.settings_get_byte(CFG_BARO_UNITS) != kBaroUnitsInhg;
+    return c_.settings.settings_get_byte(CFG_BARO_UNITS) != kBaroUnitsInhg;
 }
 
 void BaroMode::enter() {
@@ -47,18 +53,18 @@ void BaroMode::enter() {
 }
 
 void BaroMode::exit() {
-    if (mode_ && changed_) in_.sync.sync_mark(SYNC_BARO);
+    if (mode_ && changed_) c_.sync.sync_mark(SYNC_BARO);
     mode_ = false;
     changed_ = false;
 }
 
 bool BaroMode::changed_for_sequence() const {
-    return changed_ && !autopilot_takes_altitude(in_);
+    return changed_ && !autopilot_takes_altitude(c_);
 }
 
 bool BaroMode::offered() const {
-    const FieldContext& page = air_presence(in_);
-    return page.altitude_readout_present || page.baro_present || autopilot_takes_altitude(in_);
+    const FieldContext& page = c_.fields.context();
+    return page.altitude_readout_present || page.baro_present || autopilot_takes_altitude(c_);
 }
 
 // The turn that opens the mode leaves the setting as it is.
@@ -74,11 +80,11 @@ void BaroMode::mark_changed() {
 
 // Every event is used while the mode is open.
 int BaroMode::mode_event(int e) {
-    Hardware& hw = in_.hw;
+    HwAirData& hw = c_.air_hw;
     switch (e) {
         case EV_KNOB_CW:
         case EV_KNOB_CCW: {
-            const int n = in_.input.knob_step();
+            const int n = c_.input.knob_step();
             hw.baro_setting_step(e == EV_KNOB_CW ? n : -n);
             std_ = false;
             mark_changed();
@@ -108,8 +114,8 @@ int BaroMode::mode_event(int e) {
 
 void BaroMode::prompt() {
     if (!mode_) return;
-    const BaroText t = baro_text(in_.hw.baro_setting_display(), hpa_shown());
-    PromptBox& box = in_.prompt;
+    const BaroText t = baro_text(c_.air_hw.baro_setting_display(), hpa_shown());
+    PromptBox& box = c_.prompt;
     box.set_title("SET BARO", kTitleStyle, kPromptColour);
     box.set_value(t.text, kValueStyle, kPromptColour);
     box.set_left_arrow(t.left_arrow);
@@ -118,7 +124,7 @@ void BaroMode::prompt() {
 
 void BaroMode::key_label(Pixel* layer) const {
     if (!mode_) return;
-    text_centred_shadowed(in_.fonts, layer, kKeyFontSize, kKeyX, kKeyY, kKeyColour, key_text());
+    text_centred_shadowed(c_.fonts, layer, kKeyFontSize, kKeyX, kKeyY, kKeyColour, key_text());
 }
 
 }  // namespace orbis

@@ -3,11 +3,10 @@
 #include <cstddef>
 
 #include "gfx/surface.h"
+#include "pages/attitude/air_context.h"
 #include "ui/modal_handler.h"
 
 namespace orbis {
-
-class Instrument;
 
 // The altimeter-setting limits and the standard setting, in the two units the setting is shown in.
 struct BaroLimits {
@@ -36,7 +35,7 @@ class BaroMode : public ModalHandler {
     static constexpr int kKeyX = 260;
     static constexpr int kKeyY = 225;
 
-    explicit BaroMode(Instrument& in) : in_(in) {}
+    explicit BaroMode(const AirContext& c) : c_(c) {}
 
     void enter();
     void exit();
@@ -66,7 +65,7 @@ class BaroMode : public ModalHandler {
   private:
     void mark_changed();
 
-    Instrument& in_;
+    AirContext c_;
     bool mode_ = false;
     bool std_ = false;
     bool changed_ = false;

@@ -3,10 +3,17 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/instrument.h"
+#include "alerts/alerts.h"
+#include "gfx/fonts.h"
+#include "gfx/layers.h"
 #include "gfx/primitives.h"
+#include "gfx/sprites.h"
+#include "hw/hw_air_data.h"
 #include "pages/attitude/air_common.h"
+#include "pages/attitude/altitude_readout.h"
 #include "sensors/altimeter.h"
+#include "sensors/flight_data.h"
+#include "settings/settings.h"
 
 namespace orbis {
 namespace {
@@ -20,19 +27,19 @@ constexpr Pixel kGreyDim = 0xFF808080;
 // The arc the pointers ride on: radius 75.
 constexpr float kArcR2 = 5625.0f;
 
-void label(const Instrument& in, Pixel* layer, int x, int y, Pixel colour, const char* text) {
-    const Fonts& f = in.fonts;
+void label(const AirContext& c, Pixel* layer, int x, int y, Pixel colour, const char* text) {
+    const Fonts& f = c.fonts;
     f.font_draw_text_centred(layer, kDisplayWidth, kDisplayHeight, kLabelFont, x + 1, y + 1,
                              kTextShadow, text);
     f.font_draw_text_centred(layer, kDisplayWidth, kDisplayHeight, kLabelFont, x, y, colour, text);
 }
 
-Pixel dim_colour(const Instrument& in) {
-    return in.settings.settings_get_byte(CFG_UI_STYLE) == UI_STYLE_VINTAGE ? kVintageDim : kGreyDim;
+Pixel dim_colour(const AirContext& c) {
+    return c.settings.settings_get_byte(CFG_UI_STYLE) == UI_STYLE_VINTAGE ? kVintageDim : kGreyDim;
 }
 
-void copy_sprite(const Instrument& in, Pixel* layer, int image, int x, int y) {
-    const Sprite& s = in.sprites.sprite(image);
+void copy_sprite(const AirContext& c, Pixel* layer, int image, int x, int y) {
+    const Sprite& s = c.sprites.sprite(image);
     if (s.pixels == nullptr) return;
     gfx_copy_image(layer, s.pixels, kDisplayWidth, kDisplayHeight, x, y, s.width, s.height);
 }
@@ -83,33 +90,33 @@ constexpr int kTrendMarkPitch = 10;
 }  // namespace
 
 float AoaIndicator::normalised() const {
-    const float a = std::clamp(in_.flight.aoa().value, -kAoaLimit, kAoaLimit);
-    const float high = static_cast<float>(in_.settings.settings_get(CFG_AOA_HIGH_LIM)) / 10.0f;
-    const float low = static_cast<float>(in_.settings.settings_get(CFG_AOA_LOW_LIM)) / 10.0f;
+    const float a = std::clamp(c_.flight.aoa().value, -kAoaLimit, kAoaLimit);
+    const float high = static_cast<float>(c_.settings.settings_get(CFG_AOA_HIGH_LIM)) / 10.0f;
+    const float low = static_cast<float>(c_.settings.settings_get(CFG_AOA_LOW_LIM)) / 10.0f;
     if (high == low) return 0.0f;
     return std::clamp((a - low) / (high - low), 0.0f, 1.0f);
 }
 
 void AoaIndicator::draw(Pixel* front, Pixel* back, Pixel label_colour) const {
-    label(in_, back, 96, 205, label_colour, "AoA");
-    if (!in_.flight.demo_full() && !in_.hw.hw_aoa_valid()) {
+    label(c_, back, 96, 205, label_colour, "AoA");
+    if (!c_.flight.demo_full() && !c_.air_hw.hw_aoa_valid()) {
         gfx_line_aa(front, kDisplayWidth, kDisplayHeight, 86, 210, 106, 200, kRed);
         gfx_line_aa(front, kDisplayWidth, kDisplayHeight, 86, 200, 106, 210, kRed);
         return;
     }
     const float n = normalised();
-    const Pixel dim = dim_colour(in_);
+    const Pixel dim = dim_colour(c_);
     for (const AoaSegment& s : kAoaSegments) {
         if (n >= s.threshold)
-            copy_sprite(in_, front, s.image, s.x, s.y);
+            copy_sprite(c_, front, s.image, s.x, s.y);
         else
             hline(back, s.run_x0, s.run_x1, s.run_y, dim);
     }
 }
 
 float GMeter::normalised(float g) const {
-    const float pos = static_cast<float>(in_.settings.settings_get(CFG_G_POS_LIM));
-    const float neg = static_cast<float>(in_.settings.settings_get(CFG_G_NEG_LIM));
+    const float pos = static_cast<float>(c_.settings.settings_get(CFG_G_POS_LIM));
+    const float neg = static_cast<float>(c_.settings.settings_get(CFG_G_NEG_LIM));
     if (pos - 1.0f <= 0.5f || neg - 1.0f >= -0.5f) return 0.0f;
     g = std::clamp(g, -kGLimit, kGLimit);
     float u = 0.0f;
@@ -119,7 +126,7 @@ float GMeter::normalised(float g) const {
 }
 
 Pixel GMeter::colour() const {
-    const Alerts& a = in_.alerts;
+    const Alerts& a = c_.alerts;
     if (a.alert_active(ALERT_G_WARNING)) return kRed;
     if (a.alert_active(ALERT_G_CAUTION_2) || a.alert_active(ALERT_G_CAUTION_1)) return kYellow;
     return kVintageDim;
@@ -150,23 +157,23 @@ void GMeter::draw_marks(Pixel* back, const Geometry& geo, Pixel c) const {
 }
 
 void GMeter::draw_pointers(Pixel* front, const Geometry& geo, Pixel c) const {
-    const FlightData& f = in_.flight;
+    const FlightData& f = c_.flight;
     const float ymax = -kGScale * normalised(f.g_max().value);
     const float ymin = -kGScale * normalised(f.g_min().value);
     const float y =
         std::clamp(-kGScale * normalised(f.g_load().value), -kGPointerLimit, kGPointerLimit);
-    const int mh = in_.sprites.sprite(IMG_POINTER_TRIANGLE).height / 2;
+    const int mh = c_.sprites.sprite(IMG_POINTER_TRIANGLE).height / 2;
     const auto px = [&](float yy, float dx) {
         return geo.arc_x - static_cast<float>(geo.dir) * arc_dx(yy) + dx;
     };
-    copy_sprite(in_, front, IMG_POINTER_TRIANGLE, static_cast<int>(px(ymax, geo.marker_dx)),
+    copy_sprite(c_, front, IMG_POINTER_TRIANGLE, static_cast<int>(px(ymax, geo.marker_dx)),
                 static_cast<int>(ymax - static_cast<float>(mh) + 142.0f));
-    copy_sprite(in_, front, IMG_POINTER_TRIANGLE, static_cast<int>(px(ymin, geo.marker_dx)),
+    copy_sprite(c_, front, IMG_POINTER_TRIANGLE, static_cast<int>(px(ymin, geo.marker_dx)),
                 static_cast<int>(ymin - static_cast<float>(mh) + 141.0f));
     const int image = c == kRed      ? IMG_G_POINTER_RED
                       : c == kYellow ? IMG_G_POINTER_AMBER
                                      : IMG_G_POINTER;
-    const Sprite& p = in_.sprites.sprite(image);
+    const Sprite& p = c_.sprites.sprite(image);
     if (p.pixels == nullptr) return;
     gfx_draw_rotated_at(front, kDisplayWidth, kDisplayHeight, p.pixels, p.width, p.height,
                         px(y, geo.pointer_dx), y + 140.0f - static_cast<float>(p.height / 2),
@@ -176,14 +183,14 @@ void GMeter::draw_pointers(Pixel* front, const Geometry& geo, Pixel c) const {
 void GMeter::draw(Pixel* front, Pixel* back, Pixel label_colour, Form form) const {
     const Pixel c = colour();
     if (form == LEFT) {
-        label(in_, back, 99, 205, label_colour, "GL");
+        label(c_, back, 99, 205, label_colour, "GL");
         const Geometry geo{65, 1, 62, 78, 149.0f, -3.0f, -10.0f};
         draw_marks(back, geo, c);
         draw_pointers(front, geo, c);
         return;
     }
-    label(in_, back, 222, 205, label_colour, "GL");
-    const int s = in_.air_instruments.readout().wide_box() ? -9 : 0;
+    label(c_, back, 222, 205, label_colour, "GL");
+    const int s = readout_.wide_box() ? -9 : 0;
     const Geometry geo{255 + s, -1, 240 + s, 255 + s, static_cast<float>(170 + s), 0.0f, 3.0f};
     draw_marks(back, geo, c);
     draw_pointers(front, geo, c);
@@ -191,10 +198,10 @@ void GMeter::draw(Pixel* front, Pixel* back, Pixel label_colour, Form form) cons
 
 void VerticalTrend::draw(Pixel* front, Pixel* back, Pixel label_colour,
                          bool readout_present) const {
-    const int b = readout_present && in_.air_instruments.readout().wide_box() ? 0 : 10;
-    const float v = in_.flight.vertical_speed().value;
-    const Pixel dim = dim_colour(in_);
-    label(in_, back, 233, 205, label_colour, "VT");
+    const int b = readout_present && readout_.wide_box() ? 0 : 10;
+    const float v = c_.flight.vertical_speed().value;
+    const Pixel dim = dim_colour(c_);
+    label(c_, back, 233, 205, label_colour, "VT");
     for (int o = -50; o <= 50; o += kTrendMarkPitch) {
         const float x = static_cast<float>(b + 165) + arc_dx(static_cast<float>(o));
         hline(back, static_cast<int>(x - 5.0f), static_cast<int>(x + 5.0f), kCentreRow + o, dim);
@@ -202,10 +209,10 @@ void VerticalTrend::draw(Pixel* front, Pixel* back, Pixel label_colour,
     hline(back, b + 231, b + 245, kCentreRow - 1, dim);
     hline(back, b + 230, b + 246, kCentreRow, dim);
     hline(back, b + 231, b + 245, kCentreRow + 1, dim);
-    if (!in_.hw.hw_vs_valid()) return;
+    if (!c_.air_hw.hw_vs_valid()) return;
     const float y = std::clamp(-kTrendPerFpm * v, -kTrendLimit, kTrendLimit);
-    const int h = in_.sprites.sprite(IMG_POINTER_TRIANGLE).height;
-    copy_sprite(in_, front, IMG_POINTER_TRIANGLE, round_half_away(165.0f + arc_dx(y)) + b - 10,
+    const int h = c_.sprites.sprite(IMG_POINTER_TRIANGLE).height;
+    copy_sprite(c_, front, IMG_POINTER_TRIANGLE, round_half_away(165.0f + arc_dx(y)) + b - 10,
                 round_half_away(y) - h / 2 + 142);
 }
 
