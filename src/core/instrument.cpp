@@ -55,7 +55,12 @@ Instrument::Instrument(Hardware& hardware)
       heading_frame(*this),
       traffic_frame(*this),
       cdi_frame(*this),
-      menu(*this) {
+      menu(MenuContext{hw,       settings,     prompt,          fonts,
+                       dispatch, input,        inactivity,      mag,
+                       flight,   demo,         air_instruments, fields,
+                       heading,  nav,          nav_source,      fp,
+                       ap,       sync,         config_qr,       address_editor,
+                       kestrel,  link_messages}) {
     wire();
 }
 

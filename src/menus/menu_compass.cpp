@@ -2,10 +2,32 @@
 #include <algorithm>
 #include <cmath>
 
+#include "alerts/alerts.h"
 #include "common/text_format.h"
-#include "core/instrument.h"
+#include "gfx/fonts.h"
+#include "hw/address_editor.h"
+#include "hw/hardware.h"
+#include "link/kestrel.h"
+#include "link/link_messages.h"
 #include "menus/menu_procedures.h"
 #include "menus/procedure_tables.h"
+#include "nav/autopilot.h"
+#include "nav/config_qr.h"
+#include "nav/demo_flight.h"
+#include "nav/flight_plan.h"
+#include "nav/nav_source.h"
+#include "nav/navigation.h"
+#include "nav/state_sync.h"
+#include "pages/attitude/air_instruments.h"
+#include "pages/fields/fields.h"
+#include "pages/heading/heading_page.h"
+#include "sensors/flight_data.h"
+#include "sensors/magnetometer.h"
+#include "settings/settings.h"
+#include "ui/dispatcher.h"
+#include "ui/inactivity.h"
+#include "ui/input_decoder.h"
+#include "ui/prompt_box.h"
 
 namespace orbis {
 namespace {
@@ -53,8 +75,8 @@ int rounded(float v) {
 // ---- FLUXON INSTL -------------------------------------------------------------------------
 
 void MenuProcedures::fluxon_install(bool entered, Pixel colour) {
-    Magnetometer& mag = in_.mag;
-    PromptBox& p = in_.prompt;
+    Magnetometer& mag = c_.mag;
+    PromptBox& p = c_.prompt;
     if (!entered) {
         value("INSTALL MENU", PROMPT_VALUE_FONT5, colour);
         mag.level_set_state(0);
@@ -65,23 +87,23 @@ void MenuProcedures::fluxon_install(bool entered, Pixel colour) {
         p.set_title("FLUXON INSTL", 0, kMenuEnteredColour);
         value("PRESS INSTALL", PROMPT_VALUE_FONT5, colour);
         std::uint8_t block[Hardware::kVersionBlockSize] = {};
-        in_.hw.hw_version_block_a(block);
+        c_.hw.hw_version_block_a(block);
         char version[40];
         if (block[0] == 0xFF) {
             text_format(version, sizeof version, "FLUXON Ver: Not detected");
         } else {
             text_format(version, sizeof version, "SW VER: %d.%d.%d 0x%08X", block[0], block[1],
-                        block[2], in_.hw.hw_fill_word());
+                        block[2], c_.hw.hw_fill_word());
         }
         message("FLUXON Installation procedure", "Press right button to begin.", version);
         return;
     }
-    in_.inactivity.inactivity_reset();
+    c_.inactivity.inactivity_reset();
     install_step(step);
 }
 
 void MenuProcedures::install_step(int step) {
-    PromptBox& p = in_.prompt;
+    PromptBox& p = c_.prompt;
     const Pixel v = st_.sub_edit ? kMenuEnteredColour : kMenuWhite;
     const Pixel t = kMenuEnteredColour;
     char text[40];
@@ -90,7 +112,7 @@ void MenuProcedures::install_step(int step) {
             p.set_title("ALIGN", 0, t);
             value("WAIT", PROMPT_VALUE_FONT5, v);
             message("FLUXON", "installation procedure.", "Waiting for Align complete...");
-            if (in_.hw.hw_ahrs_valid()) in_.mag.level_step();
+            if (c_.hw.hw_ahrs_valid()) c_.mag.level_step();
             return;
         case kInstallInterference:
             p.set_title("INTERFERENCE", 0, t);
@@ -108,7 +130,7 @@ void MenuProcedures::install_step(int step) {
         case kInstallAngles:
             p.set_title("ORBIS", 0, t);
             value("INSTL ANGLES", PROMPT_VALUE_FONT5, v);
-            angle_text(text, sizeof text, in_.hw.hw_roll(), in_.hw.hw_pitch());
+            angle_text(text, sizeof text, c_.hw.hw_roll(), c_.hw.hw_pitch());
             message("Install the FLUXON to match", "these ORBIS angles closely", text);
             return;
         case kInstallRoll:
@@ -132,7 +154,7 @@ void MenuProcedures::install_step(int step) {
             value(kSaveChoices[std::clamp(save_choice_, 0, 2)], 0, v);
             p.set_right_arrow(save_choice_ < kSaveNo);
             p.set_left_arrow(save_choice_ > kSaveYes);
-            const Hardware& hw = in_.hw;
+            const Hardware& hw = c_.hw;
             if (hw.hw_level_available()) {
                 angle_text(text, sizeof text, hw.hw_level_roll(), hw.hw_level_pitch());
             } else {
@@ -161,7 +183,7 @@ void MenuProcedures::install_step(int step) {
 
 // The field strength the selected magnetometer sees against the expected one, in percent.
 void MenuProcedures::interference() {
-    PromptBox& p = in_.prompt;
+    PromptBox& p = c_.prompt;
     if (interference_row_ < 0) {
         interference_row_ = 0;
         interference_min_ = 500.0f;
@@ -169,12 +191,12 @@ void MenuProcedures::interference() {
         interference_min_row_ = 0;
         interference_max_row_ = 0;
     }
-    const Hardware& hw = in_.hw;
+    const Hardware& hw = c_.hw;
     const bool remote = hw.hw_mag_remote_selected();
     const float x = remote ? hw.hw_remote_mag_x() : hw.hw_mag_x();
     const float y = remote ? hw.hw_remote_mag_y() : hw.hw_mag_y();
     const float z = remote ? hw.hw_remote_mag_z() : hw.hw_mag_z();
-    const float expected = in_.mag.expected_field();
+    const float expected = c_.mag.expected_field();
     const float m = std::sqrt(x * x + y * y + z * z);
     float d = expected > 0.0f ? (1.0f - m / expected) * 100.0f : 0.0f;
     if (!std::isfinite(d)) d = 0.0f;
@@ -209,7 +231,7 @@ void MenuProcedures::interference() {
 
 void MenuProcedures::install_knob(int direction) {
     const int d = direction > 0 ? 1 : -1;
-    switch (in_.mag.level_state()) {
+    switch (c_.mag.level_state()) {
         case kInstallInterference:
             interference_row_ = std::clamp(interference_row_ + d, 0, kInterferenceReview);
             return;
@@ -232,15 +254,15 @@ void MenuProcedures::install_knob(int direction) {
 
 // "NO" gives up (incomplete); "YES" stores the levelling references and levels the mounting.
 void MenuProcedures::install_save() {
-    Magnetometer& mag = in_.mag;
+    Magnetometer& mag = c_.mag;
     if (save_choice_ == kSaveAsk || !attitude_valid()) return;
     if (save_choice_ == kSaveNo) {
         save_choice_ = kSaveAsk;
         mag.level_set_state(kInstallIncomplete);
         return;
     }
-    Hardware& hw = in_.hw;
-    Settings& s = in_.settings;
+    Hardware& hw = c_.hw;
+    Settings& s = c_.settings;
     if (hw.hw_level_available()) {
         s.calib_set(16, rounded(hw.hw_level_roll() * 10.0f));
         s.calib_set(15, rounded(hw.hw_level_pitch() * 10.0f));
@@ -256,7 +278,7 @@ void MenuProcedures::install_save() {
 // ---- FLUXON CAL and INT MAG CAL -----------------------------------------------------------
 
 void MenuProcedures::fluxon_cal(bool entered, Pixel colour) {
-    Magnetometer& mag = in_.mag;
+    Magnetometer& mag = c_.mag;
     if (!entered) {
         value("PRESS TO CAL", PROMPT_VALUE_FONT5, colour);
         mag.mag_cal_reset();
@@ -272,7 +294,7 @@ void MenuProcedures::fluxon_cal(bool entered, Pixel colour) {
             attitude_valid() ? "Press right button to begin." : "Waiting for Align complete...");
         return;
     }
-    in_.inactivity.inactivity_reset();
+    c_.inactivity.inactivity_reset();
     if (state == MAG_CAL_COLLECTING && rose_collecting_count(mag) != 0) rose_collecting();
     if (state >= MAG_CAL_COMPUTING) cal_outcome(state, "Previous calibration restored");
     if (!attitude_valid())
@@ -280,13 +302,13 @@ void MenuProcedures::fluxon_cal(bool entered, Pixel colour) {
 }
 
 void MenuProcedures::rose_collecting() {
-    Magnetometer& mag = in_.mag;
+    Magnetometer& mag = c_.mag;
     char text[40];
     char line[40];
     if (mag.mag_rose_active()) {
         if (!heading_ref_taken_) {
             heading_ref_taken_ = true;
-            heading_ref_ = in_.hw.hw_heading();
+            heading_ref_ = c_.hw.hw_heading();
         }
         text_format(line, sizeof line, "%d deg", rose_degrees(mag.mag_rose_heading()));
         message("Calibration in progress", "at", line);
@@ -303,7 +325,7 @@ void MenuProcedures::rose_collecting() {
     if (!heading_ref_taken_) {
         text_format(text, sizeof text, "%d", 360);
     } else {
-        const int turned = positive_mod(rounded(in_.hw.hw_heading() - heading_ref_ + 360.0f), 360);
+        const int turned = positive_mod(rounded(c_.hw.hw_heading() - heading_ref_ + 360.0f), 360);
         const int a = positive_mod(turned - n + 540, 360) - 180;
         if (a < 0) {
             text_format(text, sizeof text, ">> %d >>", -a);
@@ -332,7 +354,7 @@ void MenuProcedures::cal_outcome(int state, const char* failed_line) {
 }
 
 void MenuProcedures::int_mag_cal(bool entered, Pixel colour) {
-    Magnetometer& mag = in_.mag;
+    Magnetometer& mag = c_.mag;
     if (!entered) {
         value("PRESS TO CAL", PROMPT_VALUE_FONT5, colour);
         mag.mag_cal_reset();
@@ -340,7 +362,7 @@ void MenuProcedures::int_mag_cal(bool entered, Pixel colour) {
     }
     mag.mag_cal_method(MAG_METHOD_SWING);
     const int state = mag.mag_cal_state();
-    if (state != MAG_CAL_IDLE) in_.inactivity.inactivity_reset();
+    if (state != MAG_CAL_IDLE) c_.inactivity.inactivity_reset();
     char line[16];
     switch (state) {
         case MAG_CAL_IDLE:
@@ -363,7 +385,7 @@ void MenuProcedures::int_mag_cal(bool entered, Pixel colour) {
 }
 
 void MenuProcedures::install_right() {
-    Magnetometer& mag = in_.mag;
+    Magnetometer& mag = c_.mag;
     switch (mag.level_state()) {
         case kInstallStart:
             mag.level_step();
@@ -375,12 +397,12 @@ void MenuProcedures::install_right() {
             if (attitude_valid()) mag.level_step();
             return;
         case kInstallOrient:
-            in_.settings.calib_set_byte(13, orientation(orientation_).code);
+            c_.settings.calib_set_byte(13, orientation(orientation_).code);
             mag.level_step();
             return;
         case kInstallAngles:
-            entered_roll_ = in_.settings.calib_get(16);
-            entered_pitch_ = in_.settings.calib_get(15);
+            entered_roll_ = c_.settings.calib_get(16);
+            entered_pitch_ = c_.settings.calib_get(15);
             mag.level_step();
             return;
         case kInstallInterference:

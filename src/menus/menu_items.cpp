@@ -4,8 +4,31 @@
 #include <cmath>
 #include <cstring>
 
+#include "alerts/alerts.h"
 #include "common/text_format.h"
-#include "core/instrument.h"
+#include "gfx/fonts.h"
+#include "hw/address_editor.h"
+#include "hw/hardware.h"
+#include "link/kestrel.h"
+#include "link/link_messages.h"
+#include "nav/autopilot.h"
+#include "nav/config_qr.h"
+#include "nav/demo_flight.h"
+#include "nav/flight_plan.h"
+#include "nav/nav_source.h"
+#include "nav/navigation.h"
+#include "nav/state_sync.h"
+#include "pages/attitude/air_instruments.h"
+#include "pages/fields/fields.h"
+#include "pages/heading/heading_page.h"
+#include "screens/screens.h"
+#include "sensors/flight_data.h"
+#include "sensors/magnetometer.h"
+#include "settings/settings.h"
+#include "ui/dispatcher.h"
+#include "ui/inactivity.h"
+#include "ui/input_decoder.h"
+#include "ui/prompt_box.h"
 
 namespace orbis {
 namespace {
@@ -28,57 +51,56 @@ bool is_bridge_device(int serial_3) {
     return serial_3 == 1 || serial_3 == 3;
 }
 
-int get(const Instrument& in, int id) {
-    return in.settings.settings_get(id);
+int get(const MenuContext& c, int id) {
+    return c.settings.settings_get(id);
 }
 
 // The offered tests, by OfferTest.
-using OfferFn = bool (*)(const Instrument&, const MenuItems&);
+using OfferFn = bool (*)(const MenuContext&, const MenuItems&);
 constexpr OfferFn kOffers[] = {
-    /* OFFER_ALWAYS */ [](const Instrument&, const MenuItems&) { return true; },
+    /* OFFER_ALWAYS */ [](const MenuContext&, const MenuItems&) { return true; },
     /* OFFER_BRIDGE */
-    [](const Instrument&, const MenuItems& items) { return items.bridge_configured(); },
+    [](const MenuContext&, const MenuItems& items) { return items.bridge_configured(); },
     /* OFFER_SERIAL_1_KESTREL */
-    [](const Instrument& in, const MenuItems&) { return get(in, CFG_SERIAL_1) == kSerial1Kestrel; },
+    [](const MenuContext& c, const MenuItems&) { return get(c, CFG_SERIAL_1) == kSerial1Kestrel; },
     /* OFFER_IAS_HI */
-    [](const Instrument& in, const MenuItems&) {
-        const float margin =
-            in.hw.hw_measured_ias() - static_cast<float>(in.settings.calib_get(34));
+    [](const MenuContext& c, const MenuItems&) {
+        const float margin = c.hw.hw_measured_ias() - static_cast<float>(c.settings.calib_get(34));
         return margin >= static_cast<float>(kIasHiMargin);
     },
     /* OFFER_ALT_HI */
-    [](const Instrument& in, const MenuItems&) {
-        return in.hw.hw_measured_altitude() - in.settings.calib_get(29) >= kAltHiMargin;
+    [](const MenuContext& c, const MenuItems&) {
+        return c.hw.hw_measured_altitude() - c.settings.calib_get(29) >= kAltHiMargin;
     },
     /* OFFER_KESTREL_CONFIGURED */
-    [](const Instrument& in, const MenuItems&) { return in.kestrel.kestrel_configured(); },
+    [](const MenuContext& c, const MenuItems&) { return c.kestrel.kestrel_configured(); },
     /* OFFER_SERIAL_4_NOT_REMOTE */
-    [](const Instrument& in, const MenuItems&) { return get(in, CFG_SERIAL_4) != kSerial4Fluxon; },
+    [](const MenuContext& c, const MenuItems&) { return get(c, CFG_SERIAL_4) != kSerial4Fluxon; },
     /* OFFER_REMOTE_MAG */
-    [](const Instrument& in, const MenuItems&) { return in.hw.hw_mag_remote_selected(); },
+    [](const MenuContext& c, const MenuItems&) { return c.hw.hw_mag_remote_selected(); },
     /* OFFER_MAG_MONITOR */
-    [](const Instrument& in, const MenuItems&) {
-        return in.hw.hw_int_mag_available() || in.mag.external_mag_data_present() ||
-               in.hw.hw_mag_remote_selected();
+    [](const MenuContext& c, const MenuItems&) {
+        return c.hw.hw_int_mag_available() || c.mag.external_mag_data_present() ||
+               c.hw.hw_mag_remote_selected();
     },
     /* OFFER_INT_MAG */
-    [](const Instrument& in, const MenuItems&) {
-        return get(in, CFG_SERIAL_4) != kSerial4Fluxon && in.hw.hw_int_mag_available();
+    [](const MenuContext& c, const MenuItems&) {
+        return get(c, CFG_SERIAL_4) != kSerial4Fluxon && c.hw.hw_int_mag_available();
     },
     /* OFFER_HELMBOX */
-    [](const Instrument& in, const MenuItems&) { return get(in, CFG_SERIAL_2) == kSerial2Helmbox; },
+    [](const MenuContext& c, const MenuItems&) { return get(c, CFG_SERIAL_2) == kSerial2Helmbox; },
     /* OFFER_SIGNET */
-    [](const Instrument& in, const MenuItems&) { return get(in, CFG_SERIAL_2) == kSerial2Signet; },
+    [](const MenuContext& c, const MenuItems&) { return get(c, CFG_SERIAL_2) == kSerial2Signet; },
     /* OFFER_AOA_FUNC */
-    [](const Instrument& in, const MenuItems&) { return get(in, CFG_AOA_FUNC) == 1; },
+    [](const MenuContext& c, const MenuItems&) { return get(c, CFG_AOA_FUNC) == 1; },
     /* OFFER_AOA_LIMITS */
-    [](const Instrument& in, const MenuItems&) {
-        return get(in, CFG_AOA_ALERT) == 1 && get(in, CFG_AOA_FUNC) == 1;
+    [](const MenuContext& c, const MenuItems&) {
+        return get(c, CFG_AOA_ALERT) == 1 && get(c, CFG_AOA_FUNC) == 1;
     },
     /* OFFER_G_ALERT */
-    [](const Instrument& in, const MenuItems&) { return get(in, CFG_G_ALERT) == 1; },
+    [](const MenuContext& c, const MenuItems&) { return get(c, CFG_G_ALERT) == 1; },
     /* OFFER_ROLL_ALERT */
-    [](const Instrument& in, const MenuItems&) { return get(in, CFG_ROLL_ALERT) == 1; },
+    [](const MenuContext& c, const MenuItems&) { return get(c, CFG_ROLL_ALERT) == 1; },
 };
 static_assert(std::size(kOffers) == OFFER_ROLL_ALERT + 1);
 
@@ -121,20 +143,19 @@ constexpr int kBatteryLarge = 85;
 }  // namespace
 
 bool MenuItems::bridge_configured() const {
-    if (is_bridge_device(get(in_, CFG_SERIAL_3))) return true;
-    if (get(in_, CFG_SERIAL_1) != kSerial1Kestrel || !in_.kestrel.kestrel_configured())
-        return false;
-    const int port3 = in_.kestrel.kestrel_config_record()[kKestrelPort3Byte];
+    if (is_bridge_device(get(c_, CFG_SERIAL_3))) return true;
+    if (get(c_, CFG_SERIAL_1) != kSerial1Kestrel || !c_.kestrel.kestrel_configured()) return false;
+    const int port3 = c_.kestrel.kestrel_config_record()[kKestrelPort3Byte];
     return port3 == 2 || port3 == 3;
 }
 
 bool MenuItems::offered(int item) const {
-    return kOffers[menu_item(item).offer](in_, *this);
+    return kOffers[menu_item(item).offer](c_, *this);
 }
 
 int MenuItems::load_value(int item) const {
     const ItemRow& row = menu_item(item);
-    const Settings& s = in_.settings;
+    const Settings& s = c_.settings;
     if (row.store == STORE_CALIB) return s.calib_get(row.id);
     if (row.store != STORE_SETTING) return 0;
     return row.kind == KIND_ENUM ? s.settings_get_byte(row.id) : s.settings_get(row.id);
@@ -151,12 +172,12 @@ void MenuItems::load() {
     if (c[ITEM_SERIAL_4] > 1) c[ITEM_SERIAL_4] = 1;
     if (c[ITEM_GPS_NAV_SRC] > 2) c[ITEM_GPS_NAV_SRC] = 1;
     if (c[ITEM_SERIAL_2] >= 5) c[ITEM_SERIAL_2] = 0;
-    if (in_.settings.settings_get(CFG_AOA_HIGH_LIM) <= 30) {
+    if (c_.settings.settings_get(CFG_AOA_HIGH_LIM) <= 30) {
         c[ITEM_AOA_HIGH_LIM] *= 10;
         c[ITEM_AOA_LOW_LIM] *= 10;
     }
     if (!checksum_read_) {
-        checksum_ = in_.hw.hw_checksum(kChecksumStart, kChecksumEnd, 0);
+        checksum_ = c_.hw.hw_checksum(kChecksumStart, kChecksumEnd, 0);
         checksum_read_ = true;
     }
 }
@@ -173,7 +194,7 @@ void MenuItems::reload(int item) {
 
 void MenuItems::store(int item, int v) {
     const ItemRow& row = menu_item(item);
-    Settings& s = in_.settings;
+    Settings& s = c_.settings;
     if (row.store == STORE_CALIB) {
         s.calib_set(row.id, v);
     } else if (row.store == STORE_SETTING) {
@@ -186,7 +207,7 @@ void MenuItems::store(int item, int v) {
 }
 
 bool MenuItems::turn_coord_top() const {
-    return in_.hw.hw_oat_valid() || in_.sync.sync_partner_oat_valid();
+    return c_.hw.hw_oat_valid() || c_.sync.sync_partner_oat_valid();
 }
 
 int MenuItems::next_value(int item, int direction, int magnitude) const {
@@ -209,8 +230,8 @@ int MenuItems::next_value(int item, int direction, int magnitude) const {
         case STEP_DEMO:
             return step_demo(v, direction);
         case STEP_AID_MODE:
-            return step_aid_mode(v, direction, get(in_, CFG_SERIAL_4) == kSerial4Fluxon,
-                                 in_.hw.hw_int_mag_available());
+            return step_aid_mode(v, direction, get(c_, CFG_SERIAL_4) == kSerial4Fluxon,
+                                 c_.hw.hw_int_mag_available());
         case STEP_AOA_HIGH:
             return step_aoa_high(v, direction, st_.copies[ITEM_AOA_LOW_LIM]);
         case STEP_AOA_LOW:
@@ -222,7 +243,7 @@ int MenuItems::next_value(int item, int direction, int magnitude) const {
         case STEP_TURN_COORD:
             return linear(v, direction, row.low, turn_coord_top() ? row.high : row.high - 1);
         case STEP_ALT_TRIM_HI:
-            if (in_.hw.hw_measured_altitude() - in_.settings.calib_get(29) < kAltHiMargin) return v;
+            if (c_.hw.hw_measured_altitude() - c_.settings.calib_get(29) < kAltHiMargin) return v;
             return linear(v, direction, row.low, row.high);
         case STEP_NONE:
             break;
@@ -241,7 +262,7 @@ void MenuItems::step(int item, int direction) {
     const ItemRow& row = menu_item(item);
     if (row.kind != KIND_ENUM && row.kind != KIND_NUMBER) return;
     const int magnitude =
-        row.step == STEP_ACCELERATED || row.step == STEP_OFF_OR_RANGE ? in_.input.knob_step() : 1;
+        row.step == STEP_ACCELERATED || row.step == STEP_OFF_OR_RANGE ? c_.input.knob_step() : 1;
     const int before = st_.copies[item];
     const int after = next_value(item, direction, magnitude);
     if (after == before) return;
@@ -257,11 +278,11 @@ void MenuItems::step(int item, int direction) {
 
 void MenuItems::apply_effect(int item, int before, int after) {
     const ItemRow& row = menu_item(item);
-    Settings& s = in_.settings;
-    Hardware& hw = in_.hw;
+    Settings& s = c_.settings;
+    Hardware& hw = c_.hw;
     switch (row.effect) {
         case EFFECT_PAGES:
-            if (after < before) in_.fields.reset_profile(row.unit_function);
+            if (after < before) c_.fields.reset_profile(row.unit_function);
             return;
         case EFFECT_IAS_LO:
             s.calib_set(34, static_cast<int>(hw.hw_measured_ias()));
@@ -278,28 +299,28 @@ void MenuItems::apply_effect(int item, int before, int after) {
         case EFFECT_AOA_FUNC:
             if (after != 0) return;
             for (int p = 0; p < kAttitudeProfiles; ++p)
-                in_.fields.set_field(p, 0, 0);
-            in_.fields.fields_save();
+                c_.fields.set_field(p, 0, 0);
+            c_.fields.fields_save();
             return;
         case EFFECT_SERIAL_3:
-            in_.nav_source.nav_source_init();
+            c_.nav_source.nav_source_init();
             if (!bridge_configured()) s.settings_set_byte(CFG_WIRELESS_GPS, 0);
             return;
         case EFFECT_SERIAL_4:
             s.settings_set_byte(CFG_AID_MODE, after == kSerial4Fluxon ? kAidFluxon : 0);
-            in_.mag.mag_init();
+            c_.mag.mag_init();
             return;
         case EFFECT_FLUXON_YAW:
-            in_.mag.level_set_yaw();
+            c_.mag.level_set_yaw();
             return;
         case EFFECT_DEMO_RESTART:
-            in_.demo.demo_init();
+            c_.demo.demo_init();
             return;
         case EFFECT_WIRELESS_GPS:
-            in_.nav.nav_reset();
-            in_.nav_source.nav_source_init();
-            in_.fp.fp_clear();
-            in_.ap.ap_source_changed();
+            c_.nav.nav_reset();
+            c_.nav_source.nav_source_init();
+            c_.fp.fp_clear();
+            c_.ap.ap_source_changed();
             return;
         case EFFECT_NONE:
             return;
@@ -308,15 +329,15 @@ void MenuItems::apply_effect(int item, int before, int after) {
 
 // The SIGNET answers on port 2 directly or through the HELMBOX adapter.
 bool MenuItems::signet_on_port_2() const {
-    return get(in_, CFG_SERIAL_2) == kSerial2Signet ||
-           (st_.copies[ITEM_SERIAL_2] == kSerial2Helmbox && get(in_, CFG_HELMBOX_THRU) == 1);
+    return get(c_, CFG_SERIAL_2) == kSerial2Signet ||
+           (st_.copies[ITEM_SERIAL_2] == kSerial2Helmbox && get(c_, CFG_HELMBOX_THRU) == 1);
 }
 
 // The stepped value is shown in any case; the conflict flag says whether it was stored.
 void MenuItems::port_step(int item, int v) {
-    Settings& s = in_.settings;
+    Settings& s = c_.settings;
     st_.copies[item] = v;
-    const int src = get(in_, CFG_GPS_NAV_SRC);
+    const int src = get(c_, CFG_GPS_NAV_SRC);
     bool stored = false;
     if (item == ITEM_SERIAL_1) {
         if (v != kSerial1SigGps || !signet_on_port_2()) {
@@ -328,19 +349,18 @@ void MenuItems::port_step(int item, int v) {
         }
     } else if (item == ITEM_SERIAL_2) {
         const bool signet =
-            v == kSerial2Signet || (v == kSerial2Helmbox && get(in_, CFG_HELMBOX_THRU) == 1);
-        if (!signet || get(in_, CFG_SERIAL_1) != kSerial1SigGps) {
+            v == kSerial2Signet || (v == kSerial2Helmbox && get(c_, CFG_HELMBOX_THRU) == 1);
+        if (!signet || get(c_, CFG_SERIAL_1) != kSerial1SigGps) {
             stored = true;
             s.settings_set_byte(CFG_SERIAL_2, v);
             const bool other = v == 0 || v == kSerial2Aerocruze || v == kSerial2ProPilot;
             if (signet && src == 0) s.settings_set_byte(CFG_GPS_NAV_SRC, 2);
             if (other && (src == 0 || src == 2))
-                s.settings_set_byte(CFG_GPS_NAV_SRC, get(in_, CFG_SERIAL_1) != 0 ? 1 : 0);
-            if (v == kSerial2Aerocruze || v == kSerial2ProPilot)
-                in_.air_instruments.init_altitude();
+                s.settings_set_byte(CFG_GPS_NAV_SRC, get(c_, CFG_SERIAL_1) != 0 ? 1 : 0);
+            if (v == kSerial2Aerocruze || v == kSerial2ProPilot) c_.air_instruments.init_altitude();
         }
     } else {
-        const int s1 = get(in_, CFG_SERIAL_1);
+        const int s1 = get(c_, CFG_SERIAL_1);
         stored = v == 0 || (v == 1 && s1 >= 1 && s1 <= 5) || (v == 2 && signet_on_port_2());
         if (stored) s.settings_set_byte(CFG_GPS_NAV_SRC, v);
     }
@@ -349,15 +369,15 @@ void MenuItems::port_step(int item, int v) {
 }
 
 void MenuItems::after_port_step() {
-    in_.nav.update_gps_type();
-    in_.nav_source.nav_source_init();
+    c_.nav.update_gps_type();
+    c_.nav_source.nav_source_init();
 }
 
 void MenuItems::draw_fixups(int item) {
-    Settings& s = in_.settings;
+    Settings& s = c_.settings;
     auto& c = st_.copies;
     if (item == ITEM_AID_MODE) {
-        const int serial_4 = get(in_, CFG_SERIAL_4);
+        const int serial_4 = get(c_, CFG_SERIAL_4);
         const int stored = s.settings_get_byte(CFG_AID_MODE);
         int fixed = stored;
         if (stored == kAidFluxon && serial_4 == 0) fixed = 0;
@@ -378,9 +398,9 @@ void MenuItems::draw_fixups(int item) {
 
 // "=" and the temperature in tenths, truncated: no sign between -0.1 and +0.1.
 void MenuItems::oat_trim_text(ItemDisplay& out) const {
-    const FlightValue oat = in_.flight.oat();
-    if (!oat.valid || !in_.flight.oat_fitted() || !std::isfinite(oat.value)) return;
-    const bool fahrenheit = get(in_, CFG_TEMP_UNITS) == 1;
+    const FlightValue oat = c_.flight.oat();
+    if (!oat.valid || !c_.flight.oat_fitted() || !std::isfinite(oat.value)) return;
+    const bool fahrenheit = get(c_, CFG_TEMP_UNITS) == 1;
     const float t = fahrenheit ? oat.value * 1.8f + 32.0f : oat.value;
     char tenths[16];
     format_tenths(tenths, sizeof tenths, static_cast<int>(std::clamp(t * 10.0f, -9999.0f, 9999.0f)),
@@ -415,7 +435,7 @@ void MenuItems::value(int item, bool entered, ItemDisplay& out) const {
 }
 
 void MenuItems::info_text(int item, ItemDisplay& out) const {
-    const Hardware& hw = in_.hw;
+    const Hardware& hw = c_.hw;
     const bool remote = hw.hw_mag_remote_selected();
     char* t = out.text;
     const std::size_t n = sizeof out.text;
@@ -436,7 +456,7 @@ void MenuItems::info_text(int item, ItemDisplay& out) const {
                         kBootLoaderVersion[0]);
             return;
         case 57:
-            text_format(t, n, "*%d", static_cast<int>(in_.link_messages.serial_number() % 1000000));
+            text_format(t, n, "*%d", static_cast<int>(c_.link_messages.serial_number() % 1000000));
             return;
         case 58:
             part_number_text(t, n, remote ? hw.hw_part_number_a() : "");
@@ -455,18 +475,18 @@ void MenuItems::info_text(int item, ItemDisplay& out) const {
             version_text(t, n, block, true);
             return;
         case 62:
-            part_number_text(t, n, tether_present() ? in_.link_messages.tether_text() : "");
+            part_number_text(t, n, tether_present() ? c_.link_messages.tether_text() : "");
             out.style = PROMPT_VALUE_FONT5;
             return;
         case 63:
             tether_version(t, n);
             return;
         case 64:
-            part_number_text(t, n, kestrel_present() ? in_.kestrel.kestrel_identity().text : "");
+            part_number_text(t, n, kestrel_present() ? c_.kestrel.kestrel_identity().text : "");
             out.style = PROMPT_VALUE_FONT5;
             return;
         case 65:
-            version_text(t, n, in_.kestrel.kestrel_identity().version, kestrel_present());
+            version_text(t, n, c_.kestrel.kestrel_identity().version, kestrel_present());
             return;
         case 66:
             text_format(t, n, "%s", hw.hw_sensor_word(1) == kBatteryLarge ? "2500 mAh" : "700 mAh");
@@ -482,31 +502,31 @@ void MenuItems::info_text(int item, ItemDisplay& out) const {
 }
 
 bool MenuItems::tether_present() const {
-    return in_.link_messages.tether_identity_present();
+    return c_.link_messages.tether_identity_present();
 }
 
 // The bridge's own text is empty for a serial number of all zero or all one bits.
 void MenuItems::tether_version(char* out, std::size_t size) const {
     char v[16];
-    in_.link_messages.tether_version_text(v);
-    const bool shown = v[0] != '\0' && in_.link_messages.tether_identity().version[0] != 0xFF;
+    c_.link_messages.tether_version_text(v);
+    const bool shown = v[0] != '\0' && c_.link_messages.tether_identity().version[0] != 0xFF;
     text_format(out, size, "%s", shown ? v : "N/A");
 }
 
 // The second display's identity counts only while it is the serial port 1 device.
 bool MenuItems::kestrel_present() const {
-    return get(in_, CFG_SERIAL_1) == kSerial1Kestrel && in_.kestrel.kestrel_identity_present();
+    return get(c_, CFG_SERIAL_1) == kSerial1Kestrel && c_.kestrel.kestrel_identity_present();
 }
 
 void MenuItems::wireless_gps_status() const {
-    const bool demo = in_.flight.demo_active();
+    const bool demo = c_.flight.demo_active();
     char position[32];
     char plan[32];
     text_format(position, sizeof position, "Position Available: %s",
-                in_.link_messages.tether_position_available() || demo ? "Yes" : "No");
+                c_.link_messages.tether_position_available() || demo ? "Yes" : "No");
     text_format(plan, sizeof plan, "Flight Plan Recieved: %s",
-                in_.link_messages.flight_plan_received() || demo ? "Yes" : "No");
-    in_.prompt.set_message("Wireless GPS Status", position, plan, kMessageYellow);
+                c_.link_messages.flight_plan_received() || demo ? "Yes" : "No");
+    c_.prompt.set_message("Wireless GPS Status", position, plan, kMessageYellow);
 }
 
 }  // namespace orbis

@@ -3,17 +3,16 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "menus/menu_context.h"
 #include "menus/menu_state.h"
 
 namespace orbis {
-
-class Instrument;
 
 // The catalogue applied: the working copies, the value texts, the knob steps with their side
 // effects and the port rules, and the offered tests. Procedures and sub-menus are elsewhere.
 class MenuItems {
   public:
-    MenuItems(Instrument& in, MenuState& st) : in_(in), st_(st) {}
+    MenuItems(const MenuContext& c, MenuState& st) : c_(c), st_(st) {}
 
     // Every copy from its setting or calibration item; the settings are not changed.
     void load();
@@ -55,7 +54,7 @@ class MenuItems {
     void tether_version(char* out, std::size_t size) const;
     bool kestrel_present() const;
 
-    Instrument& in_;
+    MenuContext c_;
     MenuState& st_;
     // The software checksum, asked of the hardware once.
     bool checksum_read_ = false;

@@ -1,8 +1,30 @@
 #include "menus/menu_procedures.h"
 
+#include "alerts/alerts.h"
 #include "common/text_format.h"
-#include "core/instrument.h"
+#include "gfx/fonts.h"
+#include "hw/address_editor.h"
+#include "hw/hardware.h"
+#include "link/kestrel.h"
+#include "link/link_messages.h"
 #include "menus/procedure_tables.h"
+#include "nav/autopilot.h"
+#include "nav/config_qr.h"
+#include "nav/demo_flight.h"
+#include "nav/flight_plan.h"
+#include "nav/nav_source.h"
+#include "nav/navigation.h"
+#include "nav/state_sync.h"
+#include "pages/attitude/air_instruments.h"
+#include "pages/fields/fields.h"
+#include "pages/heading/heading_page.h"
+#include "sensors/flight_data.h"
+#include "sensors/magnetometer.h"
+#include "settings/settings.h"
+#include "ui/dispatcher.h"
+#include "ui/inactivity.h"
+#include "ui/input_decoder.h"
+#include "ui/prompt_box.h"
 
 namespace orbis {
 namespace {
@@ -33,19 +55,19 @@ constexpr Pixel kGtmReady = 0xFFFFFFFF;
 }  // namespace
 
 bool MenuProcedures::attitude_valid() const {
-    return in_.hw.hw_ahrs_valid();
+    return c_.hw.hw_ahrs_valid();
 }
 
 void MenuProcedures::value(const char* text, int style, Pixel colour) {
-    in_.prompt.set_value(text, style, colour);
+    c_.prompt.set_value(text, style, colour);
 }
 
 void MenuProcedures::message(const char* l1, const char* l2, const char* l3, Pixel colour) {
-    in_.prompt.set_message(l1, l2, l3, colour);
+    c_.prompt.set_message(l1, l2, l3, colour);
 }
 
 void MenuProcedures::load() {
-    orientation_ = orientation_index(in_.settings.calib_get_byte(13));
+    orientation_ = orientation_index(c_.settings.calib_get_byte(13));
 }
 
 void MenuProcedures::draw(int item, bool entered, Pixel colour) {
@@ -96,8 +118,8 @@ void MenuProcedures::pitot_zero(bool entered, Pixel colour) {
         value("PRESS TO ZERO", PROMPT_VALUE_FONT5, colour);
         return;
     }
-    const Hardware& hw = in_.hw;
-    in_.inactivity.inactivity_reset();
+    const Hardware& hw = c_.hw;
+    c_.inactivity.inactivity_reset();
     value("PRESS TO STOP", PROMPT_VALUE_FONT5, colour);
     if (!hw.hw_align_complete_1() || !hw.hw_align_complete_2()) {
         message("Waiting for Align Complete...");
@@ -128,7 +150,7 @@ void MenuProcedures::pitot_zero(bool entered, Pixel colour) {
 void MenuProcedures::pitot_measure() {
     float result = 0.0f;
     int status = -1;
-    if (!in_.hw.hw_pitot_zero_step(&result, &status)) return;
+    if (!c_.hw.hw_pitot_zero_step(&result, &status)) return;
     pitot_result_ = result;
     pitot_outcome_ = status == 0 ? kPitotComplete : kPitotFailed;
     if (status == 0) {
@@ -140,14 +162,14 @@ void MenuProcedures::pitot_measure() {
 // ---- GYRO CAL -----------------------------------------------------------------------------
 
 void MenuProcedures::gyro_cal(bool entered, Pixel colour) {
-    Hardware& hw = in_.hw;
+    Hardware& hw = c_.hw;
     if (!entered) {
         value("PRESS TO CAL", PROMPT_VALUE_FONT5, colour);
         hw.hw_gyro_cal_cancel();
         return;
     }
     const int s = hw.hw_gyro_cal_step();
-    if (s >= kGyroStabilise && s <= kGyroFailed) in_.inactivity.inactivity_reset();
+    if (s >= kGyroStabilise && s <= kGyroFailed) c_.inactivity.inactivity_reset();
     char line[16];
     switch (s) {
         case kGyroIdle:
@@ -189,7 +211,7 @@ void MenuProcedures::gyro_cal(bool entered, Pixel colour) {
 
 // Idle: waiting for alignment after a request, warming up, or ready.
 void MenuProcedures::gyro_idle(int s) {
-    Hardware& hw = in_.hw;
+    Hardware& hw = c_.hw;
     const Pixel c = kMenuEnteredColour;
     const char* sensor = hw.hw_sensor_word(kSensorOptionIndex) == kSensorImu ? "(IMU)" : "(PS)";
     char line[40];
@@ -218,7 +240,7 @@ void MenuProcedures::gyro_idle(int s) {
 }
 
 bool MenuProcedures::gyro_busy() const {
-    return in_.hw.hw_gyro_cal_state() == kGyroBusy;
+    return c_.hw.hw_gyro_cal_state() == kGyroBusy;
 }
 
 // ---- Monitors -----------------------------------------------------------------------------
@@ -228,8 +250,8 @@ void MenuProcedures::mag_monitor(bool entered, Pixel colour) {
         value("PRESS TO VIEW", PROMPT_VALUE_FONT5, colour);
         return;
     }
-    const Magnetometer& mag = in_.mag;
-    in_.inactivity.inactivity_reset();
+    const Magnetometer& mag = c_.mag;
+    c_.inactivity.inactivity_reset();
     value("PRESS TO STOP", PROMPT_VALUE_FONT5, colour);
     const MagVector mount = mag.mounting();
     const MagVector off = mag.offsets();
@@ -239,7 +261,7 @@ void MenuProcedures::mag_monitor(bool entered, Pixel colour) {
     char l1[48];
     char l2[48];
     char l3[48];
-    text_format(status, sizeof status, "%02X", in_.hw.hw_mag_status() & 0xFF);
+    text_format(status, sizeof status, "%02X", c_.hw.hw_mag_status() & 0xFF);
     text_format(l1, sizeof l1, "Trim RPY %2.1f, %2.1f, %2.1f 0x%s", static_cast<double>(mount.x),
                 static_cast<double>(mount.y), static_cast<double>(mount.z), status);
     text_format(l2, sizeof l2, "%2.1f %2.1f %2.1f | %1.2f %1.2f", static_cast<double>(off.x),
@@ -252,14 +274,14 @@ void MenuProcedures::mag_monitor(bool entered, Pixel colour) {
 }
 
 void MenuProcedures::vibe_monitor(bool entered, Pixel colour) {
-    Hardware& hw = in_.hw;
+    Hardware& hw = c_.hw;
     if (!entered) {
         value("PRESS TO VIEW", PROMPT_VALUE_FONT5, colour);
         hw.hw_vibration_reset();
         return;
     }
     hw.hw_vibration_monitor(1);
-    in_.inactivity.inactivity_reset();
+    c_.inactivity.inactivity_reset();
     value("PRESS TO STOP", PROMPT_VALUE_FONT5, colour);
     int accel_peak = 0;
     int gyro_peak = 0;
@@ -277,7 +299,7 @@ void MenuProcedures::vibe_monitor(bool entered, Pixel colour) {
 // ---- RESET TETHER, SIGNET GTM, GET CONFIG -------------------------------------------------
 
 void MenuProcedures::reset_tether(bool entered, Pixel colour) {
-    PromptBox& p = in_.prompt;
+    PromptBox& p = c_.prompt;
     if (!entered) {
         value("PRESS TO RST", PROMPT_VALUE_FONT5, colour);
         return;
@@ -301,7 +323,7 @@ void MenuProcedures::reset_tether(bool entered, Pixel colour) {
 }
 
 void MenuProcedures::signet_gtm(bool entered, Pixel colour) {
-    Hardware& hw = in_.hw;
+    Hardware& hw = c_.hw;
     if (!entered) {
         value(" PRESS TO SET ", PROMPT_VALUE_FONT5, colour);
         return;
@@ -323,13 +345,13 @@ void MenuProcedures::signet_gtm(bool entered, Pixel colour) {
             gtm_frames_ = 0;
         }
     } else {
-        in_.inactivity.inactivity_reset();
+        c_.inactivity.inactivity_reset();
         message("GROUND TEST MODE active.", "Power off SIGNET to", "exit GROUND TEST MODE");
     }
 }
 
 void MenuProcedures::get_config(bool entered, Pixel colour) {
-    ConfigQr& qr = in_.config_qr;
+    ConfigQr& qr = c_.config_qr;
     if (!entered) {
         value("PRESS KNOB", PROMPT_VALUE_FONT5, colour);
         qr.withdraw();
@@ -343,7 +365,7 @@ void MenuProcedures::get_config(bool entered, Pixel colour) {
 // ---- Buttons and knob ---------------------------------------------------------------------
 
 void MenuProcedures::right(int item) {
-    Hardware& hw = in_.hw;
+    Hardware& hw = c_.hw;
     switch (item) {
         case ITEM_PITOT_ZERO:
             if (hw.hw_pitot_zero_phase() == kPitotWaiting && pitot_outcome_ == 0) pitot_measure();
@@ -353,15 +375,14 @@ void MenuProcedures::right(int item) {
             return;
         case ITEM_FLUXON_CAL:
             if (!attitude_valid()) return;
-            if (in_.mag.mag_cal_state() == MAG_CAL_IDLE) {
-                in_.mag.mag_cal_start();
-            } else if (in_.mag.mag_cal_state() == MAG_CAL_COLLECTING &&
-                       !in_.mag.mag_rose_active()) {
-                in_.mag.mag_rose_next();
+            if (c_.mag.mag_cal_state() == MAG_CAL_IDLE) {
+                c_.mag.mag_cal_start();
+            } else if (c_.mag.mag_cal_state() == MAG_CAL_COLLECTING && !c_.mag.mag_rose_active()) {
+                c_.mag.mag_rose_next();
             }
             return;
         case ITEM_INT_MAG_CAL:
-            if (in_.mag.mag_cal_state() == MAG_CAL_IDLE) in_.mag.mag_cal_start();
+            if (c_.mag.mag_cal_state() == MAG_CAL_IDLE) c_.mag.mag_cal_start();
             return;
         case ITEM_GYRO_CAL:
             gyro_right();
@@ -382,7 +403,7 @@ void MenuProcedures::right(int item) {
 
 // Only with the run idle and the warm-up over; a sensor of neither option kind is told first.
 void MenuProcedures::gyro_right() {
-    Hardware& hw = in_.hw;
+    Hardware& hw = c_.hw;
     if (hw.hw_gyro_cal_state() != kGyroIdle || hw.hw_warmup_remaining() != 0) return;
     const int option = hw.hw_sensor_word(kSensorOptionIndex);
     if (option != kSensorImu && option != kSensorOther) {
@@ -398,10 +419,10 @@ void MenuProcedures::gyro_right() {
 void MenuProcedures::right_hold(int item) {
     if (item != ITEM_RESET_TETHER) return;
     if (st_.reset_state == kResetYes) {
-        in_.link_messages.reset_tether();
+        c_.link_messages.reset_tether();
         st_.reset_state = kResetComplete;
     } else if (st_.reset_state == kResetComplete) {
-        in_.dispatch.exit_all_modes();
+        c_.dispatch.exit_all_modes();
     }
 }
 
@@ -423,9 +444,8 @@ void MenuProcedures::step(int item, int direction) {
 }
 
 bool MenuProcedures::holds_knob() const {
-    return in_.hw.hw_gyro_cal_state() == kGyroBusy ||
-           in_.mag.mag_cal_state() == MAG_CAL_COLLECTING || in_.mag.level_state() > 0 ||
-           signet_.holds_knob();
+    return c_.hw.hw_gyro_cal_state() == kGyroBusy || c_.mag.mag_cal_state() == MAG_CAL_COLLECTING ||
+           c_.mag.level_state() > 0 || signet_.holds_knob();
 }
 
 void MenuProcedures::held_click(int item) {
@@ -434,38 +454,38 @@ void MenuProcedures::held_click(int item) {
 
 void MenuProcedures::entered(int item) {
     if (item == ITEM_PITOT_ZERO) {
-        in_.hw.hw_pitot_zero_start();
+        c_.hw.hw_pitot_zero_start();
         pitot_outcome_ = 0;
         pitot_result_ = 0.0f;
     }
 }
 
 void MenuProcedures::left(int item) {
-    in_.config_qr.withdraw();
+    c_.config_qr.withdraw();
     if (item == ITEM_FLUXON_CAL || item == ITEM_INT_MAG_CAL) calibration_take_effect();
 }
 
 void MenuProcedures::close() {
     calibration_take_effect();
-    in_.mag.level_set_state(0);
+    c_.mag.level_set_state(0);
     signet_.end();
-    in_.hw.hw_vibration_reset();
-    in_.config_qr.withdraw();
+    c_.hw.hw_vibration_reset();
+    c_.config_qr.withdraw();
 }
 
 // A calibration that finished puts its new constants in use as the pilot leaves it (the
 // magnetometer otherwise reads them only at start-up and on a "SERIAL 4" change), and is done
 // with, as the item's draw would have it once left.
 void MenuProcedures::calibration_take_effect() {
-    Magnetometer& mag = in_.mag;
+    Magnetometer& mag = c_.mag;
     if (mag.mag_cal_state() != MAG_CAL_DONE) return;
     mag.mag_init();
     mag.mag_cal_reset();
 }
 
 MenuProcedures::RightKey MenuProcedures::right_key(int item) const {
-    const Hardware& hw = in_.hw;
-    const Magnetometer& mag = in_.mag;
+    const Hardware& hw = c_.hw;
+    const Magnetometer& mag = c_.mag;
     RightKey k;
     k.colour = kMenuSetupColour;
     switch (item) {
@@ -512,22 +532,22 @@ MenuProcedures::RightKey MenuProcedures::right_key(int item) const {
 }
 
 bool MenuProcedures::left_cancel(int item) const {
-    if (item == ITEM_FLUXON_CAL) return in_.mag.mag_cal_state() == MAG_CAL_COLLECTING;
-    if (item == ITEM_PITOT_ZERO) return in_.hw.hw_pitot_zero_phase() == kPitotMeasuring;
+    if (item == ITEM_FLUXON_CAL) return c_.mag.mag_cal_state() == MAG_CAL_COLLECTING;
+    if (item == ITEM_PITOT_ZERO) return c_.hw.hw_pitot_zero_phase() == kPitotMeasuring;
     return false;
 }
 
 int MenuProcedures::procedure_step(int item) const {
     switch (item) {
         case ITEM_PITOT_ZERO:
-            return in_.hw.hw_pitot_zero_phase();
+            return c_.hw.hw_pitot_zero_phase();
         case ITEM_FLUXON_INSTL:
-            return in_.mag.level_state();
+            return c_.mag.level_state();
         case ITEM_FLUXON_CAL:
         case ITEM_INT_MAG_CAL:
-            return in_.mag.mag_cal_state();
+            return c_.mag.mag_cal_state();
         case ITEM_GYRO_CAL:
-            return in_.hw.hw_gyro_cal_state();
+            return c_.hw.hw_gyro_cal_state();
         case ITEM_RESET_TETHER:
             return st_.reset_state;
         case ITEM_SIGNET_CFG:

@@ -3,13 +3,12 @@
 #include <cstdint>
 
 #include "gfx/surface.h"
+#include "menus/menu_context.h"
 #include "menus/menu_items.h"
 #include "menus/menu_state.h"
 #include "menus/signet_config.h"
 
 namespace orbis {
-
-class Instrument;
 
 // The installation and calibration procedures behind the procedure items: each fills the
 // prompt box and its message lines every frame while its item is current, and answers the right
@@ -32,8 +31,8 @@ class MenuProcedures {
     static constexpr int kInstallIncomplete = 10;
     static constexpr int kInstallFinal = 11;
 
-    MenuProcedures(Instrument& in, MenuState& st, MenuItems& items)
-        : in_(in), st_(st), items_(items), signet_(in, st) {}
+    MenuProcedures(const MenuContext& c, MenuState& st, MenuItems& items)
+        : c_(c), st_(st), items_(items), signet_(c, st) {}
 
     // menu_load's share: the orientation row from calibration item 13.
     void load();
@@ -98,7 +97,7 @@ class MenuProcedures {
                  Pixel colour = kMessageYellow);
     bool attitude_valid() const;
 
-    Instrument& in_;
+    MenuContext c_;
     MenuState& st_;
     MenuItems& items_;
     SignetConfig signet_;

@@ -4,10 +4,9 @@
 
 #include "gfx/surface.h"
 #include "menus/menu_catalogue.h"
+#include "menus/menu_context.h"
 
 namespace orbis {
-
-class Instrument;
 
 inline constexpr Pixel kMenuInstallColour = 0xFFFFFFFF;
 inline constexpr Pixel kMenuSetupColour = 0xFF06F4CE;

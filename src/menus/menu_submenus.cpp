@@ -2,8 +2,30 @@
 
 #include <algorithm>
 
-#include "core/instrument.h"
+#include "alerts/alerts.h"
+#include "gfx/fonts.h"
+#include "hw/address_editor.h"
+#include "hw/hardware.h"
+#include "link/kestrel.h"
+#include "link/link_messages.h"
 #include "menus/procedure_tables.h"
+#include "nav/autopilot.h"
+#include "nav/config_qr.h"
+#include "nav/demo_flight.h"
+#include "nav/flight_plan.h"
+#include "nav/nav_source.h"
+#include "nav/navigation.h"
+#include "nav/state_sync.h"
+#include "pages/attitude/air_instruments.h"
+#include "pages/fields/fields.h"
+#include "pages/heading/heading_page.h"
+#include "sensors/flight_data.h"
+#include "sensors/magnetometer.h"
+#include "settings/settings.h"
+#include "ui/dispatcher.h"
+#include "ui/inactivity.h"
+#include "ui/input_decoder.h"
+#include "ui/prompt_box.h"
 
 namespace orbis {
 namespace {
@@ -13,8 +35,8 @@ constexpr int kSyncSourceMax = 2;
 }  // namespace
 
 void MenuSubMenus::draw(int item, bool entered, bool offered, Pixel colour) {
-    PromptBox& p = in_.prompt;
-    if (item == ITEM_KESTREL_CFG && !offered) in_.kestrel.kestrel_config_query();
+    PromptBox& p = c_.prompt;
+    if (item == ITEM_KESTREL_CFG && !offered) c_.kestrel.kestrel_config_query();
     if (!entered) {
         p.set_value("CONFIG MENU", PROMPT_VALUE_FONT5, colour);
         return;
@@ -36,8 +58,8 @@ void MenuSubMenus::step(int item, int direction) {
 
 // Row 0 the partner (setting 84), rows 1..10 the bits 0..9 of the item mask (setting 83).
 void MenuSubMenus::state_sync_rows() {
-    PromptBox& p = in_.prompt;
-    const Settings& s = in_.settings;
+    PromptBox& p = c_.prompt;
+    const Settings& s = c_.settings;
     const int row = st_.sub_item;
     const Pixel c = st_.sub_edit ? kMenuEnteredColour : kMenuWhite;
     p.set_title(state_sync_title(row), 0, c);
@@ -63,7 +85,7 @@ void MenuSubMenus::state_sync_rows() {
 }
 
 void MenuSubMenus::state_sync_step(int direction) {
-    Settings& s = in_.settings;
+    Settings& s = c_.settings;
     if (!st_.sub_edit) {
         st_.sub_item = std::clamp(st_.sub_item + (direction > 0 ? 1 : -1), 0, kStateSyncRows - 1);
         return;
@@ -81,8 +103,8 @@ void MenuSubMenus::state_sync_step(int direction) {
 }
 
 void MenuSubMenus::kestrel_rows() {
-    PromptBox& p = in_.prompt;
-    const Kestrel& k = in_.kestrel;
+    PromptBox& p = c_.prompt;
+    const Kestrel& k = c_.kestrel;
     const int row = k.kestrel_config_row();
     const Pixel c = st_.sub_edit ? kMenuEnteredColour : kMenuWhite;
     p.set_title(Kestrel::kestrel_config_title(row), 0, c);
@@ -97,7 +119,7 @@ void MenuSubMenus::kestrel_rows() {
 }
 
 void MenuSubMenus::kestrel_step(int direction) {
-    Kestrel& k = in_.kestrel;
+    Kestrel& k = c_.kestrel;
     const int row = k.kestrel_config_row();
     if (!st_.sub_edit) {
         k.kestrel_config_select_row(

@@ -1,11 +1,10 @@
 #pragma once
 
 #include "gfx/surface.h"
+#include "menus/menu_context.h"
 #include "menus/menu_state.h"
 
 namespace orbis {
-
-class Instrument;
 
 // The two items that hold rows of their own: "STATE SYNC" (the synchronisation partner and the
 // shared items) and "KESTREL CFG" (the second display's configuration, edited through the
@@ -13,7 +12,7 @@ class Instrument;
 // choosing a row and changing it.
 class MenuSubMenus {
   public:
-    MenuSubMenus(Instrument& in, MenuState& st) : in_(in), st_(st) {}
+    MenuSubMenus(const MenuContext& c, MenuState& st) : c_(c), st_(st) {}
 
     void draw(int item, bool entered, bool offered, Pixel colour);
     void step(int item, int direction);
@@ -24,7 +23,7 @@ class MenuSubMenus {
     void kestrel_rows();
     void kestrel_step(int direction);
 
-    Instrument& in_;
+    MenuContext c_;
     MenuState& st_;
 };
 

@@ -2,8 +2,30 @@
 
 #include <algorithm>
 
+#include "alerts/alerts.h"
 #include "common/text_format.h"
-#include "core/instrument.h"
+#include "gfx/fonts.h"
+#include "hw/address_editor.h"
+#include "hw/hardware.h"
+#include "link/kestrel.h"
+#include "link/link_messages.h"
+#include "nav/autopilot.h"
+#include "nav/config_qr.h"
+#include "nav/demo_flight.h"
+#include "nav/flight_plan.h"
+#include "nav/nav_source.h"
+#include "nav/navigation.h"
+#include "nav/state_sync.h"
+#include "pages/attitude/air_instruments.h"
+#include "pages/fields/fields.h"
+#include "pages/heading/heading_page.h"
+#include "sensors/flight_data.h"
+#include "sensors/magnetometer.h"
+#include "settings/settings.h"
+#include "ui/dispatcher.h"
+#include "ui/inactivity.h"
+#include "ui/input_decoder.h"
+#include "ui/prompt_box.h"
 
 namespace orbis {
 namespace {
@@ -42,15 +64,15 @@ SpeedUnit ias_unit(int units) {
 
 }  // namespace
 
-SetupMenu::SetupMenu(Instrument& in)
-    : in_(in), items_(in, st_), procedures_(in, st_, items_), submenus_(in, st_) {}
+SetupMenu::SetupMenu(const MenuContext& c)
+    : c_(c), items_(c, st_), procedures_(c, st_, items_), submenus_(c, st_) {}
 
 void SetupMenu::wire(Dispatcher& dispatch) {
     dispatch.register_mode(MODE_SETUP_MENU, *this);
 }
 
 bool SetupMenu::install() const {
-    return in_.dispatch.menu_install() == 1;
+    return c_.dispatch.menu_install() == 1;
 }
 
 // An entered item is left as well: the menu must not go on taking events while it is not shown.
@@ -66,7 +88,7 @@ void SetupMenu::menu_load() {
     procedures_.load();
     // The expected earth-field strength goes back to 500 when the previous load found it
     // entered as a byte of 2 and the stored value is out of its range.
-    Settings& s = in_.settings;
+    Settings& s = c_.settings;
     const int field = s.calib_get(20);
     if (earth_field_flag_ == 2 && (field < 250 || field > 650)) s.calib_set(20, 500);
     earth_field_flag_ = s.calib_get_byte(21);
@@ -92,10 +114,10 @@ void SetupMenu::menu_close() {
     st_.conflict = false;
     procedures_.close();
     if (tone_on_) {
-        in_.hw.hw_sound(kTestTone, SOUND_STOP);
+        c_.hw.hw_sound(kTestTone, SOUND_STOP);
         tone_on_ = false;
     }
-    if (was_open) in_.prompt.clear();
+    if (was_open) c_.prompt.clear();
 }
 
 // ---- Events -------------------------------------------------------------------------------
@@ -156,7 +178,7 @@ void SetupMenu::move(int direction) {
 
 void SetupMenu::skip_rules(int direction) {
     int& n = st_.item;
-    const int uf = in_.settings.unit_function();
+    const int uf = c_.settings.unit_function();
     if (uf == UF_DG || uf == UF_CDI) {
         if (install()) {
             while (install_skipped(n))
@@ -167,8 +189,8 @@ void SetupMenu::skip_rules(int direction) {
             }
             if (uf == UF_CDI && direction < 0 && n < kCdiInstallFirst) n = kCdiInstallFirst;
         } else {
-            const bool arc = in_.settings.settings_get(CFG_SERIAL_1) == kSerial1Kestrel &&
-                             uf == UF_DG && in_.heading.style() == HEADING_STYLE_ARC;
+            const bool arc = c_.settings.settings_get(CFG_SERIAL_1) == kSerial1Kestrel &&
+                             uf == UF_DG && c_.heading.style() == HEADING_STYLE_ARC;
             const int from = arc ? kSetupSkipFromArc : kSetupSkipFrom;
             if (n >= from && n <= kSetupSkipTo) n = direction > 0 ? kSetupSkipLanding : from - 1;
         }
@@ -213,14 +235,14 @@ void SetupMenu::toggle_entered() {
         items_.enter(item);
         procedures_.entered(item);
     }
-    if (item == ITEM_G_RESET) in_.demo.reset_g_extremes();
+    if (item == ITEM_G_RESET) c_.demo.reset_g_extremes();
 }
 
 // ---- Drawing ------------------------------------------------------------------------------
 
 void SetupMenu::range(int& first, int& last) const {
     if (install()) {
-        first = in_.settings.unit_function() == UF_CDI ? kCdiInstallFirst : kInstallFirst;
+        first = c_.settings.unit_function() == UF_CDI ? kCdiInstallFirst : kInstallFirst;
         last = kInstallLast;
     } else {
         first = kSetupFirst;
@@ -230,7 +252,7 @@ void SetupMenu::range(int& first, int& last) const {
 
 void SetupMenu::menu_draw() {
     if (!st_.open) return;
-    in_.prompt.clear();
+    c_.prompt.clear();
     if (st_.item < 0) {
         draw_title();
         return;
@@ -242,7 +264,7 @@ void SetupMenu::menu_draw() {
 
 void SetupMenu::draw_title() {
     const Pixel c = install() ? kMenuInstallColour : kMenuSetupColour;
-    PromptBox& p = in_.prompt;
+    PromptBox& p = c_.prompt;
     p.set_title(install() ? "INSTALL" : "SETUP", 0, c);
     p.set_value("ROT TO SEL", 0, c);
     p.set_right_arrow(true);
@@ -251,7 +273,7 @@ void SetupMenu::draw_title() {
 void SetupMenu::draw_item() {
     const int item = st_.item;
     const ItemRow& row = menu_item(item);
-    PromptBox& p = in_.prompt;
+    PromptBox& p = c_.prompt;
     if (item_is_info(item)) st_.entered = false;
     const bool offered = items_.offered(item);
     if (!offered) st_.entered = false;
@@ -261,7 +283,7 @@ void SetupMenu::draw_item() {
     p.set_title(row.label, 0, colour);
     items_.draw_fixups(item);
     if (item == ITEM_AUDIO_VOL) {
-        in_.hw.hw_sound(kTestTone, st_.entered ? SOUND_START : SOUND_STOP);
+        c_.hw.hw_sound(kTestTone, st_.entered ? SOUND_START : SOUND_STOP);
         tone_on_ = st_.entered;
     }
     if (row.kind == KIND_SUBMENU) {
@@ -280,18 +302,18 @@ void SetupMenu::draw_item() {
 }
 
 void SetupMenu::draw_value_item(int item, Pixel colour) {
-    PromptBox& p = in_.prompt;
+    PromptBox& p = c_.prompt;
     ItemDisplay d;
     items_.value(item, st_.entered, d);
     p.set_value(d.text, d.style, st_.conflict ? kMenuConflictColour : colour);
     if (!st_.entered) return;
     p.set_left_arrow(d.left);
     p.set_right_arrow(d.right);
-    const Hardware& hw = in_.hw;
+    const Hardware& hw = c_.hw;
     char l1[40];
     char l2[40];
     if (item == ITEM_IAS_TRIM_HI) {
-        const SpeedUnit u = ias_unit(in_.settings.settings_get(CFG_IAS_UNITS));
+        const SpeedUnit u = ias_unit(c_.settings.settings_get(CFG_IAS_UNITS));
         text_format(l1, sizeof l1, "Measured IAS: %5d %s",
                     static_cast<int>(hw.hw_measured_ias() * u.factor), u.name);
         text_format(l2, sizeof l2, "Trimmed IAS: %5d %s", static_cast<int>(hw.hw_ias() * u.factor),
@@ -311,7 +333,7 @@ void SetupMenu::draw_value_item(int item, Pixel colour) {
 void SetupMenu::label(Pixel* layer, int x, int y, const char* text, Pixel colour, bool shadow,
                       bool bright) const {
     if (text == nullptr || text[0] == '\0') return;
-    const Fonts& f = in_.fonts;
+    const Fonts& f = c_.fonts;
     const int font = f.font_for_size(kLabelSize);
     if (shadow) f.font_draw_text_centred(layer, kW, kH, font, x + 1, y + 1, kMenuShadow, text);
     if (bright) f.font_draw_text_centred(layer, kW, kH, font, x, y, colour, text);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "gfx/surface.h"
+#include "menus/menu_context.h"
 #include "menus/menu_items.h"
 #include "menus/menu_procedures.h"
 #include "menus/menu_state.h"
@@ -11,15 +12,13 @@ namespace orbis {
 
 class Dispatcher;
 
-class Instrument;
-
 // The SETUP menu (items 68..87) and the INSTALL menu (items 0..67), shown one item at a time in
 // the prompt box over the page: the knob selects an item, a click enters it, the knob changes
 // its value or drives its procedure, another click leaves it. Which of the two menus is shown is
 // the dispatcher's menu_install flag.
 class SetupMenu : public ModalHandler {
   public:
-    explicit SetupMenu(Instrument& in);
+    explicit SetupMenu(const MenuContext& c);
 
     // Registers the menu as the dispatcher's setup-menu mode.
     void wire(Dispatcher& dispatch);
@@ -55,6 +54,8 @@ class SetupMenu : public ModalHandler {
 
     // Read-only state.
     const MenuState& state() const { return st_; }
+    // What the menu's parts are built from, for building one on its own.
+    const MenuContext& context() const { return c_; }
     bool install() const;
     bool item_offered(int item) const { return items_.offered(item); }
     // The step of the current item's procedure, or -1.
@@ -77,7 +78,7 @@ class SetupMenu : public ModalHandler {
     void label(Pixel* layer, int x, int y, const char* text, Pixel colour, bool shadow = true,
                bool bright = true) const;
 
-    Instrument& in_;
+    MenuContext c_;
     MenuState st_{};
     MenuItems items_;
     MenuProcedures procedures_;

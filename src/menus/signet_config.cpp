@@ -3,9 +3,31 @@
 #include <algorithm>
 #include <cstring>
 
+#include "alerts/alerts.h"
 #include "common/text_format.h"
-#include "core/instrument.h"
+#include "gfx/fonts.h"
+#include "hw/address_editor.h"
+#include "hw/hardware.h"
+#include "link/kestrel.h"
+#include "link/link_messages.h"
 #include "menus/procedure_tables.h"
+#include "nav/autopilot.h"
+#include "nav/config_qr.h"
+#include "nav/demo_flight.h"
+#include "nav/flight_plan.h"
+#include "nav/nav_source.h"
+#include "nav/navigation.h"
+#include "nav/state_sync.h"
+#include "pages/attitude/air_instruments.h"
+#include "pages/fields/fields.h"
+#include "pages/heading/heading_page.h"
+#include "sensors/flight_data.h"
+#include "sensors/magnetometer.h"
+#include "settings/settings.h"
+#include "ui/dispatcher.h"
+#include "ui/inactivity.h"
+#include "ui/input_decoder.h"
+#include "ui/prompt_box.h"
 
 namespace orbis {
 namespace {
@@ -117,7 +139,7 @@ void SignetConfig::version_lines(int processor) {
     std::uint8_t block[Hardware::kVersionBlockSize];
     std::memset(block, 0xFF, sizeof block);
     char part[Hardware::kPartNumberSize + 1] = {};
-    in_.hw.hw_component_info(processor, block, part);
+    c_.hw.hw_component_info(processor, block, part);
     char version[40];
     char crc[40];
     const char* name = processor == 0 ? "POP" : "GOP";
@@ -134,11 +156,11 @@ void SignetConfig::version_lines(int processor) {
                     block[2], part);
         text_format(crc, sizeof crc, "%sCRC: 0x%08X", processor == 0 ? " " : "", word);
     }
-    in_.prompt.set_message("SIGNET Cfg: Press right button", version, crc, kMessageYellow);
+    c_.prompt.set_message("SIGNET Cfg: Press right button", version, crc, kMessageYellow);
 }
 
 void SignetConfig::load_working_values() {
-    Hardware& hw = in_.hw;
+    Hardware& hw = c_.hw;
     hw.hw_xpdr_load_config();
     v_.vmax = in_range_or_zero(hw.hw_xpdr_vmax(), 6);
     v_.vso = in_range_or_zero(hw.hw_xpdr_vso(), 555);
@@ -153,7 +175,7 @@ void SignetConfig::load_working_values() {
 }
 
 void SignetConfig::draw(bool entered, Pixel colour) {
-    PromptBox& p = in_.prompt;
+    PromptBox& p = c_.prompt;
     if (!entered) {
         p.set_value("CONFIG MENU", PROMPT_VALUE_FONT5, colour);
         step_ = 0;
@@ -165,7 +187,7 @@ void SignetConfig::draw(bool entered, Pixel colour) {
         version_lines(step_);
         return;
     }
-    in_.inactivity.inactivity_reset();
+    c_.inactivity.inactivity_reset();
     const Pixel value_colour = st_.sub_edit ? kMenuEnteredColour : kMenuWhite;
     if (step_ == kStepCallSign) {
         draw_call_sign(value_colour);
@@ -181,10 +203,10 @@ void SignetConfig::draw(bool entered, Pixel colour) {
 }
 
 void SignetConfig::draw_call_sign(Pixel value_colour) {
-    PromptBox& p = in_.prompt;
+    PromptBox& p = c_.prompt;
     p.set_title("CALL SIGN", 0, kMenuEnteredColour);
     char text[kCallSignLength + 1] = {};
-    std::memcpy(text, in_.hw.hw_xpdr_flight_id(), kCallSignLength);
+    std::memcpy(text, c_.hw.hw_xpdr_flight_id(), kCallSignLength);
     p.set_value(text, PROMPT_VALUE_TEXT_ENTRY, value_colour);
     p.set_cursor_position(call_cursor_);
     p.set_cursor_style(PROMPT_CURSOR_FILLED);
@@ -193,21 +215,21 @@ void SignetConfig::draw_call_sign(Pixel value_colour) {
 }
 
 void SignetConfig::draw_address(Pixel value_colour) {
-    PromptBox& p = in_.prompt;
+    PromptBox& p = c_.prompt;
     p.set_title("ICAO CODE", 0, kMenuEnteredColour);
     char text[AddressEditor::kDigits + 1] = {};
-    const std::string_view address = in_.address_editor.text();
+    const std::string_view address = c_.address_editor.text();
     std::memcpy(text, address.data(),
                 std::min<std::size_t>(address.size(), AddressEditor::kDigits));
     p.set_value(text, PROMPT_VALUE_TEXT_ENTRY, value_colour);
-    p.set_cursor_position(in_.address_editor.cursor());
+    p.set_cursor_position(c_.address_editor.cursor());
     p.set_cursor_style(PROMPT_CURSOR_FILLED);
     p.set_message("Verify Aircraft ICAO Code", "Edit if required", "Click knob to advance cursor",
                   kMessageYellow);
 }
 
 void SignetConfig::draw_default_squawk(Pixel value_colour) {
-    PromptBox& p = in_.prompt;
+    PromptBox& p = c_.prompt;
     p.set_title("DEFAULT SQWK", 0, kMenuEnteredColour);
     const char text[kSquawkDigits + 1] = {squawk_[0], squawk_[1], squawk_[2], squawk_[3], '\0'};
     p.set_value(text, PROMPT_VALUE_TEXT_ENTRY, value_colour);
@@ -221,7 +243,7 @@ void SignetConfig::draw_default_squawk(Pixel value_colour) {
 bool SignetConfig::draw_choice(Pixel value_colour) {
     const ChoiceStep* c = choice_at(step_);
     if (c == nullptr) return false;
-    PromptBox& p = in_.prompt;
+    PromptBox& p = c_.prompt;
     const int v = v_.*(c->value);
     char text[16];
     if (c->name != nullptr) {
@@ -241,7 +263,7 @@ bool SignetConfig::draw_choice(Pixel value_colour) {
 }
 
 void SignetConfig::right() {
-    Hardware& hw = in_.hw;
+    Hardware& hw = c_.hw;
     if (step_ == kStepPopVersion) {
         hw.hw_xpdr_request(kRequestConfiguration);
     } else if (step_ == kStepGopVersion) {
@@ -251,11 +273,11 @@ void SignetConfig::right() {
         store_call_sign();
     } else if (step_ == kStepAddress) {
         char text[AddressEditor::kDigits + 1] = {};
-        const std::string_view address = in_.address_editor.text();
+        const std::string_view address = c_.address_editor.text();
         std::memcpy(text, address.data(),
                     std::min<std::size_t>(address.size(), AddressEditor::kDigits));
         hw.hw_xpdr_set_address_hex(text);
-        in_.address_editor.commit();
+        c_.address_editor.commit();
     } else if (step_ == kStepDefaultSquawk) {
         hw.hw_xpdr_set_default_squawk(squawk_number(squawk_));
     } else if (step_ == kLastStep) {
@@ -271,24 +293,24 @@ void SignetConfig::right() {
 
 // Blanks removed and the rest closed up; the address follows a changed registration.
 void SignetConfig::store_call_sign() {
-    char* id = in_.hw.hw_xpdr_flight_id();
+    char* id = c_.hw.hw_xpdr_flight_id();
     int n = 0;
     for (int i = 0; i < kCallSignLength; ++i) {
         if (id[i] != ' ' && id[i] != '\0') id[n++] = id[i];
     }
     std::fill(id + n, id + kCallSignLength, '\0');
-    in_.address_editor.derive_from_flight_id();
+    c_.address_editor.derive_from_flight_id();
 }
 
 void SignetConfig::step(int direction) {
     if (step_ == kStepCallSign) {
-        char& c = in_.hw.hw_xpdr_flight_id()[call_cursor_];
+        char& c = c_.hw.hw_xpdr_flight_id()[call_cursor_];
         c = direction > 0 ? call_sign_up(c) : call_sign_down(c);
     } else if (step_ == kStepAddress) {
         if (direction > 0) {
-            in_.address_editor.digit_up();
+            c_.address_editor.digit_up();
         } else {
-            in_.address_editor.digit_down();
+            c_.address_editor.digit_down();
         }
     } else if (step_ == kStepDefaultSquawk) {
         char& c = squawk_[squawk_cursor_];
@@ -303,7 +325,7 @@ void SignetConfig::click() {
     if (step_ == kStepCallSign) {
         advance_call_cursor();
     } else if (step_ == kStepAddress) {
-        in_.address_editor.cursor_next();
+        c_.address_editor.cursor_next();
     } else if (step_ == kStepDefaultSquawk) {
         squawk_cursor_ = (squawk_cursor_ + 1) % kSquawkDigits;
     }
@@ -312,7 +334,7 @@ void SignetConfig::click() {
 // A terminator under the cursor becomes a blank, so the text grows with the cursor.
 void SignetConfig::advance_call_cursor() {
     call_cursor_ = (call_cursor_ + 1) % kCallSignLength;
-    char* id = in_.hw.hw_xpdr_flight_id();
+    char* id = c_.hw.hw_xpdr_flight_id();
     for (int i = 0; i <= call_cursor_; ++i) {
         if (id[i] == '\0') id[i] = ' ';
     }

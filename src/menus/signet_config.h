@@ -1,12 +1,11 @@
 #pragma once
 
 #include "gfx/surface.h"
+#include "menus/menu_context.h"
 #include "menus/menu_state.h"
 #include "xpdr/squawk_code.h"
 
 namespace orbis {
-
-class Instrument;
 
 // The dialog's working values of the transponder configuration block.
 struct SignetValues {
@@ -28,7 +27,7 @@ class SignetConfig {
     static constexpr int kCompleteStep = 7;
     static constexpr int kCallSignLength = 8;
 
-    SignetConfig(Instrument& in, MenuState& st) : in_(in), st_(st) {}
+    SignetConfig(const MenuContext& c, MenuState& st) : c_(c), st_(st) {}
 
     // Every frame while the item is current.
     void draw(bool entered, Pixel colour);
@@ -57,7 +56,7 @@ class SignetConfig {
     void store_call_sign();
     void advance_call_cursor();
 
-    Instrument& in_;
+    MenuContext c_;
     MenuState& st_;
     int step_ = 0;
     SignetValues v_{};

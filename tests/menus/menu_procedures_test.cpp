@@ -392,8 +392,8 @@ TEST_F(CalibrationInUse, LeavingFluxonCalAfterSuccessPutsTheRoseInUse) {
 TEST_F(CalibrationInUse, LeavingIntMagCalAfterSuccessPutsTheSwingInUse) {
     stored_scales_of_two(false);
     MenuState st;
-    MenuItems items(*in, st);
-    MenuProcedures procedures(*in, st, items);
+    MenuItems items(in->menu.context(), st);
+    MenuProcedures procedures(in->menu.context(), st, items);
     procedures.draw(ITEM_INT_MAG_CAL, false, kMenuWhite);
     in->mag.mag_step();
     procedures.draw(ITEM_INT_MAG_CAL, true, kMenuWhite);
