@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <iosfwd>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <utility>
@@ -11,6 +12,7 @@
 #include "host/options.h"
 #include "host/script.h"
 #include "host/session.h"
+#include "host/wav_file.h"
 
 namespace orbis {
 
@@ -34,6 +36,9 @@ struct WindowStats {
 class HostRun {
   public:
     HostRun(const HostOptions& options, const Script& script, SimSession& session);
+    ~HostRun();
+    HostRun(const HostRun&) = delete;
+    HostRun& operator=(const HostRun&) = delete;
 
     // Start-up and first frame, then the actions of tick 0.
     bool start(std::string& error);
@@ -51,13 +56,21 @@ class HostRun {
     int finish(std::ostream& out, std::ostream& err, const WindowStats* window = nullptr);
 
   private:
+    bool finish_audio(std::ostream& err);
+
     const HostOptions& options_;
     SimSession& session_;
     ScriptPlayer player_;
     LinkRecordReplay link_tape_;
     std::optional<std::uint64_t> limit_;
     std::function<void(const std::string&)> link_report_;
+    WavFile wav_;
+    bool wav_attached_ = false;
 };
+
+// The sound requests by number, for --stats: {"2": {"start": 1, "stop": 480, "once": 0}, ...}
+// for the sounds requested at all.
+nlohmann::ordered_json sound_stats_json(const SoundCounts& counts);
 
 // The statistics line of --stats (with a "window" object when the window ran).
 std::string stats_json(SimSession& session, const WindowStats* window = nullptr);

@@ -82,6 +82,7 @@ constexpr ActionHelp kActionHelp[] = {
     {KeyAction::kScaleUp, "enlarge the window (scale up to 4)"},
     {KeyAction::kScaleDown, "shrink the window (scale down to 1)"},
     {KeyAction::kLinkCounters, "print the link counters as one JSON line"},
+    {KeyAction::kMute, "mute or unmute the sound"},
 };
 constexpr std::size_t kHelpColumn = 29;
 

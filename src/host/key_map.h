@@ -21,6 +21,7 @@ enum class KeyAction {
     kScaleUp,
     kScaleDown,
     kLinkCounters,
+    kMute,
 };
 
 struct KeyBinding {
@@ -48,6 +49,7 @@ inline constexpr KeyBinding kKeyBindings[] = {
     {"-", KeyAction::kScaleDown},
     {"Keypad -", KeyAction::kScaleDown},
     {"L", KeyAction::kLinkCounters},
+    {"M", KeyAction::kMute},
 };
 
 // The binding of the key named `name`: letter case and spaces do not matter, so that scripts

@@ -46,6 +46,8 @@ constexpr OptionDef kOptions[] = {
     {"--record", Kind::kPath},
     {"--replay", Kind::kPath},
     {"--replay-speed", Kind::kScale},
+    {"--audio", Kind::kPath},
+    {"--mute", Kind::kFlag},
 };
 
 constexpr std::uint64_t kMaxBaud = 4000000;
@@ -180,6 +182,7 @@ bool apply_flag(const std::string& name, HostOptions& out) {
     if (name == "--udp-any-sender") udp_config(out).any_sender = true;
     if (name == "--list-ports") out.list_ports = true;
     if (name == "--realtime") out.link.realtime = true;
+    if (name == "--mute") out.mute = true;
     return true;
 }
 
@@ -219,6 +222,7 @@ bool apply_value(const std::string& name, Kind kind, const std::string& value, H
         if (name == "--state") out.state = value;
         if (name == "--record") out.record = value;
         if (name == "--replay") out.replay = value;
+        if (name == "--audio") out.audio = value;
     }
     return true;
 }
@@ -266,6 +270,7 @@ constexpr OutputPath kOutputs[] = {
     {"--texts", &HostOptions::texts, false},
     {"--state", &HostOptions::state, false},
     {"--record", &HostOptions::record, false},
+    {"--audio", &HostOptions::audio, false},
     {"--export-assets", &HostOptions::export_assets, true},
 };
 
@@ -368,6 +373,10 @@ std::string usage_text() {
         "  --replay FILE      feed a recording into the bridge link at its times, in place\n"
         "                     of --udp or --serial (by ticks: deterministic headless)\n"
         "  --replay-speed X   replay X times as fast (0.001 to 1000, default 1)\n"
+        "  --audio FILE       write the sound as heard to FILE: a WAV file, 16-bit mono at\n"
+        "                     48000 Hz, 960 samples per tick from tick 0 (headless: the\n"
+        "                     same samples on every run of a script)\n"
+        "  --mute             start with the sound muted (M mutes and unmutes)\n"
         "  --help             print this text\n"
         "\n"
         "Keys in the window (the mouse wheel over the knob turns it, one detent per step,\n"

@@ -29,6 +29,8 @@ struct HostOptions {
     std::string record;       // empty: none; else a recording of what the link receives
     std::string replay;       // empty: none; else a recording fed into the link
     double replay_speed = 1.0;
+    std::string audio;  // empty: none; else the sound as a WAV file
+    bool mute = false;  // start with the sound muted
 };
 
 // The ticks keep real time: always in the window; headless with a link, a live feed or

@@ -25,6 +25,10 @@ void SimSession::attach_link() {
     in_->link.attach_writer(&link_);
 }
 
+void SimSession::after_tick_sound() {
+    sound_.after_tick(sim_, in_->settings.settings_get(CFG_AUDIO_VOL));
+}
+
 SimSession::~SimSession() {
     in_->link_reader.attach_source(nullptr);
     in_->link.attach_writer(nullptr);

@@ -10,6 +10,7 @@
 #include "host/link_transport.h"
 #include "host/presenter.h"
 #include "host/sim_feed.h"
+#include "host/sound_output.h"
 #include "hw/sim_hardware.h"
 
 namespace orbis {
@@ -36,17 +37,26 @@ class SimSession {
     SimSession& operator=(const SimSession&) = delete;
 
     // The start-up initialisers and the first frame.
-    void start() { in_->cadence.start_up(presenter_); }
+    void start() {
+        in_->cadence.start_up(presenter_);
+        after_tick_sound();
+    }
     // One 20 ms tick (and the 1 s work after every 50th).
     void tick() {
         in_->cadence.run_tick(presenter_);
+        after_tick_sound();
         mouse_.after_tick(sim_.latches());
         keys_.after_tick(sim_.latches());
     }
     // The left mouse button at client (x, y), as every host and script delivers it.
     void mouse_button(bool down, int x, int y) { mouse_.button(sim_.latches(), down, x, y); }
     // A key of the control keys, and knob detents from the wheel.
-    void key(KeyAction action, KeyPhase phase) { keys_.key(sim_.latches(), action, phase); }
+    // The mute key toggles the sound on every press.
+    void key(KeyAction action, KeyPhase phase) {
+        if (action == KeyAction::kMute && phase == KeyPhase::kDown)
+            sound_.set_muted(!sound_.muted());
+        keys_.key(sim_.latches(), action, phase);
+    }
     void turn_knob(int detents) { keys_.turn(sim_.latches(), detents); }
     void release_keys() { keys_.release_all(sim_.latches()); }
     // Where scripted keys go; null (the headless host): straight to key() and turn_knob().
@@ -62,9 +72,12 @@ class SimSession {
     LinkTransport& link() { return link_; }
     // The flight-simulator feed: closed until a host opens it, fed by scripts in any case.
     SimFeed& sim_feed() { return feed_; }
+    // The tones the firmware requests, as heard.
+    SoundOutput& sound() { return sound_; }
 
   private:
     void attach_link();
+    void after_tick_sound();
 
     SimHardware sim_;
     std::unique_ptr<Instrument> in_;
@@ -73,6 +86,7 @@ class SimSession {
     BezelMouse mouse_;
     SimFeed feed_;
     KeyControls keys_;
+    SoundOutput sound_;
     InputRoute* input_route_ = nullptr;
 };
 
