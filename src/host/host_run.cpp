@@ -134,8 +134,11 @@ std::string stats_json(SimSession& session, const WindowStats* window) {
         j["sim_feed"] = sim_feed_stats_json(session.sim_feed().counters());
     j["sounds"] = sound_stats_json(session.sound().counts());
     if (window != nullptr)
-        j["window"] = {
-            {"scale", window->scale}, {"width", window->width}, {"height", window->height}};
+        j["window"] = {{"scale", window->scale},
+                       {"width", window->width},
+                       {"height", window->height},
+                       {"audio", window->audio},
+                       {"audio_overflow", window->audio_overflow}};
     return j.dump();
 }
 

@@ -29,6 +29,8 @@ struct WindowStats {
     int scale = 1;
     int width = 0;
     int height = 0;
+    bool audio = false;                // an audio device played the sound
+    std::uint64_t audio_overflow = 0;  // samples it had no room for
 };
 
 // What every host does around its ticks: start-up, the script's actions at their ticks, the

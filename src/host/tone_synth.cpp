@@ -21,10 +21,12 @@ ToneSynth::ToneSynth() {
     for (std::size_t i = 0; i < kToneTable.size(); ++i) {
         const ToneShape& t = kToneTable[i];
         Timing& m = timing_[i];
-        m.pulse = t.pulse_ms * kSamplesPerMs;
+        const int ramp = std::max(1, t.ramp_ms * kSamplesPerMs);
         m.period = t.pulse_period_ms * kSamplesPerMs;
         m.group = t.group_period_ms * kSamplesPerMs;
-        m.ramp_step = 1.0f / static_cast<float>(std::max(1, t.ramp_ms * kSamplesPerMs));
+        // A pulse ends silent at its length; pulses that join up do not fall in between.
+        m.hold = t.pulse_ms * kSamplesPerMs - (t.pulse_ms < t.pulse_period_ms ? ramp : 0);
+        m.ramp_step = 1.0f / static_cast<float>(ramp);
         m.decay_factor = t.decay_ms > 0
                              ? static_cast<float>(std::exp(-1.0 / (t.decay_ms * kSamplesPerMs)))
                              : 1.0f;
@@ -101,7 +103,7 @@ void ToneSynth::render_voice(int sound, float* mix, int n) {
     for (int i = 0; i < n; ++i) {
         const int k = v.pos / m.period;
         const int into = v.pos - k * m.period;
-        const bool in_pulse = k < t.pulses && into < m.pulse;
+        const bool in_pulse = k < t.pulses && into < m.hold;
         if (k < t.pulses && into == 0) {
             v.step = ((k % 2 == 0) ? t.freq_a_hz : t.freq_b_hz) / double{kSampleRate};
             v.decay = 1.0f;

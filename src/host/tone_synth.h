@@ -54,7 +54,7 @@ class ToneSynth {
         float decay = 1.0f;     // the ring-down since the pulse's start
     };
     struct Timing {
-        int pulse = 0, period = 0, group = 0;  // samples
+        int hold = 0, period = 0, group = 0;  // samples; hold: until the release starts
         float ramp_step = 1.0f;                // gain change per sample
         float decay_factor = 1.0f;             // ring-down per sample
     };

@@ -20,6 +20,7 @@
 #include "host/link_monitor.h"
 #include "host/screenshot_key.h"
 #include "host/tick_schedule.h"
+#include "host/window_audio.h"
 
 namespace orbis {
 namespace {
@@ -450,7 +451,10 @@ int run_window(const HostOptions& options, const Script& script, std::ostream& o
         return kExitFailure;
     }
 
+    WindowAudio audio;
+    audio.open(err);
     SimSession session(assets);
+    if (audio.is_open()) session.sound().add_sink(&audio);
     HostRun run(options, script, session);
     // A message box would hold the ticks until dismissed.
     run.set_link_report([&err](const std::string& message) {
@@ -481,11 +485,14 @@ int run_window(const HostOptions& options, const Script& script, std::ostream& o
         if (ok && !run.done()) wait_for_events(schedule, loop);
     }
     session.set_input_route(nullptr);
+    session.sound().remove_sink(&audio);
     if (!ok) {
         err << "orbis-sim: " << error << "\n";
         return kExitFailure;
     }
-    const WindowStats stats = window.stats();
+    WindowStats stats = window.stats();
+    stats.audio = audio.is_open();
+    stats.audio_overflow = audio.overflowed();
     return run.finish(out, err, &stats);
 }
 
