@@ -26,7 +26,11 @@ struct SoundCounts {
 // The audio output behind the simulated hardware's sound operation. After every tick it takes
 // the requests the firmware made during that tick, in order, and renders the tick's 20 ms of
 // samples for the sinks: the samples of tick t start at sample t x kSamplesPerTick, so that a
-// request is heard from the start of the tick it was made in.
+// request is heard from the start of the tick it was made in. The requests of one tick take
+// effect together, one per sound: a start (or play once) wins over stops of the same sound in
+// that tick. The setup menu starts the volume test tone, sound 5, at every draw, and the
+// alerts' evaluation that follows stops sound 5 in every frame where its alert is not raised;
+// taken one by one, the test tone would never be heard.
 class SoundOutput {
   public:
     static constexpr int kSampleRate = ToneSynth::kSampleRate;

@@ -24,25 +24,6 @@ void append(Samples& to, const Samples& more) {
     to.insert(to.end(), more.begin(), more.end());
 }
 
-// Where a started sound's pulses should be over its first `ms` milliseconds; pulses that join
-// up make one segment.
-std::vector<Segment> expected_segments(const ToneShape& t, int ms) {
-    std::vector<Segment> out;
-    for (int g = 0; g * t.group_period_ms < ms; ++g) {
-        for (int k = 0; k < t.pulses; ++k) {
-            const int start = g * t.group_period_ms + k * t.pulse_period_ms;
-            if (start >= ms) break;
-            const int end = std::min(ms, start + t.pulse_ms);
-            if (!out.empty() && out.back().end_ms == start) {
-                out.back().end_ms = end;
-            } else {
-                out.push_back({start, end});
-            }
-        }
-    }
-    return out;
-}
-
 struct Tone : ::testing::TestWithParam<ToneShape> {};
 
 // Each sound alone at full volume: its pulses where the table puts them (to the millisecond),

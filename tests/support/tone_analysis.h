@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "host/tone_table.h"
+
 namespace orbis::test {
 
 using Samples = std::vector<std::int16_t>;
@@ -77,6 +79,25 @@ inline std::vector<Segment> on_segments(const Samples& s, std::size_t from, std:
         if (now && !on) out.push_back({ms, ms});
         if (now) out.back().end_ms = ms + 1;
         on = now;
+    }
+    return out;
+}
+
+// Where a started sound's pulses should be over its first `ms` milliseconds; pulses that join
+// up make one segment.
+inline std::vector<Segment> expected_segments(const ToneShape& t, int ms) {
+    std::vector<Segment> out;
+    for (int g = 0; g * t.group_period_ms < ms; ++g) {
+        for (int k = 0; k < t.pulses; ++k) {
+            const int start = g * t.group_period_ms + k * t.pulse_period_ms;
+            if (start >= ms) break;
+            const int end = std::min(ms, start + t.pulse_ms);
+            if (!out.empty() && out.back().end_ms == start) {
+                out.back().end_ms = end;
+            } else {
+                out.push_back({start, end});
+            }
+        }
     }
     return out;
 }
