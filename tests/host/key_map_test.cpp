@@ -41,6 +41,8 @@ const KeyCase kKeys[] = {
     {"-", KeyAction::kScaleDown},
     {"Keypad -", KeyAction::kScaleDown},
     {"L", KeyAction::kLinkCounters},
+    {"M", KeyAction::kMute},
+    {"m", KeyAction::kMute},
     {"Up", KeyAction::kNone},
     {"Q", KeyAction::kNone},
     {"", KeyAction::kNone},
@@ -90,6 +92,7 @@ const ChangeCase kChanges[] = {
     {KeyAction::kScaleUp, KeyPhase::kDown, kNothing},
     {KeyAction::kScaleDown, KeyPhase::kRepeat, kNothing},
     {KeyAction::kLinkCounters, KeyPhase::kDown, kNothing},
+    {KeyAction::kMute, KeyPhase::kDown, kNothing},
     {KeyAction::kNone, KeyPhase::kDown, kNothing},
 };
 
