@@ -1,5 +1,6 @@
 #include "host/browser_host.h"
 
+#include <algorithm>
 #include <sstream>
 
 #include "host/sha256.h"
@@ -45,6 +46,8 @@ LiveHost::LiveHost() = default;
 bool LiveHost::start(TickSchedule::Clock::time_point now, std::string& error) {
     if (!load_bezel_assets(assets_, error)) return false;
     session_ = std::make_unique<SimSession>(assets_);
+    audio_.data.reserve(kAudioBacklog);
+    session_->sound().add_sink(&audio_);
     session_->start();
     schedule_ = std::make_unique<TickSchedule>(now, kRealTimeTickPeriod, kMaxCatchUpTicks);
     whole_stale_ = true;
@@ -58,6 +61,15 @@ bool LiveHost::advance(TickSchedule::Clock::time_point now) {
         session_->tick();
     if (due > 0) display_stale_ = true;
     return due > 0;
+}
+
+void LiveHost::AudioBacklog::samples(const std::int16_t* s, int n) {
+    const std::size_t take = std::min(static_cast<std::size_t>(n), kAudioBacklog - data.size());
+    data.insert(data.end(), s, s + take);
+}
+
+void LiveHost::toggle_mute() {
+    if (session_) session_->key(KeyAction::kMute, KeyPhase::kDown);
 }
 
 void LiveHost::mouse_button(bool down, int x, int y) {
