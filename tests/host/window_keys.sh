@@ -15,6 +15,8 @@ trap 'rm -rf "$dir"' EXIT
 cd "$dir"
 # The X11 libraries keep allocations until exit; that is not ours to report.
 export ASAN_OPTIONS="${ASAN_OPTIONS:-}:detect_leaks=0"
+# No sound card needed: SDL's silent audio driver.
+export SDL_AUDIODRIVER=dummy
 fail() { echo "FAIL: $*"; exit 1; }
 xrun() { xvfb-run -a -s "-screen 0 2000x2600x24" "$@"; }
 
@@ -95,7 +97,7 @@ cmp -s orbis-0001.png scripted.png || fail "the screenshot key's picture is not 
 # L after the link datagram (read at tick 100); scale 1 +4 (capped at 4) -2 = 2.
 grep -q '^{"tick":115,"link":{"bytes":9,"frames":1,"check_failures":1,' window.out ||
   fail "link counters line: $(cat window.out)"
-grep -q '"window":{"scale":2,"width":960,"height":1250}' window.out ||
+grep -q '"window":{"scale":2,"width":960,"height":1250,' window.out ||
   fail "window size after the scale keys: $(cat window.out)"
 
 # SIGUSR1 prints the counters and the run goes on; the title shows them once bytes arrived.

@@ -12,6 +12,8 @@ dir="$(mktemp -d)"
 trap 'rm -rf "$dir"' EXIT
 # The X11 libraries keep allocations until exit; that is not ours to report.
 export ASAN_OPTIONS="${ASAN_OPTIONS:-}:detect_leaks=0"
+# No sound card needed: SDL's silent audio driver.
+export SDL_AUDIODRIVER=dummy
 fail() { echo "FAIL: $*"; exit 1; }
 # Each stage has its own time limit, so a hang names the stage that hung.
 xrun() { timeout -k 5 45 xvfb-run -a -s "-screen 0 640x700x24" "$@"; }
