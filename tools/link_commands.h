@@ -22,6 +22,8 @@ extern const Command kMagvarCommand;
 extern const Command kSendCommand;
 extern const Command kRecordCommand;
 extern const Command kReplayCommand;
+extern const Command kPcapCommand;
+extern const Command kImportCommand;
 
 // Reports a usage error: WHAT, the command's usage and where its help is; kUsageError.
 int usage_error(const Command& command, const std::string& what);

@@ -7,6 +7,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
@@ -18,6 +19,7 @@
 #include "host/link_recording.h"
 #include "link_commands.h"
 #include "link_io.h"
+#include "pcap.h"
 #include "udp_endpoint.h"
 
 namespace orbis::tool {
@@ -97,6 +99,7 @@ struct RecordOptions {
     std::string bind_text;
     sockaddr_in bind{};
     std::string output = "-";
+    std::optional<std::string> pcap;
     std::optional<double> duration;
 };
 
@@ -111,12 +114,15 @@ bool parse_record(const std::vector<std::string>& args, RecordOptions& o, int& s
             bound = true;
         } else if (arg == "-o" && has_value && !args[i + 1].empty()) {
             o.output = args[++i];
+        } else if (arg == "--pcap" && has_value && !args[i + 1].empty() && args[i + 1] != "-") {
+            o.pcap = args[++i];
         } else if (arg == "--duration" && has_value &&
                    parse_decimal(args[i + 1], 0.001, kMaxDurationSeconds, seconds)) {
             o.duration = seconds;
             ++i;
         } else {
-            const bool known = arg == "--udp-bind" || arg == "-o" || arg == "--duration";
+            const bool known =
+                arg == "--udp-bind" || arg == "-o" || arg == "--pcap" || arg == "--duration";
             status = usage_error(kRecordCommand, known ? arg + " needs a valid value"
                                                        : "unexpected argument " + arg);
             return false;
@@ -126,8 +132,48 @@ bool parse_record(const std::vector<std::string>& args, RecordOptions& o, int& s
         status = usage_error(kRecordCommand, "--udp-bind ADDR:PORT is required");
         return false;
     }
+    if (o.pcap && *o.pcap == o.output) {
+        status = usage_error(kRecordCommand, "--pcap and -o name the same file");
+        return false;
+    }
     return true;
 }
+
+std::int64_t wall_clock_us() {
+    return std::chrono::duration_cast<std::chrono::microseconds>(
+               std::chrono::system_clock::now().time_since_epoch())
+        .count();
+}
+
+// The capture beside the recording: each datagram as it arrived, from its sender to the bound
+// address (loopback when bound to every address).
+class CaptureTap {
+  public:
+    bool open(const RecordOptions& o, std::string& error) {
+        if (!o.pcap) return true;
+        to_ = ntohl(o.bind.sin_addr.s_addr);
+        if (to_ == INADDR_ANY) to_ = kLoopback;
+        port_ = ntohs(o.bind.sin_port);
+        return writer_.emplace().open(*o.pcap, error);
+    }
+    void datagram(const sockaddr_in& from, const std::uint8_t* data, std::size_t n) {
+        if (!writer_) return;
+        UdpDatagram d;
+        d.source = ntohl(from.sin_addr.s_addr);
+        d.source_port = ntohs(from.sin_port);
+        d.destination = to_;
+        d.destination_port = port_;
+        d.time_us = wall_clock_us();
+        d.payload.assign(data, data + std::min(n, kMaxUdpPayload));
+        writer_->datagram(d);
+    }
+    bool close(std::string& error) { return !writer_ || writer_->close(error); }
+
+  private:
+    std::optional<PcapWriter> writer_;
+    std::uint32_t to_ = 0;
+    std::uint16_t port_ = 0;
+};
 
 // Waits for a datagram until the deadline (none: for ever) or a stop signal; false to stop.
 bool wait_readable(int fd, std::optional<Clock::time_point> deadline, const StopSignals& signals) {
@@ -165,6 +211,11 @@ int record(const RecordOptions& o) {
         report(error);
         return kFailure;
     }
+    CaptureTap tap;
+    if (!tap.open(o, error)) {
+        report(error);
+        return kFailure;
+    }
     const Clock::time_point start = Clock::now();
     std::optional<Clock::time_point> deadline;
     if (o.duration)
@@ -176,9 +227,13 @@ int record(const RecordOptions& o) {
     std::vector<std::uint8_t> buffer(kMaxDatagram);
     std::size_t count = 0, cut = 0;
     while (!writer.failed() && wait_readable(sock.fd(), deadline, signals)) {
-        const ssize_t got = recv(sock.fd(), buffer.data(), buffer.size(), MSG_TRUNC);
+        sockaddr_in from{};
+        socklen_t from_size = sizeof from;
+        const ssize_t got = recvfrom(sock.fd(), buffer.data(), buffer.size(), MSG_TRUNC,
+                                     reinterpret_cast<sockaddr*>(&from), &from_size);
         if (got <= 0) continue;
         auto n = static_cast<std::size_t>(got);
+        tap.datagram(from, buffer.data(), std::min(n, buffer.size()));
         if (n > kRecordingMaxChunk) {
             n = kRecordingMaxChunk;
             ++cut;
@@ -190,6 +245,10 @@ int record(const RecordOptions& o) {
     if (writer.failed() || !writer.flush()) {
         report("cannot write " + (o.output == "-" ? std::string("output") : o.output) + ": " +
                std::strerror(writer.error()));
+        return kFailure;
+    }
+    if (!tap.close(error)) {
+        report(error);
         return kFailure;
     }
     report("recorded " + std::to_string(count) + " datagram(s)");
@@ -298,7 +357,8 @@ int run_replay(const std::vector<std::string>& args) {
 const Command kRecordCommand{
     "record",
     "UDP datagrams -> a link recording",
-    "usage: orbis-link record --udp-bind ADDR:PORT [-o FILE] [--duration SECONDS]\n",
+    "usage: orbis-link record --udp-bind ADDR:PORT [-o FILE] [--pcap FILE.pcap]\n"
+    "                         [--duration SECONDS]\n",
     "Listens on a UDP port and writes every datagram it receives as one line of a link\n"
     "recording: the milliseconds since the start by the wall clock, then the bytes in\n"
     "hexadecimal, after '#' comment lines naming the port and the start time. The\n"
@@ -308,6 +368,8 @@ const Command kRecordCommand{
     "  --udp-bind ADDR:PORT  the local address (dotted IPv4; 0.0.0.0 for every one) and\n"
     "                        the port to listen on (GDL 90 receivers send to 4000)\n"
     "  -o FILE               write the recording to FILE; '-' or none: standard output\n"
+    "  --pcap FILE.pcap      also write the datagrams as a pcap capture, with their\n"
+    "                        senders and wall-clock times (written when the run ends)\n"
     "  --duration SECONDS    stop after SECONDS (a decimal number)\n"
     "\n"
     "Each line is flushed as it is written. A datagram longer than 16384 bytes is cut.\n"

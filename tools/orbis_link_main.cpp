@@ -13,8 +13,8 @@ namespace {
 // The sub-commands, in the order the overview lists them; a new one is a Command defined beside
 // its run and one row here.
 constexpr const Command* kCommands[] = {
-    &kDecodeCommand, &kAdsbCommand,   &kMagvarCommand,
-    &kSendCommand,   &kRecordCommand, &kReplayCommand,
+    &kDecodeCommand, &kAdsbCommand,   &kMagvarCommand, &kSendCommand,
+    &kRecordCommand, &kReplayCommand, &kPcapCommand,   &kImportCommand,
 };
 
 void overview(std::FILE* to) {

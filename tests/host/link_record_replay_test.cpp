@@ -25,16 +25,6 @@ namespace {
 
 using Json = nlohmann::json;
 
-std::string hex(const Bytes& bytes) {
-    static const char* const kDigits = "0123456789ABCDEF";
-    std::string text;
-    for (const std::uint8_t b : bytes) {
-        text += kDigits[b >> 4];
-        text += kDigits[b & 15];
-    }
-    return text;
-}
-
 Bytes heartbeat() {
     return framed(with_check({0x00, 0x81, 0x00, 0x00, 0x00, 0x00, 0x00}));
 }
@@ -83,12 +73,14 @@ std::string scripted_link() {
     damaged[20] ^= 0x01;
     const Bytes split = report_frame(MSG_TRAFFIC_REP, 0xB0B0B0, "BRAVO");
     const std::size_t half = split.size() / 2;
-    return "0 link " + hex(heartbeat()) + hex(report_frame(MSG_OWNSHIP_REP, 0xC0FFEE, "OWN")) +
-           "\n3 link " + hex(report_frame(MSG_TRAFFIC_REP, 0xA0A0A0, "ALPHA")) + "\n" + "25 link " +
-           hex(damaged) + "\n" + "58 link " +
-           hex(Bytes(split.begin(), split.begin() + static_cast<long>(half))) + "\n" + "62 link " +
-           hex(Bytes(split.begin() + static_cast<long>(half), split.end())) + "\n" + "130 link " +
-           hex(heartbeat()) + hex(report_frame(MSG_TRAFFIC_REP, 0xA0A0A0, "ALPHA")) + "\n";
+    return "0 link " + hex_digits(heartbeat()) +
+           hex_digits(report_frame(MSG_OWNSHIP_REP, 0xC0FFEE, "OWN")) + "\n3 link " +
+           hex_digits(report_frame(MSG_TRAFFIC_REP, 0xA0A0A0, "ALPHA")) + "\n" + "25 link " +
+           hex_digits(damaged) + "\n" + "58 link " +
+           hex_digits(Bytes(split.begin(), split.begin() + static_cast<long>(half))) + "\n" +
+           "62 link " + hex_digits(Bytes(split.begin() + static_cast<long>(half), split.end())) +
+           "\n" + "130 link " + hex_digits(heartbeat()) +
+           hex_digits(report_frame(MSG_TRAFFIC_REP, 0xA0A0A0, "ALPHA")) + "\n";
 }
 
 // The done-when of the feature: the replay of a recorded run shows the same display, texts and
@@ -137,7 +129,7 @@ TEST(LinkRecordReplay, ReplayOfARecordedRunGivesTheSameFramesAndInstrument) {
 // reader passes at or after their scaled times.
 TEST(LinkRecordReplay, ReplaySpeedScalesTheTimes) {
     TempDir dir;
-    const std::string a = hex(report_frame(MSG_TRAFFIC_REP, 0xA0A0A0, "ALPHA"));
+    const std::string a = hex_digits(report_frame(MSG_TRAFFIC_REP, 0xA0A0A0, "ALPHA"));
     write_text(dir.file("rec.txt"),
                "# by hand\n200 " + a + "\n800 " + a + "\n830 7E\n1030 " + a + "\n");
     struct Case {
@@ -263,7 +255,7 @@ TEST(LinkRecordReplay, BadReplayFilesStopTheRunBeforeItStarts) {
 TEST(LinkRecordReplay, AFailedRecordingIsReportedAndFailsTheRun) {
     if (access("/dev", W_OK) != 0) GTEST_SKIP() << "/dev/full's directory is not writable here";
     TempDir dir;
-    write_text(dir.file("s.txt"), "0 link " + hex(heartbeat()) + "\n");
+    write_text(dir.file("s.txt"), "0 link " + hex_digits(heartbeat()) + "\n");
     const SimRun r = run_sim({"--headless", "--ticks", "20", "--script", dir.file("s.txt"),
                               "--record", "/dev/full", "--state", dir.file("s.json")});
     EXPECT_EQ(r.status, kExitFailure);

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "link/frame_check.h"
@@ -39,6 +40,17 @@ inline Bytes report_frame(std::uint8_t id, std::uint32_t address, const char* ca
     Bytes msg(kReportLength);
     build_report(msg.data(), id, v);
     return framed(msg);
+}
+
+// The bytes as upper-case hexadecimal digits, as scripts and recordings take them.
+inline std::string hex_digits(const Bytes& bytes) {
+    static const char* const kDigits = "0123456789ABCDEF";
+    std::string text;
+    for (const std::uint8_t b : bytes) {
+        text += kDigits[b >> 4];
+        text += kDigits[b & 15];
+    }
+    return text;
 }
 
 inline void append(Bytes& to, const Bytes& more) {

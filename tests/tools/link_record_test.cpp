@@ -12,6 +12,7 @@
 
 #include "host/link_recording.h"
 #include "link/tool_run.h"
+#include "pcap.h"
 #include "support/link_frames.h"
 #include "support/spawned_child.h"
 #include "support/temp_dir.h"
@@ -48,7 +49,7 @@ TEST(LinkRecordCommand, RecordThenReplayGivesBackTheSameDatagrams) {
     const std::uint16_t port = free_port();
     SpawnedChild recorder(
         link_tool_argv({"record", "--udp-bind", "127.0.0.1:" + std::to_string(port), "-o",
-                        dir.file("rec.txt")}),
+                        dir.file("rec.txt"), "--pcap", dir.file("rec.pcap")}),
         dir.file("record.err"));
     ASSERT_TRUE(recorder.started());
     ASSERT_TRUE(wait_for_header(dir.file("rec.txt"))) << read_text(dir.file("record.err"));
@@ -82,6 +83,16 @@ TEST(LinkRecordCommand, RecordThenReplayGivesBackTheSameDatagrams) {
         const std::uint64_t gap = rec.chunks[i].ms - rec.chunks[i - 1].ms;
         EXPECT_GE(gap, 90u) << i;
         EXPECT_LT(gap, 600u) << i;
+    }
+    // The capture beside it holds the same datagrams, from their sender to the bound port.
+    tool::PcapReader capture;
+    ASSERT_TRUE(capture.open(dir.file("rec.pcap"), error)) << error;
+    for (const Bytes& expected : sent) {
+        tool::UdpDatagram d;
+        ASSERT_EQ(capture.next(d, error), tool::PcapReader::Status::kDatagram) << error;
+        EXPECT_EQ(d.payload, expected);
+        EXPECT_EQ(d.source_port, sender.port());
+        EXPECT_EQ(d.destination_port, port);
     }
 
     // Twice as fast: the gaps halve.
