@@ -206,13 +206,7 @@ TEST(SoundScenarios, BankStartsOnceAndStopsInAPulse) {
 // A carbon-monoxide report of 250 ppm over the bridge link: the two-tone alarm from the tick the
 // reader took it until the reading goes stale five seconds later.
 TEST(SoundScenarios, CarbonMonoxideAlarmWhileTheReadingIsCurrent) {
-    const Bytes frame = framed(with_check({40, 2, 250, 0, 0}));
-    std::string hex;
-    for (const std::uint8_t b : frame) {
-        char two[3];
-        std::snprintf(two, sizeof two, "%02X", b);
-        hex += two;
-    }
+    const std::string hex = hex_digits(framed(with_check({40, 2, 250, 0, 0})));
     const SoundRun r = run_sounds(std::string(kDemoOff) + "505 link " + hex + "\n", 900);
     ASSERT_TRUE(r.ok) << r.error;
     const auto on = r.edge(SOUND_C_MONOXIDE, true);
@@ -288,7 +282,8 @@ TEST(SoundScenarios, AudioVolumeTestToneFollowsTheLevel) {
 TEST(SoundScenarios, VolumeScalesAndMuteSilences) {
     const std::string bank = "0 setting 6 0\n0 setting 38 1\n";
     for (const int level : {1, 5, 10}) {
-        const SoundRun r = run_sounds(bank + "0 setting 31 " + std::to_string(level) + "\n500 hw roll 40\n", 600);
+        const SoundRun r =
+            run_sounds(bank + "0 setting 31 " + std::to_string(level) + "\n500 hw roll 40\n", 600);
         ASSERT_TRUE(r.ok) << r.error;
         EXPECT_NEAR(peak(r.wav), level_peak(level), 2) << level;
     }
