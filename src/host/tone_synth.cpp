@@ -106,6 +106,8 @@ void ToneSynth::render_voice(int sound, float* mix, int n) {
         const bool in_pulse = k < t.pulses && into < m.hold;
         if (k < t.pulses && into == 0) {
             v.step = ((k % 2 == 0) ? t.freq_a_hz : t.freq_b_hz) / double{kSampleRate};
+            // A new strike of a chime still ringing rises from where the ring has got to.
+            v.gain *= v.decay;
             v.decay = 1.0f;
         }
         v.gain = in_pulse && !silent ? std::min(1.0f, v.gain + m.ramp_step)

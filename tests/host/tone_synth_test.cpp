@@ -68,12 +68,12 @@ TEST_P(Tone, NoClicksAndSilenceAfterTheStop) {
     ToneSynth synth;
     synth.set_level(10);
     Samples s;
-    for (int tick = 0; tick < 30; ++tick) {
+    for (int tick = 0; tick < 32; ++tick) {
         synth.request(t.sound, SOUND_START);
         append(s, render_ms(synth, 20));
     }
     synth.request(t.sound, SOUND_STOP);
-    append(s, render_ms(synth, 2));
+    append(s, render_ms(synth, 1));
     synth.request(t.sound, SOUND_START);
     append(s, render_ms(synth, 40));
     synth.request(t.sound, SOUND_STOP);
@@ -112,6 +112,23 @@ INSTANTIATE_TEST_SUITE_P(TheTable, Tone, ::testing::ValuesIn(kToneTable),
                                  if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
                              return name;
                          });
+
+// The altitude chime struck again while it still rings: the new strike rises from the ring's
+// level within the ramp instead of jumping to full.
+TEST(ToneSynth, AChimeStruckAgainRisesFromItsRing) {
+    ToneSynth synth;
+    synth.set_level(10);
+    synth.request(SOUND_ALTITUDE, SOUND_PLAY_ONCE);
+    const Samples ringing = render_ms(synth, 700);
+    const std::size_t window = 58;  // 1.2 ms, more than a period of either note
+    const int before = peak(ringing, ringing.size() - window);
+    ASSERT_LT(before, kFullPeak * 0.75);
+    synth.request(SOUND_ALTITUDE, SOUND_PLAY_ONCE);
+    Samples struck(window);
+    synth.render(struck.data(), static_cast<int>(window));
+    const double rise = kFullPeak * static_cast<double>(window) / (5 * kPerMs);
+    EXPECT_LE(peak(struck), before + rise + 2);
+}
 
 // Starting a started sound changes nothing: the setup menu starts its test tone at every draw.
 TEST(ToneSynth, StartingAStartedSoundKeepsItsTime) {
