@@ -55,8 +55,8 @@ class ToneSynth {
     };
     struct Timing {
         int hold = 0, period = 0, group = 0;  // samples; hold: until the release starts
-        float ramp_step = 1.0f;                // gain change per sample
-        float decay_factor = 1.0f;             // ring-down per sample
+        float ramp_step = 1.0f;               // gain change per sample
+        float decay_factor = 1.0f;            // ring-down per sample
     };
 
     bool inhibited(int sound) const;

@@ -8,12 +8,12 @@ namespace orbis {
 
 // What one sound number sounds like. A sound is a group of pulses: pulse k starts at
 // k x pulse_period_ms from the start of the group and lasts pulse_ms, its ramps included
-// (pulse_ms equal to the period: the pulses join up without a dip); even pulses sound at freq_a_hz, odd ones at freq_b_hz. A started
-// sound repeats its group every group_period_ms until stopped; played once it sounds one
-// group. Every pulse rises and falls in ramp_ms; decay_ms, when not 0, is the time constant of
-// an exponential ring-down from each pulse's start (a chime). Sounds of one family (the load
-// factor, the angle of attack) are stages of one alert: only the most urgent stage playing is
-// heard, the others wait silent, keeping time, until it stops.
+// (pulse_ms equal to the period: the pulses join up without a dip); even pulses sound at freq_a_hz,
+// odd ones at freq_b_hz. A started sound repeats its group every group_period_ms until stopped;
+// played once it sounds one group. Every pulse rises and falls in ramp_ms; decay_ms, when not 0, is
+// the time constant of an exponential ring-down from each pulse's start (a chime). Sounds of one
+// family (the load factor, the angle of attack) are stages of one alert: only the most urgent stage
+// playing is heard, the others wait silent, keeping time, until it stops.
 struct ToneShape {
     SoundId sound;
     const char* name;
