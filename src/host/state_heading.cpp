@@ -26,8 +26,11 @@ Json or_null(const char* text) {
     return text != nullptr ? Json(text) : Json(nullptr);
 }
 
-// The cache entries in use, in cache order; a label that found no place has a null candidate.
-Json label_cache(const MapLabels& labels) {
+}  // namespace
+
+// The symbols placed in the last frame and the label cache entries in use, in cache order; a
+// label that found no place has a null candidate.
+nlohmann::ordered_json state_map(const MapLabels& labels) {
     Json entries = Json::array();
     for (int i = 0; i < MapLabels::kCacheEntries; ++i) {
         const MapLabels::Entry& e = labels.entry(i);
@@ -40,10 +43,8 @@ Json label_cache(const MapLabels& labels) {
         j["drawn"] = e.drawn;
         entries.push_back(std::move(j));
     }
-    return entries;
+    return {{"symbols", labels.symbol_count()}, {"labels", std::move(entries)}};
 }
-
-}  // namespace
 
 nlohmann::ordered_json state_heading(const Instrument& in) {
     const HeadingPage& page = in.heading;
@@ -60,7 +61,7 @@ nlohmann::ordered_json state_heading(const Instrument& in) {
     j["cross_track"] = s.cross_track;
     j["waypoint_distance"] = s.waypoint_distance;
     j["ground_track"] = s.ground_track != kNoTrack ? Json(s.ground_track) : Json(nullptr);
-    j["map"] = {{"symbols", labels.symbol_count()}, {"labels", label_cache(labels)}};
+    j["map"] = state_map(labels);
     return j;
 }
 

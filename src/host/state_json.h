@@ -7,6 +7,7 @@
 namespace orbis {
 
 class Instrument;
+class MapLabels;
 
 // One key of the state object and what gives its value. A subsystem's state is one row of the
 // table in state_json.cpp and one function (in src/host/state_<key>.cpp).
@@ -41,5 +42,8 @@ nlohmann::ordered_json state_heading(const Instrument& in);
 nlohmann::ordered_json state_link(const Instrument& in);
 nlohmann::ordered_json state_menu(const Instrument& in);
 nlohmann::ordered_json state_flight(const Instrument& in);
+
+// A moving map's last frame, as the heading page and the traffic page show it.
+nlohmann::ordered_json state_map(const MapLabels& labels);
 
 }  // namespace orbis

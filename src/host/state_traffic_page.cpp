@@ -1,4 +1,5 @@
-// The traffic page: range, orientation, altitude filter, selection and whether it is busy.
+// The traffic page: range, orientation, altitude filter, selection, whether it is busy, and
+// its flight-plan overlay.
 #include <cstdio>
 #include <nlohmann/json.hpp>
 
@@ -58,6 +59,10 @@ Json state_traffic_page(const Instrument& in) {
     j["menu_row"] = kTrafficMenu[page.menu_row()].label;
     j["drawn"] = page.drawn_count();
     j["own_address"] = address_json(page.own_address());
+    Json plan;
+    plan["drawn"] = page.flight_plan_drawn();
+    plan.update(state_map(page.flight_plan_map().labels()));
+    j["flight_plan"] = std::move(plan);
     return j;
 }
 

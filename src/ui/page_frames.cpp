@@ -58,6 +58,7 @@ void HeadingFrame::page_frame(int) {
     in_.heading.apply_layout_style();
     in_.heading.heading_page_frame(in_.layers.front(), in_.layers.back());
     in_.compose.bottom_bar();
+    in_.heading.soft_keys(in_.layers.front());
     in_.compose.flatten();
     if (in_.heading.style() == HEADING_STYLE_ARC) {
         in_.cdi_bar.cdi_bar_draw(in_.layers.front(), in_.layers.back());

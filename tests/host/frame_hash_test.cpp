@@ -72,7 +72,7 @@ constexpr PageCase kPages[] = {
     {"heading hsi", UF_DG, 1, UI_STYLE_LEGACY, "0x6443cc1c4906a105"},
     {"heading arc", UF_DG, 2, UI_STYLE_EFIS, "0xe55fc9e7221ad678"},
     {"heading transponder", UF_DG, 3, UI_STYLE_VINTAGE, "0xb8dd1a6ff549fb67"},
-    {"traffic", UF_MFD, 0, UI_STYLE_LEGACY, "0x26edaca44d3f3cac"},
+    {"traffic", UF_MFD, 0, UI_STYLE_LEGACY, "0x6d024f8bff17e4f9"},
     {"traffic transponder", UF_MFD, 1, UI_STYLE_EFIS, "0x3836b6b4fffc057d"},
     {"course deviation", UF_CDI, 0, UI_STYLE_LEGACY, "0x9b3a13b2de40fecc"},
     {"course deviation profile 1", UF_CDI, 1, UI_STYLE_VINTAGE, "0xc05f76d55ba43405"},

@@ -63,7 +63,14 @@ TEST(StateTrafficPage, DefaultDemoOnTheMultiFunctionUnit) {
         "filter": {"value": 0, "name": "NORMAL"},
         "selection": {"address": null, "callsign": null, "drawn": false},
         "busy": false, "mode": "normal", "menu_row": "FILTER", "drawn": 3, "own_address": null})");
-    EXPECT_EQ(s.at("traffic_page"), expect);
+    nlohmann::json page = s.at("traffic_page");
+    const nlohmann::json plan = page.at("flight_plan");
+    page.erase("flight_plan");
+    EXPECT_EQ(page, expect);
+    // The demo route over the rings: the active waypoint's symbol, labelled.
+    EXPECT_EQ(plan.at("drawn"), true);
+    EXPECT_GE(plan.at("symbols"), 1);
+    EXPECT_FALSE(plan.at("labels").empty());
 
     const auto t15 = read_lines(dir.file("t15.jsonl"));
     EXPECT_TRUE(has_text(t15, "15", 15, 190));
@@ -87,6 +94,39 @@ TEST(StateTrafficPage, DefaultDemoOnTheMultiFunctionUnit) {
     EXPECT_TRUE(has_text(t40, "13", 115, 170));
     for (const char* tag : {"+13", "+08", "-22"})
         EXPECT_EQ(count_layer(t40, tag, "back"), 0) << tag;
+}
+
+// The demo route lies over the rings, labelled with its active waypoint; "FLIGHT PLAN"
+// "DISABLED" (setting 98 at 0) takes it away and leaves the compass card.
+TEST(StateTrafficPage, FlightPlanSwitchRemovesTheDemoRoute) {
+    TempDir dir;
+    write_text(dir.file("s.txt"), "0 setting 12 4\n500 texts " + dir.file("on.jsonl") +
+                                      "\n500 setting 98 0\n510 texts " + dir.file("off.jsonl") +
+                                      "\n");
+    std::ostringstream out, err;
+    ASSERT_EQ(run_orbis_sim({"--headless", "--ticks", "511", "--script", dir.file("s.txt"),
+                             "--state", dir.file("s.json")},
+                            out, err),
+              kExitOk)
+        << err.str();
+    const auto route_label = [](const std::vector<nlohmann::json>& texts) {
+        return std::count_if(texts.begin(), texts.end(), [](const nlohmann::json& t) {
+            return t.at("text").get<std::string>().rfind("KAEG", 0) == 0 &&
+                   t.at("layer") == "front";
+        });
+    };
+    const auto on = read_lines(dir.file("on.jsonl"));
+    const auto off = read_lines(dir.file("off.jsonl"));
+    EXPECT_EQ(route_label(on), 2) << "the label over its dark copy";
+    EXPECT_EQ(route_label(off), 0);
+    // The card's labels are drawn either way (into their cell, then turned onto the back).
+    for (const auto* texts : {&on, &off})
+        EXPECT_EQ(std::count_if(texts->begin(), texts->end(),
+                                [](const nlohmann::json& t) { return t.at("text") == "33"; }),
+                  1);
+    const auto bytes = read_bytes(dir.file("s.json"));
+    const nlohmann::json s = nlohmann::json::parse(bytes.begin(), bytes.end());
+    EXPECT_EQ(s.at("traffic_page").at("flight_plan").at("drawn"), false);
 }
 
 }  // namespace

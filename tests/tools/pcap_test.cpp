@@ -139,9 +139,11 @@ TEST(Pcap, ReadsEveryCommonCaptureForm) {
         ng.insert(ng.end(), padded - frame.size(), 0);
         le(ng, 32 + padded, 4);
     };
+    // Linux cooked header: packet type, link type 772 (loopback), address length 6, protocol.
     const auto cooked = [](const Bytes& ip) {
-        Bytes f = {0, 0, 3, 4, 0, 6, 0, 0, 0, 0, 0, 0, 0, 0, 0x08, 0x00};
-        f.insert(f.end(), ip.begin(), ip.end());
+        Bytes f(16 + ip.size(), 0);
+        f[2] = 3, f[3] = 4, f[5] = 6, f[14] = 0x08;
+        std::copy(ip.begin(), ip.end(), f.begin() + 16);
         return f;
     };
     Bytes tcp = ip_packet(not_udp);

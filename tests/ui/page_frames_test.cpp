@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "support/instrument_fixture.h"
 
 namespace orbis::test {
@@ -92,6 +94,35 @@ TEST_F(PageFrames, DeviationBarOnTheAttitudePageAndTheArcStyle) {
     EXPECT_TRUE(in->cdi_bar.shown().drawn);
     EXPECT_EQ(in->cdi_bar.shown().top, 212);
     EXPECT_EQ(at(109, 211), 0xFF808080u);
+}
+
+// Without the second display the "ARC" style labels the knob "< SCALE >" at (160, 222), on the
+// bottom bar's row: the label shows over the bar in the composed display.
+TEST_F(PageFrames, ArcStyleKnobLabelShowsOverTheBottomBar) {
+    in->settings.settings_set(CFG_COURSE_DEV, 0);
+    in->settings.settings_set(CFG_FIELD_SET, 2);  // "GPS ARC"
+    show(UF_DG);
+    run_ticks(1);  // the style field of the first frame sets the style of the next
+    ASSERT_EQ(in->heading.style(), HEADING_STYLE_ARC);
+    const int font = in->fonts.font_for_size(10);
+    const int w = in->fonts.font_text_width(font, "< SCALE >");
+    const int h = in->fonts.font(font).height;
+    int white = 0;  // the label's nearly white ink; the bar itself is dark
+    for (int y = 222 - h / 2; y <= 222 + h / 2; ++y)
+        for (int x = 160 - w / 2; x < 160 + w / 2; ++x)
+            white += (at(x, y) & 0x00E0E0E0) == 0x00E0E0E0;
+    EXPECT_GT(white, 20);
+    // Not moved: the label is centred on (160, 222).
+    bool logged = false;
+    for (int i = 0; i < in->text_log.size(); ++i) {
+        const TextLogEntry& t = in->text_log[i];
+        if (std::string(t.text) != "< SCALE >") continue;
+        logged = true;
+        EXPECT_EQ(t.x, 160);
+        EXPECT_EQ(t.y, 222);
+        EXPECT_EQ(t.align, TextAlign::kCentre);
+    }
+    EXPECT_TRUE(logged);
 }
 
 }  // namespace

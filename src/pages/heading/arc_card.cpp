@@ -159,6 +159,7 @@ void ArcCard::mode_text(Pixel* front, const HeadingState& s) {
         nav.source == NAV_SOURCE_VLOC && (nav.loc_valid || nav.vor_radial_valid || demo);
     const Fonts& fonts = in_.fonts;
     const int font = fonts.font_for_size(kTextSize);
+    scale_due_ = false;
     if (second_display && (gps || vloc)) {
         mode_ = course_mode(nav, demo, vloc);
         if (mode_[0] != '\0')
@@ -166,11 +167,20 @@ void ArcCard::mode_text(Pixel* front, const HeadingState& s) {
         return;
     }
     gfx_fill_box(front, kW, kH, kBoxX0, kBoxY0, kBoxX1, kBoxY1, kBlack);
-    fonts.font_draw_text_centred(front, kW, kH, font, kScaleX, kScaleY, s.text, "< SCALE >");
+    scale_due_ = true;
+    scale_colour_ = s.text;
     mode_ = nav.efb_source ? "VFR EFB" : "VFR";
     const bool stale = nav.efb_source && !nav.efb_fresh && !in_.flight.ias().valid;
     fonts.font_draw_text_centred(front, kW, kH, font, kModeX, kModeY, stale ? kYellow : s.text,
                                  mode_);
+}
+
+// The label lies on the bottom bar's row, so it is drawn once the bar is in place.
+void ArcCard::scale_label(Pixel* front) const {
+    if (!scale_due_) return;
+    const int font = in_.fonts.font_for_size(kTextSize);
+    in_.fonts.font_draw_text_centred(front, kW, kH, font, kScaleX, kScaleY, scale_colour_,
+                                     "< SCALE >");
 }
 
 }  // namespace orbis

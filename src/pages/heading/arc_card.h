@@ -28,8 +28,11 @@ class ArcCard {
     // The VOR and GPS bearings, the autopilot target and the heading bug on layer_front, then
     // layer_front composited over layer_back.
     void draw_pointers(Pixel* front, Pixel* back, const HeadingState& s);
-    // The course mode of the second display, or the knob's "< SCALE >" and "VFR".
+    // The course mode of the second display, or "VFR" with the box for the knob's label.
     void mode_text(Pixel* front, const HeadingState& s);
+    // The knob's "< SCALE >" when the last mode text left room for it; drawn after the bottom
+    // bar, which would cover it.
+    void scale_label(Pixel* front) const;
 
     // Where a pointer at a screen angle sits on the arc: inside the visible part, or held at
     // its right (held = 1) or left (held = -1) end.
@@ -60,6 +63,8 @@ class ArcCard {
     std::array<Shown, POINTER_COUNT> shown_{};
     std::array<Pixel, 16 * 16> cell_{};
     const char* mode_ = "";
+    bool scale_due_ = false;
+    Pixel scale_colour_ = 0;
 };
 
 }  // namespace orbis

@@ -7,6 +7,7 @@
 #include "gfx/colour.h"
 #include "gfx/fonts.h"
 #include "gfx/primitives.h"
+#include "settings/settings.h"
 
 namespace orbis {
 namespace {
@@ -15,11 +16,38 @@ constexpr int kW = kDisplayWidth;
 constexpr int kH = kDisplayHeight;
 constexpr float kRadians = 0.017453292f;
 
+constexpr CardColours kPlainColours{0xFFB0B0B0, 0xFFFFFFFF, 0xFFFF00FF};
+constexpr CardColours kVintageColours{0xFFD0B04E, 0xFFD0B04E, 0xFF07BDBA};
+
+// Track pointer geometry: centre, outer and inner radius of each form.
+struct TrackPointerForm {
+    float cy;
+    float outer;
+    float inner;
+};
+constexpr TrackPointerForm kRoseTrack{120.0f, 115.0f, 85.0f};
+constexpr TrackPointerForm kArcTrack{190.0f, 180.0f, 150.0f};
+constexpr float kTrackCx = 160.0f;
+constexpr float kArcTrackLimit = 50.0f;
+
 Pixel composite_pixel(Pixel bg, Pixel img) {
     return gfx_blend(bg, img, static_cast<float>(alpha_of(img)) / 255.0f);
 }
 
 }  // namespace
+
+CardColours card_colours(int ui_style) {
+    return ui_style == UI_STYLE_VINTAGE ? kVintageColours : kPlainColours;
+}
+
+void track_pointer_line(Pixel* layer, float degrees, Pixel colour, bool arc) {
+    if (!std::isfinite(degrees)) return;
+    if (arc && std::fabs(degrees) > kArcTrackLimit) return;
+    const TrackPointerForm& f = arc ? kArcTrack : kRoseTrack;
+    const PointF p0 = polar(kTrackCx, f.cy, f.outer, degrees);
+    const PointF p1 = polar(kTrackCx, f.cy, f.inner, degrees);
+    gfx_line_aa(layer, kW, kH, p0.x, p0.y, p1.x, p1.y, colour);
+}
 
 void card_label(int degrees, char* out, int size) {
     if (size <= 0) return;

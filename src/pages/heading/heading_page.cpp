@@ -16,7 +16,6 @@ constexpr int kW = kDisplayWidth;
 constexpr int kH = kDisplayHeight;
 constexpr float kCx = 160.0f;
 constexpr float kCy = 120.0f;
-constexpr float kArcCy = 190.0f;
 constexpr float kStateGain = 0.1f;
 constexpr int kLabelFont = 6;
 constexpr int kCellSize = 16;
@@ -25,15 +24,6 @@ constexpr int kSmallSize = 10;
 constexpr int kDemoWithTraffic = 0x55;
 constexpr Pixel kGrey = 0xFF808080;
 constexpr Pixel kGreen = 0xFF00FF00;
-
-// Colours by UI STYLE: card, text, pointer. VINTAGE has its own; the others share the first.
-struct StyleColours {
-    Pixel card;
-    Pixel text;
-    Pixel pointer;
-};
-constexpr StyleColours kPlainColours{0xFFB0B0B0, 0xFFFFFFFF, 0xFFFF00FF};
-constexpr StyleColours kVintageColours{0xFFD0B04E, 0xFFD0B04E, 0xFF07BDBA};
 
 // The page-style fields: style and reference.
 struct PageStyle {
@@ -69,11 +59,6 @@ constexpr float kTickOuter = 115.0f;
 constexpr float kWindRadius = 107.0f;
 constexpr float kBearingRadius = 103.0f;
 constexpr float kBugRadius = 107.0f;
-constexpr float kTrackOuter = 115.0f;
-constexpr float kTrackInner = 85.0f;
-constexpr float kArcTrackOuter = 180.0f;
-constexpr float kArcTrackInner = 150.0f;
-constexpr float kArcTrackLimit = 50.0f;
 constexpr float kWindScale = 1.05f;
 constexpr float kTargetScale = 0.9f;
 
@@ -213,17 +198,14 @@ void HeadingPage::first_frame() {
     s_.style = HEADING_STYLE_ROSE;
     s_.reference = HEADING_REF_HDG;
     s_.range_index = 2;
-    Smoothing& sm = in_.smooth;
-    sm.smooth_setup(SMOOTH_CROSS_TRACK, 50);
-    sm.smooth_setup(SMOOTH_RANGE_A, 25);
-    sm.smooth_setup(SMOOTH_RANGE_B, 50);
-    sm.smooth_setup(SMOOTH_HEADING_ROSE, 25);
+    setup_course_smoothing(in_.smooth);
+    in_.smooth.smooth_setup(SMOOTH_HEADING_ROSE, 25);
     started_ = true;
 }
 
 void HeadingPage::refresh_colours() {
     const int style = in_.settings.settings_get_byte(CFG_UI_STYLE);
-    const StyleColours& c = style == UI_STYLE_VINTAGE ? kVintageColours : kPlainColours;
+    const CardColours c = card_colours(style);
     // The HSI turns the pointer green for VLOC; each frame starts from the style's colour.
     s_.pointer = c.pointer;
     if (style == colour_style_) return;
@@ -240,21 +222,12 @@ void HeadingPage::refresh_colours() {
 // GPS-derived targets for both references: from the navigation data while a track or a
 // desired track is valid, else zero and no track.
 void HeadingPage::nav_targets(HeadingTargets& t, bool gps_up) const {
-    const NavView nav = nav_view(in_);
-    if (!nav.track_valid && !nav.dtk_valid) {
-        if (gps_up && !(nav.gps_type == 4 || nav.gps_type == 255 || nav.gps_valid)) t.up = 0.0f;
-        t.course = t.cross_track = t.bearing = t.waypoint_distance = 0.0f;
-        t.ground_track = kNoTrack;
+    if (course_targets(in_, t)) {
+        if (gps_up) t.up = t.ground_track;
         return;
     }
-    const bool stab = in_.settings.settings_get(CFG_TRAK_STAB) != 0 && !in_.flight.demo_switch_on();
-    const float track = stab ? nav.track_now : nav.track;
-    if (gps_up) t.up = track;
-    t.course = nav.dtk;
-    t.cross_track = nav.xtk;
-    t.bearing = nav.waypoint_bearing;
-    t.waypoint_distance = nav.distance;
-    t.ground_track = track;
+    const NavView nav = nav_view(in_);
+    if (gps_up && !(nav.gps_type == 4 || nav.gps_type == 255 || nav.gps_valid)) t.up = 0.0f;
 }
 
 HeadingTargets HeadingPage::targets() {
@@ -262,13 +235,8 @@ HeadingTargets HeadingPage::targets() {
     const bool gps_up = s_.reference == HEADING_REF_GPS;
     t.up = s_.up;
     if (in_.flight.demo_switch_on()) {
-        const FlightData& f = in_.flight;
-        t.up = gps_up ? f.demo_ground_track() : in_.hw.hw_heading();
-        t.ground_track = f.demo_ground_track();
-        t.course = f.demo_desired_track();
-        t.cross_track = f.demo_cross_track();
-        t.bearing = f.demo_bearing();
-        t.waypoint_distance = in_.flight.demo_distance();
+        course_targets(in_, t);
+        t.up = gps_up ? in_.flight.demo_ground_track() : in_.hw.hw_heading();
         return t;
     }
     if (!gps_up) t.up = in_.hw.hw_ahrs_valid() ? in_.hw.hw_heading() : 0.0f;
@@ -277,21 +245,55 @@ HeadingTargets HeadingPage::targets() {
 }
 
 void HeadingPage::smooth(const HeadingTargets& t) {
-    s_.up = follow(s_.up, t.up);
-    s_.course = follow(s_.course, t.course);
-    s_.bearing = follow(s_.bearing, t.bearing);
+    follow_targets(s_, t, static_cast<float>(range_nm()), in_.smooth);
+}
+
+bool course_targets(Instrument& in, HeadingTargets& t) {
+    FlightData& f = in.flight;
+    if (f.demo_switch_on()) {
+        t.ground_track = f.demo_ground_track();
+        t.course = f.demo_desired_track();
+        t.cross_track = f.demo_cross_track();
+        t.bearing = f.demo_bearing();
+        t.waypoint_distance = f.demo_distance();
+        return true;
+    }
+    const NavView nav = nav_view(in);
+    if (!nav.track_valid && !nav.dtk_valid) {
+        t.course = t.cross_track = t.bearing = t.waypoint_distance = 0.0f;
+        t.ground_track = kNoTrack;
+        return false;
+    }
+    const bool stab = in.settings.settings_get(CFG_TRAK_STAB) != 0;
+    t.ground_track = stab ? nav.track_now : nav.track;
+    t.course = nav.dtk;
+    t.cross_track = nav.xtk;
+    t.bearing = nav.waypoint_bearing;
+    t.waypoint_distance = nav.distance;
+    return true;
+}
+
+void setup_course_smoothing(Smoothing& sm) {
+    sm.smooth_setup(SMOOTH_CROSS_TRACK, 50);
+    sm.smooth_setup(SMOOTH_RANGE_A, 25);
+    sm.smooth_setup(SMOOTH_RANGE_B, 50);
+}
+
+void follow_targets(HeadingState& s, const HeadingTargets& t, float range_nm, Smoothing& sm) {
+    s.up = follow(s.up, t.up);
+    s.course = follow(s.course, t.course);
+    s.bearing = follow(s.bearing, t.bearing);
     if (t.ground_track == kNoTrack || !std::isfinite(t.ground_track))
-        s_.ground_track = kNoTrack;
+        s.ground_track = kNoTrack;
     else
-        s_.ground_track = s_.ground_track == kNoTrack ? wrap360(t.ground_track)
-                                                      : follow(s_.ground_track, t.ground_track);
-    Smoothing& sm = in_.smooth;
+        s.ground_track = s.ground_track == kNoTrack ? wrap360(t.ground_track)
+                                                    : follow(s.ground_track, t.ground_track);
     sm.smooth_feed(SMOOTH_CROSS_TRACK, t.cross_track);
-    s_.cross_track = sm.smooth_get(SMOOTH_CROSS_TRACK);
-    sm.smooth_feed(SMOOTH_RANGE_A, static_cast<float>(range_nm()));
-    s_.range_scale = std::fmax(1.0f, sm.smooth_get(SMOOTH_RANGE_A));
+    s.cross_track = sm.smooth_get(SMOOTH_CROSS_TRACK);
+    sm.smooth_feed(SMOOTH_RANGE_A, range_nm);
+    s.range_scale = std::fmax(1.0f, sm.smooth_get(SMOOTH_RANGE_A));
     sm.smooth_feed(SMOOTH_RANGE_B, t.waypoint_distance);
-    s_.waypoint_distance = sm.smooth_get(SMOOTH_RANGE_B);
+    s.waypoint_distance = sm.smooth_get(SMOOTH_RANGE_B);
 }
 
 // ---- Compass rose ---------------------------------------------------------------------------
@@ -390,12 +392,7 @@ void HeadingPage::track_pointer(Pixel* layer, bool arc) {
     } else {
         return;
     }
-    if (!std::isfinite(angle)) return;
-    const float cy = arc ? kArcCy : kCy;
-    if (arc && std::fabs(angle) > kArcTrackLimit) return;
-    const PointF p0 = polar(kCx, cy, arc ? kArcTrackOuter : kTrackOuter, angle);
-    const PointF p1 = polar(kCx, cy, arc ? kArcTrackInner : kTrackInner, angle);
-    gfx_line_aa(layer, kW, kH, p0.x, p0.y, p1.x, p1.y, colour);
+    track_pointer_line(layer, angle, colour, arc);
 }
 
 // ---- Page frame -----------------------------------------------------------------------------
@@ -495,6 +492,10 @@ void HeadingPage::frame_arc(Pixel* front, Pixel* back) {
     arc_.mode_text(front, s_);
     gfx_line_aa(front, kW, kH, 159.0f, 20.0f, 159.0f, static_cast<float>(184 - plane.height / 2),
                 kGrey);
+}
+
+void HeadingPage::soft_keys(Pixel* front) const {
+    if (s_.style == HEADING_STYLE_ARC) arc_.scale_label(front);
 }
 
 void HeadingPage::heading_page_frame(Pixel* front, Pixel* back) {

@@ -48,6 +48,20 @@ struct HeadingTargets {
     float ground_track = kNoTrack;
 };
 
+class Smoothing;
+
+// The course, cross-track value, bearing, waypoint distance and ground track a frame aims at,
+// for the pages that draw the card: the demo flight's in demo mode, else the navigation data's
+// while a track or a desired track is valid (the ground track is the track, with "TRAK STAB"
+// the track turned on by the heading since), else none. Returns whether they are known; the
+// up angle is the caller's.
+bool course_targets(Instrument& in, HeadingTargets& t);
+// The cross-track value, range and waypoint distance channels the card's pages smooth through.
+void setup_course_smoothing(Smoothing& sm);
+// The state follows the targets: the angles by a tenth of the shorter way a frame, the
+// cross-track value, range (never below 1) and waypoint distance through their channels.
+void follow_targets(HeadingState& s, const HeadingTargets& t, float range_nm, Smoothing& sm);
+
 // The "DG" unit function's page: the compass card in its "ROSE", "HSI" or "ARC" style under a
 // fixed lubber line, heading or GPS track up; its "DG ADJ" adjustments; the range selection;
 // the page-style fields 3 to 8; and the heading tape of the attitude page (fields 1 and 2).
@@ -72,6 +86,8 @@ class HeadingPage {
     void apply_layout_style();
     // The page of the current style into layer_front and layer_back.
     void heading_page_frame(Pixel* front, Pixel* back);
+    // What the page labels on the bottom bar, after the bar: the "ARC" style's knob label.
+    void soft_keys(Pixel* front) const;
 
     // The page's knob handler while "DG ADJ" is closed: the knob steps the map range.
     int range_event(int e);

@@ -37,7 +37,7 @@ PointF MovingMap::to_screen(float east, float north) const {
     const float c = std::cos(a);
     const float s = std::sin(a);
     const float k = kPixelsPerRange / v_.range;
-    return {kOriginX + (east * c - north * s) * k, kOriginY - (east * s + north * c) * k};
+    return {v_.origin.x + (east * c - north * s) * k, v_.origin.y - (east * s + north * c) * k};
 }
 
 // The store keeps the offsets from the waypoint to the aircraft; the map wants the reverse.
@@ -51,11 +51,12 @@ bool MovingMap::usable(int i) const {
     return in_.fp.fp_has_position(i) && in_.fp.fp_sequence_flag(i) != 0;
 }
 
-void MovingMap::draw(Pixel* front, Pixel* back, const HeadingState& s) {
+void MovingMap::draw(Pixel* front, Pixel* back, const HeadingState& s, PointF origin) {
     const NavView nav = nav_view(in_);
     const bool demo = in_.settings.settings_get(CFG_DEMO_MODE) != 0;
     v_.front = front;
     v_.back = back;
+    v_.origin = origin;
     v_.phi = s.up + (nav.magvar_valid ? nav.magvar : 0.0f);
     v_.range = s.range_scale;
     v_.aircraft = demo ? in_.flight.demo_nav_position()
@@ -154,9 +155,10 @@ void MovingMap::direct_course(const HeadingState& s, int to, int n) {
         std::fabs(s.waypoint_distance * s.waypoint_distance - s.cross_track * s.cross_track));
     const float a = along / v_.range * kPixelsPerRange;
     const float x = s.cross_track / v_.range * kPixelsPerRange;
-    const PointF w{kOriginX + a * std::sin(tb), kOriginY - a * std::cos(tb)};
-    const PointF t{kOriginX + x * std::cos(tb) - kTailPixels * std::sin(tc),
-                   kOriginY + x * std::sin(tb) + kTailPixels * std::cos(tc)};
+    const PointF o = v_.origin;
+    const PointF w{o.x + a * std::sin(tb), o.y - a * std::cos(tb)};
+    const PointF t{o.x + x * std::cos(tb) - kTailPixels * std::sin(tc),
+                   o.y + x * std::sin(tb) + kTailPixels * std::cos(tc)};
     const FlightPlan& fp = in_.fp;
     const bool demo = in_.settings.settings_get(CFG_DEMO_MODE) != 0;
     const char* name = fp.fp_has_position(to) ? fp.fp_ident(to)

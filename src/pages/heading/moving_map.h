@@ -12,7 +12,8 @@ struct HeadingState;
 
 // The "ARC" style's moving map: the flight plan's legs (the active ones magenta, the rest
 // grey) with waypoint symbols and labels, or without a plan the direct course line to the
-// active waypoint, about the aircraft at (160, 190), 150 pixels to the range.
+// active waypoint, about the aircraft (at (160, 190) on the heading page), 150 pixels to the
+// range. The traffic page lays it over its rings.
 class MovingMap {
   public:
     static constexpr float kOriginX = 160.0f;
@@ -28,7 +29,9 @@ class MovingMap {
 
     explicit MovingMap(Instrument& in) : in_(in) {}
 
-    void draw(Pixel* front, Pixel* back, const HeadingState& s);
+    // The map about the aircraft at the origin, 150 pixels to the state's range scale.
+    void draw(Pixel* front, Pixel* back, const HeadingState& s,
+              PointF origin = {kOriginX, kOriginY});
 
     const MapLabels& labels() const { return labels_; }
     // The display position of a waypoint of the plan for the last frame's view.
@@ -38,6 +41,7 @@ class MovingMap {
     struct View {
         Pixel* front = nullptr;
         Pixel* back = nullptr;
+        PointF origin{kOriginX, kOriginY};
         float phi = 0.0f;
         float range = 1.0f;
         LatLon aircraft{0.0f, 0.0f};

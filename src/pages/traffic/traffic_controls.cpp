@@ -189,13 +189,15 @@ void TrafficPage::menu_draw() {
     p.set_left_arrow(editing && v > 0);
     p.set_right_arrow(editing && v < row.max);
     if (editing && cursor_ == TMENU_WIRELESS_GPS && v == 1) {
-        // (The link's position and flight-plan freshness join the demo flight here once the link
-        // keeps them.)
-        const char* yes = in_.flight.demo_active() ? "Yes" : "No";
+        // What the bridge link has delivered lately, or the demo flight's own.
+        const bool demo = in_.flight.demo_active();
+        const LinkMessages& link = in_.link_messages;
         char position[PromptBox::kMessageChars + 1];
         char plan[PromptBox::kMessageChars + 1];
-        std::snprintf(position, sizeof position, "Position Available: %s", yes);
-        std::snprintf(plan, sizeof plan, "Flight Plan Recieved: %s", yes);
+        std::snprintf(position, sizeof position, "Position Available: %s",
+                      link.tether_position_available() || demo ? "Yes" : "No");
+        std::snprintf(plan, sizeof plan, "Flight Plan Recieved: %s",
+                      link.flight_plan_received() || demo ? "Yes" : "No");
         p.set_message("Wireless GPS Status", position, plan, kWhite);
         message_shown_ = true;
     }

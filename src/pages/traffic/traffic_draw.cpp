@@ -4,6 +4,7 @@
 #include "common/angles.h"
 #include "core/instrument.h"
 #include "gfx/primitives.h"
+#include "pages/heading/heading_draw.h"
 #include "pages/heading/nav_view.h"
 #include "pages/traffic/traffic_page.h"
 
@@ -40,12 +41,6 @@ struct LabelPlace {
     int dy;
 };
 constexpr LabelPlace kRingLabelPlaces[] = {{-145, 30}, {-95, 20}, {-45, 10}};
-
-// The heading mark lies on the arc about (160, 190) between these radii.
-constexpr float kMarkCy = 190.0f;
-constexpr float kMarkInner = 150.0f;
-constexpr float kMarkOuter = 180.0f;
-constexpr float kMarkLimit = 50.0f;
 
 constexpr float kUpLineTop = 20.0f;
 constexpr int kStatusX = 20;
@@ -152,7 +147,7 @@ void TrafficPage::draw(Pixel* front, Pixel* back) {
     gfx_fill_rect(back, 0, 0, kW, kH, kBlack);
     draw_rings(back);
     orientation_ = compute_orientation();
-    draw_heading_mark(back);
+    draw_compass(front, back);
     draw_status(front);
     draw_ownship(back);
     draw_halo(back);
@@ -175,31 +170,76 @@ void TrafficPage::draw_rings(Pixel* back) const {
 }
 
 // The demo track in the demo flight; else the navigation track with the GPS source option at
-// 1, or the ownship record's magnetic track, else its true track.
-// (Track stabilisation of the ownship track joins once the link keeps the heading at the last
-// ownship report.)
+// 1, or the ownship record's magnetic track, else its true track. "TRAK STAB" turns the track
+// on by the heading change since it was reported, so that the picture turns with the aircraft
+// between reports.
 TrafficOrientation TrafficPage::compute_orientation() const {
     if (in_.flight.demo_active()) return {in_.flight.demo_ground_track(), true};
+    const bool stab = in_.settings.settings_get(CFG_TRAK_STAB) != 0;
     if (in_.settings.settings_get(CFG_TRAFFIC_A) == 1) {
         const NavView nav = nav_view(in_);
         if (!nav.track_valid) return {};
-        const bool stab = in_.settings.settings_get(CFG_TRAK_STAB) != 0;
         return {wrap360(stab ? nav.track_now : nav.track), true};
     }
     const TrafficRecord& own = in_.traffic.traffic_ownship();
-    if (own.has(TF_MAGNETIC_TRACK)) return {wrap360(own.magnetic_track), true};
-    if (own.has(TF_TRACK)) return {wrap360(own.track), true};
-    return {};
+    float track = 0.0f;
+    if (own.has(TF_MAGNETIC_TRACK))
+        track = own.magnetic_track;
+    else if (own.has(TF_TRACK))
+        track = own.track;
+    else
+        return {};
+    if (stab) track += turned_since_ownship_report();
+    return {wrap360(track), true};
+}
+
+// Nothing while the heading is unknown.
+float TrafficPage::turned_since_ownship_report() const {
+    const FlightValue hdg = in_.flight.heading();
+    if (!hdg.valid) return 0.0f;
+    const float turned = wrap180(hdg.value - in_.link_messages.heading_at_ownship_report());
+    return std::isfinite(turned) ? turned : 0.0f;
+}
+
+// Step 3 of the frame: the heading page's arc card turned to the up-angle, with its bearing
+// pointers and bugs; the heading mark, which is the card's track pointer; and, when the
+// flight-plan option is on, the flight plan laid over the rings at their scale.
+void TrafficPage::draw_compass(Pixel* front, Pixel* back) {
+    follow_compass();
+    card_.draw_card(back, compass_);
+    card_.draw_pointers(front, back, compass_);
+    draw_heading_mark(back);
+    plan_drawn_ = flight_plan_shown();
+    if (plan_drawn_) map_.draw(front, back, compass_, {kCx, kCy});
+}
+
+// The card's colours follow the UI style; its course values follow the heading page's
+// targets; its up angle is the page's own, unsmoothed, so that the card and the targets turn
+// together.
+void TrafficPage::follow_compass() {
+    const CardColours c = card_colours(in_.settings.settings_get_byte(CFG_UI_STYLE));
+    compass_.card = c.card;
+    compass_.text = c.text;
+    compass_.pointer = c.pointer;
+    HeadingTargets t;
+    course_targets(in_, t);
+    t.up = orientation_.up;
+    follow_targets(compass_, t, static_cast<float>(range_nm()), in_.smooth);
+    compass_.up = orientation_.up;
+}
+
+// As on the heading page's map: it needs a GPS fix and a bearing to the waypoint, or the demo.
+bool TrafficPage::flight_plan_shown() const {
+    if (in_.settings.settings_get(CFG_TRAFFIC_D) != 1) return false;
+    if (in_.flight.demo_switch_on()) return true;
+    const NavView nav = nav_view(in_);
+    return (nav.position_valid || nav.track_valid) && nav.waypoint_bearing_valid;
 }
 
 void TrafficPage::draw_heading_mark(Pixel* back) const {
     const FlightValue hdg = in_.flight.heading();
     if (!orientation_.available || !hdg.valid) return;
-    const float d = angle_diff(hdg.value, orientation_.up);
-    if (std::fabs(d) > kMarkLimit) return;
-    const ScreenPoint inner = along({kCx, kMarkCy}, d, kMarkInner);
-    const ScreenPoint outer = along({kCx, kMarkCy}, d, kMarkOuter);
-    canvas_ray({back, kW, kH}, inner.x, inner.y, outer.x, outer.y, kCyan);
+    track_pointer_line(back, angle_diff(hdg.value, orientation_.up), kCyan, true);
 }
 
 // The statuses without traffic to draw say why in the larger font; 2 and 3 add a note.
@@ -401,10 +441,13 @@ void TrafficPage::draw_selected_details(const PooledRecord& r, Pixel* front) con
     }
     speed_text(r, s, sizeof s);
     text(front, kSmall, kSpeedX, kRowY, kWhite, s);
+    // The labels stand on the detail row: their anchor is the text's middle, so that they keep
+    // clear of the band's bottom line.
+    const int label_top = kLabelY - f.font(small).height / 2;
     if (const char* e = r.has(TF_EMERGENCY_CODE) ? emergency_label(r.emergency_code) : nullptr)
-        text(front, kSmall, kEmergencyX, kLabelY, kYellow, e);
+        text(front, kSmall, kEmergencyX, label_top, kYellow, e);
     if (const char* c = r.has(TF_EMITTER_CATEGORY) ? emitter_label(r.emitter_category) : nullptr)
-        text(front, kSmall, kEmitterX, kLabelY, kWhite, c);
+        text(front, kSmall, kEmitterX, label_top, kWhite, c);
     if (r.has(TF_ADDRESS_TYPE) && (r.address_type == 2 || r.address_type == 3))
         text(front, kSmall, kTisbX, kTisbY, kWhite, "TIS-B");
 }

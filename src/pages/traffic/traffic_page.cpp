@@ -52,6 +52,7 @@ void TrafficPage::init() {
     s.settings_set(CFG_TRAFFIC_A, 0);
     polled_xpdr_address_ = transponder_address();
     load_address();
+    setup_course_smoothing(in_.smooth);
 }
 
 int TrafficPage::filter() const {

@@ -4,6 +4,9 @@
 #include <cstdint>
 
 #include "gfx/canvas.h"
+#include "pages/heading/arc_card.h"
+#include "pages/heading/heading_page.h"
+#include "pages/heading/moving_map.h"
 #include "pages/traffic/traffic_format.h"
 #include "pages/traffic/traffic_tables.h"
 #include "traffic/traffic_store.h"
@@ -27,14 +30,15 @@ struct TrafficOrientation {
 };
 
 // The multi-function unit's traffic page: the targets of the traffic store around the ownship
-// on three range rings, track up, with altitude tags, trend arrows and velocity vectors; the
+// on three range rings, track up, under the heading page's arc card and with the flight plan
+// laid over the rings, with altitude tags, trend arrows and velocity vectors; the
 // range on the knob; a selected target's details; the altitude filter and the traffic menu.
 // While it selects or shows its menu it is a mode of the dispatcher's modal chain.
 class TrafficPage : public ModalHandler {
   public:
     static constexpr int kAddressDigits = 6;
 
-    explicit TrafficPage(Instrument& in) : in_(in) {}
+    explicit TrafficPage(Instrument& in) : in_(in), card_(in), map_(in) {}
 
     // Registers the traffic-selection step's hooks, the busy mode and the page handler.
     void wire(Dispatcher& d);
@@ -70,6 +74,13 @@ class TrafficPage : public ModalHandler {
     std::uint32_t selected() const { return selected_; }
     std::uint32_t own_address() const { return own_address_; }
     const TrafficOrientation& orientation() const { return orientation_; }
+    // The compass card's state of the last frame: its up angle is the page's, the course,
+    // bearing and distances those of the flight plan overlay.
+    const HeadingState& compass() const { return compass_; }
+    const ArcCard& compass_card() const { return card_; }
+    const MovingMap& flight_plan_map() const { return map_; }
+    // Whether the last frame laid the flight plan over the rings.
+    bool flight_plan_drawn() const { return plan_drawn_; }
     int drawn_count() const { return drawn_count_; }
     int halo_level() const { return halo_level_; }
     // The digits being edited on the ownship-address row, and the digit under the cursor.
@@ -84,6 +95,10 @@ class TrafficPage : public ModalHandler {
     // Frame.
     TrafficOrientation compute_orientation() const;
     void draw_rings(Pixel* back) const;
+    float turned_since_ownship_report() const;
+    void draw_compass(Pixel* front, Pixel* back);
+    void follow_compass();
+    bool flight_plan_shown() const;
     void draw_heading_mark(Pixel* back) const;
     void draw_status(Pixel* front) const;
     void draw_source_note(Pixel* front) const;
@@ -128,6 +143,10 @@ class TrafficPage : public ModalHandler {
     int digit_cursor_ = 0;
     bool digits_changed_ = false;
     TrafficOrientation orientation_{};
+    HeadingState compass_{};
+    ArcCard card_;
+    MovingMap map_;
+    bool plan_drawn_ = false;
     int halo_level_ = 80;
     int halo_step_ = 4;
     int drawn_count_ = 0;

@@ -43,9 +43,11 @@ struct ArcStyle : ::testing::Test, InstrumentFixture {
         clear();
         arc().draw_pointers(in->layers.front(), in->layers.back(), st);
     }
+    // The mode text, and the knob label it leaves room for (the frame draws it later).
     void mode() {
         clear();
         arc().mode_text(in->layers.front(), st);
+        arc().scale_label(in->layers.front());
     }
     void clear() {
         gfx_clear(in->layers.front());

@@ -7,6 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "link/frame_check.h"
+#include "link/gdl90.h"
+#include "pages/heading/heading_draw.h"
 #include "ui/control_harness.h"
 
 namespace orbis::test {
@@ -18,10 +21,12 @@ constexpr double kDegreesPerNm = 1852.0 / 111195.0;  // along a meridian, and al
 
 // A multi-function unit past the splash, demo off (the first frame's demo traffic gone), with
 // an ownship at 0 N 0 E tracking north at 5000 ft and the traffic status set by hand (no tick
-// runs the link's upkeep).
+// runs the link's upkeep). The ownship set by hand came with no heading of its report, so
+// "TRAK STAB" is off until a test sends a report.
 struct TrafficPageTest : ::testing::Test, ControlHarness {
     TrafficPageTest() {
         set(CFG_DEMO_MODE, 0);
+        set(CFG_TRAK_STAB, 0);
         set(CFG_UNIT_FUNCTION, UF_MFD);
         store().traffic_init();
         ownship(0);
@@ -54,6 +59,20 @@ struct TrafficPageTest : ::testing::Test, ControlHarness {
         r->airborne = 1;
         store().traffic_insert(r);
         return r;
+    }
+    // An ownship report at 0 N 0 E through the bridge link, as the link takes it.
+    bool report_ownship(float track) {
+        ReportValues v;
+        v.address = 0xC0FFEE;
+        v.altitude = kOwnAltitude;
+        v.ground_speed = 100;
+        v.track = track;
+        std::uint8_t msg[kReportLength] = {};
+        build_report(msg, MSG_OWNSHIP_REP, v);
+        msg[13] = 0x88;  // an integrity that carries the position
+        frame_check_compute(msg, sizeof msg);
+        LinkCounters counters;
+        return in->link_messages.dispatch_message(msg, sizeof msg, false, counters);
     }
     void range(int index) {
         while (page().range_index() < index)
@@ -120,6 +139,120 @@ TEST_F(TrafficPageTest, TargetsSitAtTheirRangeAndBearingTrackUp) {
     ASSERT_TRUE(cyan_centre(70, 160, 8, x, y));
     EXPECT_NEAR(x, 70.0f, 1.0f);
     EXPECT_NEAR(y, 160.0f, 1.0f);
+}
+
+// The compass card is the heading page's arc card about (160, 190) turned to the page's
+// up-angle: the labels 30 degrees either side of the top match the card drawn on its own. The
+// heading mark is the card's track pointer: the heading relative to the track.
+TEST_F(TrafficPageTest, CompassCardTurnsWithTheUpAngle) {
+    set(CFG_TRAFFIC_C, 0);  // no vertical-speed scale at the right
+    sim.set_heading(20.0f);
+    for (int track : {0, 90, 210}) {
+        ownship(track);
+        frame();
+        ASSERT_EQ(page().orientation().up, static_cast<float>(track));
+        HeadingState st;
+        st.up = static_cast<float>(track);
+        std::vector<Pixel> card(kW * kDisplayHeight, 0xFF000000);
+        in->heading.arc_card().draw_card(card.data(), st);
+        for (float screen : {-30.0f, 30.0f}) {
+            const PointF at = polar(160.0f, 190.0f, 160.0f, screen);
+            int inked = 0;
+            for (int y = static_cast<int>(at.y) - 9; y <= static_cast<int>(at.y) + 9; ++y)
+                for (int x = static_cast<int>(at.x) - 9; x <= static_cast<int>(at.x) + 9; ++x) {
+                    ASSERT_EQ(back(x, y), card[y * kW + x])
+                        << "track " << track << " label at " << screen << ": " << x << "," << y;
+                    inked += card[y * kW + x] != 0xFF000000u;
+                }
+            EXPECT_GT(inked, 10) << "track " << track << " label at " << screen;
+        }
+        const float mark = 20.0f - static_cast<float>(track);
+        const PointF m = polar(160.0f, 190.0f, 165.0f, mark);
+        const Pixel p =
+            back(static_cast<int>(std::lround(m.x)), static_cast<int>(std::lround(m.y)));
+        EXPECT_EQ(std::fabs(std::remainder(mark, 360.0f)) <= 50.0f,
+                  (p & 0xFF) > 0x80 && (p >> 16 & 0xFF) < 0x40)
+            << "heading mark, track " << track;
+    }
+}
+
+// "TRAK STAB": between ownship reports the picture turns by the heading change since the last
+// report, so the card and the targets turn smoothly in a turn.
+TEST_F(TrafficPageTest, TrackStabilisationTurnsByTheHeadingSinceTheReport) {
+    sim.set_heading(10.0f);
+    ASSERT_TRUE(report_ownship(90.0f));
+    store().set_traffic_status(TRAFFIC_NORMAL);
+    target(1, 3.0, 0.0);
+    range(2);
+    frame();
+    ASSERT_TRUE(page().orientation().available);
+    const float reported = page().orientation().up;
+    const ScreenPoint at_report = page().target_point(*store().traffic_first());
+
+    sim.set_heading(40.0f);  // turned 30 degrees right since the report
+    frame();
+    EXPECT_FLOAT_EQ(page().orientation().up, reported) << "without TRAK STAB";
+    set(CFG_TRAK_STAB, 1);
+    frame();
+    EXPECT_NEAR(page().orientation().up, std::fmod(reported + 30.0f, 360.0f), 1e-3f);
+    EXPECT_NEAR(page().compass().up, page().orientation().up, 1e-3f);
+    // The target 3 NM north swings 30 degrees to the left about the ring centre.
+    const ScreenPoint turned = page().target_point(*store().traffic_first());
+    const auto bearing = [](ScreenPoint p) {
+        return std::atan2(p.x - 160.0f, 160.0f - p.y) * 57.29578f;
+    };
+    EXPECT_NEAR(std::remainder(bearing(at_report) - bearing(turned), 360.0f), 30.0f, 0.1f);
+    // Back on the reported heading the track is the reported one.
+    sim.set_heading(10.0f);
+    frame();
+    EXPECT_NEAR(page().orientation().up, reported, 1e-3f);
+    // The demo flight has a track of its own.
+    set(CFG_DEMO_MODE, 0x55);
+    sim.set_heading(70.0f);
+    frame();
+    EXPECT_FLOAT_EQ(page().orientation().up, in->flight.demo_ground_track());
+}
+
+// The flight plan lies over the rings at their scale, about the ring centre and turned with the
+// page; "FLIGHT PLAN" "DISABLED" takes it away.
+TEST_F(TrafficPageTest, FlightPlanOverlayAtTheRingScale) {
+    const auto waypoint = [this](int i, const char* ident, float north) {
+        in->fp.fp_set_waypoint(i, ident, north / 60.0f, 0.0f, 1, WPT_KIND_GENERAL, {});
+    };
+    in->fp.fp_clear();
+    waypoint(0, "AAA", -2.5f);
+    waypoint(1, "BBB", 2.5f);
+    waypoint(2, "CCC", 5.0f);
+    in->fp.fp_set_length(2);
+    in->fp.fp_set_from(0);
+    in->fp.fp_set_to(1);
+    in->fp.fp_refresh();
+    in->nav.nav_set_latitude(0.0f);
+    in->nav.nav_set_longitude(0.0f);
+    in->nav.nav_set_waypoint_bearing(0.0f);
+    range(2);  // 5 NM: 30 pixels a mile
+    const struct {
+        int track;
+        float x, y;  // where BBB, 2.5 NM north, lies
+    } cases[] = {{0, 160.0f, 85.0f}, {90, 85.0f, 160.0f}};
+    for (const auto& c : cases) {
+        ownship(c.track);
+        for (int i = 0; i < 30; ++i)  // the map's range settles through its smoothing channel
+            frame();
+        ASSERT_TRUE(page().flight_plan_drawn()) << c.track;
+        const PointF p = page().flight_plan_map().waypoint_point(1);
+        EXPECT_NEAR(p.x, c.x, 1.0f) << c.track;
+        EXPECT_NEAR(p.y, c.y, 1.0f) << c.track;
+        EXPECT_EQ(back(static_cast<int>(std::lround(p.x)), static_cast<int>(std::lround(p.y))),
+                  0xFFFF00FFu)
+            << "the active waypoint's symbol, track " << c.track;
+        EXPECT_NE(text("BBB"), nullptr);
+    }
+    set(CFG_TRAFFIC_D, 0);
+    frame();
+    EXPECT_FALSE(page().flight_plan_drawn());
+    EXPECT_NE(back(85, 160), 0xFFFF00FFu);
+    EXPECT_EQ(text("BBB"), nullptr);
 }
 
 // The ring labels sit at their anchors and follow the knob: clockwise to smaller ranges.
@@ -309,14 +442,36 @@ TEST_F(TrafficPageTest, SelectionWalksTheDrawnTargetsAndShowsDetails) {
     const struct {
         const char* text;
         int x, y;
-    } details[] = {{"N123AB", 160, 12}, {"1.0nm", 58, 28},  {"5500ft", 97, 28}, {"120kt", 143, 28},
-                   {"FUEL", 192, 35},   {"Small", 243, 35}, {"TIS-B", 225, 16}};
+    } details[] = {{"N123AB", 160, 12},
+                   {"1.0nm", 58, 28},
+                   {"5500ft", 97, 28},
+                   {"120kt", 143, 28},
+                   {"TIS-B", 225, 16}};
     for (const auto& d : details) {
         const TextLogEntry* t = text(d.text);
         ASSERT_NE(t, nullptr) << d.text;
         EXPECT_EQ(t->x, d.x) << d.text;
         EXPECT_EQ(t->y, d.y) << d.text;
     }
+    // The emergency and emitter labels stand about row 35 inside the band, clear of its bottom
+    // line (rows 44 and 45), in either UI FONT.
+    for (int ui_font : {0, 1}) {
+        set(CFG_UI_FONT, ui_font);
+        frame();
+        const struct {
+            const char* text;
+            int x;
+        } labels[] = {{"FUEL", 192}, {"Small", 243}};
+        for (const auto& l : labels) {
+            const TextLogEntry* t = text(l.text);
+            ASSERT_NE(t, nullptr) << l.text;
+            const int height = in->fonts.font(t->font).height;
+            EXPECT_EQ(t->x, l.x) << l.text;
+            EXPECT_EQ(t->y + height / 2, 35) << l.text << " UI FONT " << ui_font;
+            EXPECT_LT(t->y + height, 44) << l.text << " UI FONT " << ui_font;
+        }
+    }
+    set(CFG_UI_FONT, 0);
     // The emergency turns the target yellow and puts "EMRG" opposite its tag.
     EXPECT_NE(text("EMRG"), nullptr);
     // An aged-out selection leaves "Select Aircraft"; the next step starts again.
@@ -404,6 +559,29 @@ TEST_F(TrafficPageTest, WirelessGpsRow) {
     EXPECT_EQ(in->settings.settings_get(CFG_WIRELESS_GPS), 0);
     click();
     EXPECT_EQ(page().mode(), TRAFFIC_MODE_MENU);
+}
+
+// The wireless GPS status tells whether the bridge link delivers a position: from the link's
+// position freshness, which a report with a position starts and the seconds run down.
+TEST_F(TrafficPageTest, WirelessGpsStatusFollowsTheLinkPosition) {
+    left(1);
+    left(0);
+    for (int i = 0; i < 5; ++i)
+        turn(1);
+    ASSERT_EQ(page().menu_row(), TMENU_WIRELESS_GPS);
+    click();
+    frame();
+    ASSERT_STREQ(in->prompt.message(0), "Wireless GPS Status");
+    EXPECT_STREQ(in->prompt.message(1), "Position Available: No");
+
+    ASSERT_TRUE(report_ownship(90.0f));
+    frame();
+    EXPECT_STREQ(in->prompt.message(1), "Position Available: Yes");
+    EXPECT_STREQ(in->prompt.message(2), "Flight Plan Recieved: No");
+    for (std::uint32_t i = 0; i < LinkFreshness::position_seconds; ++i)
+        in->link_messages.link_housekeeping();
+    frame();
+    EXPECT_STREQ(in->prompt.message(1), "Position Available: No");
 }
 
 // The ownship address: digits step and the cursor walks on each click; OK stores a change,
