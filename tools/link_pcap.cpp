@@ -105,9 +105,10 @@ int run_pcap(const std::vector<std::string>& args) {
     }
     if (!o.input || !o.output)
         return usage_error(kPcapCommand, !o.input ? "no recording named" : "-o FILE is required");
-    LinkRecording recording;
+    // The recording is read as it is converted; a bad line leaves an old capture as it was.
+    RecordingReader reader;
     std::string error;
-    if (!load_recording(*o.input, recording, error)) {
+    if (!reader.open(*o.input, error)) {
         report(error);
         return kFailure;
     }
@@ -121,17 +122,25 @@ int run_pcap(const std::vector<std::string>& args) {
     UdpDatagram d;
     d.source = d.destination = kLoopback;
     d.source_port = d.destination_port = port;
-    for (const RecordedChunk& c : recording.chunks) {
+    std::size_t count = 0;
+    RecordedChunk c;
+    RecordingReader::Status status;
+    while ((status = reader.next(c, error)) == RecordingReader::Status::kChunk) {
         d.time_us = origin.start_s * 1000000 + static_cast<std::int64_t>(c.ms) * 1000;
         d.payload = c.bytes;
         writer.datagram(d);
+        ++count;
     }
+    if (status == RecordingReader::Status::kBad) {
+        report(error);
+        return kFailure;
+    }
+    if (status == RecordingReader::Status::kCutShort) report("warning: " + error);
     if (!writer.close(error)) {
         report(error);
         return kFailure;
     }
-    report("wrote " + std::to_string(recording.chunks.size()) + " datagram(s) to port " +
-           std::to_string(port));
+    report("wrote " + std::to_string(count) + " datagram(s) to port " + std::to_string(port));
     return 0;
 }
 
@@ -214,11 +223,14 @@ bool import_capture(const ImportOptions& o, std::uint16_t port, ImportCounts& n,
     if (!origin_us)
         writer.text(recording_header("udp port " + std::to_string(port) + " of capture " + *o.input,
                                      "none: no datagram to the port"));
-    if (writer.failed() || !writer.flush()) {
-        error = "cannot write " + o.output + ": " + std::strerror(writer.error());
+    // A bad capture leaves an old recording as it was.
+    if (s == PcapReader::Status::kBad) return false;
+    if (!writer.finish(error)) {
+        if (o.output == "-")
+            error = "cannot write output: " + std::string(std::strerror(writer.error()));
         return false;
     }
-    return s != PcapReader::Status::kBad;
+    return true;
 }
 
 int run_import(const std::vector<std::string>& args) {

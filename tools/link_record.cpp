@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "host/link_recording.h"
+#include "host/same_file.h"
 #include "link_commands.h"
 #include "link_io.h"
 #include "pcap.h"
@@ -132,7 +133,7 @@ bool parse_record(const std::vector<std::string>& args, RecordOptions& o, int& s
         status = usage_error(kRecordCommand, "--udp-bind ADDR:PORT is required");
         return false;
     }
-    if (o.pcap && *o.pcap == o.output) {
+    if (o.pcap && names_same_file(*o.pcap, o.output)) {
         status = usage_error(kRecordCommand, "--pcap and -o name the same file");
         return false;
     }
@@ -242,9 +243,12 @@ int record(const RecordOptions& o) {
         writer.flush();
         ++count;
     }
-    if (writer.failed() || !writer.flush()) {
-        report("cannot write " + (o.output == "-" ? std::string("output") : o.output) + ": " +
-               std::strerror(writer.error()));
+    if (!writer.finish(error)) {
+        if (o.output == "-")
+            error = std::string("cannot write output: ") + std::strerror(writer.error());
+        report(error);
+        if (writer.failed() && o.output != "-")
+            report("what was recorded before the failure is kept in " + o.output);
         return kFailure;
     }
     if (!tap.close(error)) {
@@ -313,7 +317,9 @@ bool sleep_until(Clock::time_point when, const StopSignals& signals) {
     }
 }
 
-int replay(const ReplayOptions& o, const LinkRecording& recording) {
+// The recording is read as it is sent, one chunk ahead, after a first reading through it has
+// found it good.
+int replay(const ReplayOptions& o) {
     const StopSignals signals;
     const Socket sock;
     const int on = 1;
@@ -321,10 +327,18 @@ int replay(const ReplayOptions& o, const LinkRecording& recording) {
         report(std::string("cannot open a UDP socket: ") + std::strerror(errno));
         return kFailure;
     }
+    RecordingReader reader;
+    std::string error;
+    if (!reader.open(*o.path, error)) {
+        report(error);
+        return kFailure;
+    }
     std::size_t failed = 0;
     int first_error = 0;
     const Clock::time_point start = Clock::now();
-    for (const RecordedChunk& c : recording.chunks) {
+    RecordedChunk c;
+    RecordingReader::Status status;
+    while ((status = reader.next(c, error)) == RecordingReader::Status::kChunk) {
         const auto at =
             std::chrono::duration<double, std::milli>(static_cast<double>(c.ms) / o.speed);
         if (!sleep_until(start + std::chrono::duration_cast<Clock::duration>(at), signals)) break;
@@ -333,6 +347,13 @@ int replay(const ReplayOptions& o, const LinkRecording& recording) {
             if (failed++ == 0) first_error = errno;
         }
     }
+    if (status == RecordingReader::Status::kBad) {
+        report(error);
+        return kFailure;
+    }
+    // A file's cut-short end was told before the sending.
+    if (status == RecordingReader::Status::kCutShort && reads_once(*o.path))
+        report("warning: " + error);
     if (failed == 0) return 0;
     report(std::to_string(failed) + " datagram(s) could not be sent to " + o.to_text + ": " +
            std::strerror(first_error));
@@ -343,13 +364,18 @@ int run_replay(const std::vector<std::string>& args) {
     ReplayOptions o;
     int status = 0;
     if (!parse_replay(args, o, status)) return status;
-    LinkRecording recording;
-    std::string error;
-    if (!load_recording(*o.path, recording, error)) {
-        report(error);
-        return kFailure;
+    // A file is read through first, so that a bad line ends the replay before anything is
+    // sent; a pipe cannot be read twice and is sent as it comes.
+    if (!reads_once(*o.path)) {
+        RecordingSummary summary;
+        std::string error;
+        if (!scan_recording(*o.path, summary, error)) {
+            report(error);
+            return kFailure;
+        }
+        if (!summary.warning.empty()) report("warning: " + summary.warning);
     }
-    return replay(o, recording);
+    return replay(o);
 }
 
 }  // namespace
@@ -372,7 +398,10 @@ const Command kRecordCommand{
     "                        senders and wall-clock times (written when the run ends)\n"
     "  --duration SECONDS    stop after SECONDS (a decimal number)\n"
     "\n"
-    "Each line is flushed as it is written. A datagram longer than 16384 bytes is cut.\n"
+    "Each line is flushed as it is written, into a temporary file beside FILE\n"
+    "(FILE.tmp-XXXXXX) that takes FILE's place at the end, so an old FILE stays whole\n"
+    "until then. When a write fails (a full disk), the lines written before the failure\n"
+    "take FILE's place and the exit status is 1. A datagram longer than 16384 bytes is cut.\n"
     "Exit status: 0; 1 when the port cannot be bound or the output cannot be written;\n"
     "2 for a usage error.\n",
     run_record,
@@ -383,8 +412,10 @@ const Command kReplayCommand{
     "a link recording -> UDP datagrams at its times",
     "usage: orbis-link replay FILE --udp HOST:PORT [--speed X]\n",
     "Reads a link recording (as 'orbis-link record' or 'orbis-sim --record' write it)\n"
-    "whole, then sends each of its lines as one datagram to HOST:PORT at the line's time\n"
-    "after the start. Ends after the last line, or at SIGINT (Ctrl-C) or SIGTERM.\n"
+    "through once to check it, then sends each of its lines as one datagram to HOST:PORT\n"
+    "at the line's time after the start, reading the file as it goes. A last line cut\n"
+    "short (no line feed, not a whole line) is left out with a warning. Ends after the\n"
+    "last line, or at SIGINT (Ctrl-C) or SIGTERM.\n"
     "\n"
     "  FILE            the recording\n"
     "  --udp HOST:PORT where to send (dotted IPv4; a broadcast address is allowed)\n"

@@ -13,11 +13,12 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
-#include <fstream>
 #include <iterator>
 #include <optional>
-#include <sstream>
 
+#include "host/atomic_file.h"
+#include "host/bounded_read.h"
+#include "host/same_file.h"
 #include "link_commands.h"
 #include "link_io.h"
 #include "traffic_scenarios.h"
@@ -100,6 +101,8 @@ std::string conflict(const SendOptions& o) {
     if (o.scenario && o.file) return "--scenario and --file cannot be used together";
     if (o.binary && !o.output) return "--binary qualifies -o";
     if (o.output && !o.count && !o.duration) return "-o needs --count or --duration";
+    if (o.file && o.output && *o.output != "-" && names_same_file(*o.file, *o.output))
+        return "-o and --file name the same file";
     if (o.scenario && !find_builtin_scenario(*o.scenario))
         return "unknown scenario '" + *o.scenario + "' (see --list-scenarios)";
     return "";
@@ -129,21 +132,16 @@ bool parse_options(const std::vector<std::string>& args, SendOptions& o, int& st
 bool load_scenario(const SendOptions& o, Scenario& s, int& status) {
     std::string text, name;
     if (o.file) {
-        std::ifstream in(*o.file, std::ios::binary);
-        if (!in) {
-            report("cannot open " + *o.file + ": " + std::strerror(errno));
-            status = kFailure;
+        std::string error;
+        const BoundedRead read =
+            read_file_bounded(*o.file, kMaxScenarioFile, "scenario", text, error);
+        if (read != BoundedRead::kOk) {
+            report(error);
+            // Too large is a bad scenario file; one that cannot be read is a failed input.
+            status = read == BoundedRead::kTooLarge ? kUsageError : kFailure;
             return false;
         }
-        std::ostringstream all;
-        all << in.rdbuf();
-        text = all.str();
         name = *o.file;
-        if (text.size() > kMaxScenarioFile) {
-            report(name + ": larger than 1 MiB");
-            status = kUsageError;
-            return false;
-        }
     } else {
         const BuiltinScenario* b = find_builtin_scenario(o.scenario.value_or("ring"));
         text = b->text;
@@ -243,29 +241,41 @@ std::string hex_line(const std::vector<std::uint8_t>& frame) {
     return text;
 }
 
-int write_file(const SendOptions& o, const Scenario& s) {
-    const bool to_stdout = *o.output == "-";
-    std::FILE* f = to_stdout ? stdout : std::fopen(o.output->c_str(), o.binary ? "wb" : "w");
-    if (!f) {
-        report("cannot open " + *o.output + ": " + std::strerror(errno));
-        return kFailure;
-    }
+// Every round's frames, as text lines or the byte stream.
+template <typename Sink>
+void write_rounds(const SendOptions& o, const Scenario& s, Sink&& sink) {
     const long rounds = rounds_of(o);
-    bool ok = true;
-    for (long n = 0; n < rounds && ok; ++n) {
+    for (long n = 0; n < rounds; ++n) {
         for (const std::vector<std::uint8_t>& frame :
              scenario_frames(s, static_cast<unsigned>(n))) {
-            const std::string text =
-                o.binary ? std::string(frame.begin(), frame.end()) : hex_line(frame);
-            ok = ok && std::fwrite(text.data(), 1, text.size(), f) == text.size();
+            if (!sink(o.binary ? std::string(frame.begin(), frame.end()) : hex_line(frame))) return;
         }
     }
-    ok = std::fflush(f) == 0 && ok && !std::ferror(f);
-    const int error = errno;
-    if (!to_stdout) ok = std::fclose(f) == 0 && ok;
+}
+
+// A file is replaced only once all of it is written; a failure leaves the old one as it was.
+int write_file(const SendOptions& o, const Scenario& s) {
+    std::string error;
+    if (*o.output != "-") {
+        AtomicFile file;
+        if (!file.open(*o.output, error)) {
+            report(error);
+            return kFailure;
+        }
+        write_rounds(o, s, [&file](const std::string& text) { return file.write(text); });
+        if (file.commit(error)) return 0;
+        report(error);
+        return kFailure;
+    }
+    errno = 0;
+    bool ok = true;
+    write_rounds(o, s, [&ok](const std::string& text) {
+        ok = std::fwrite(text.data(), 1, text.size(), stdout) == text.size();
+        return ok;
+    });
+    ok = std::fflush(stdout) == 0 && ok && !std::ferror(stdout);
     if (ok) return 0;
-    report("cannot write " + (to_stdout ? std::string("output") : *o.output) + ": " +
-           std::strerror(error != 0 ? error : EIO));
+    report(std::string("cannot write output: ") + std::strerror(errno != 0 ? errno : EIO));
     return kFailure;
 }
 

@@ -50,10 +50,11 @@ LegOffsets gc_leg_offsets(LatLon a, LatLon b, LatLon p) {
                                gc_initial_bearing(a.lat, a.lon, b.lat, b.lon)) *
                     kDegToRad;
     const float cross = std::asin(std::sin(d13) * std::sin(t)) * kEarthRadiusNm;
-    const float cross_rad = std::clamp(cross / kEarthRadiusNm, -kPi / 2.0f, kPi / 2.0f);
-    const float ratio = std::cos(d13) / std::max(1e-6f, std::cos(cross_rad));
-    float along = std::acos(std::clamp(ratio, -1.0f, 1.0f)) * kEarthRadiusNm;
-    if (std::cos(t) < 0.0f) along = -along;
+    // tan(along) = tan(d13) cos(t) on the right spherical triangle. The same angle as
+    // acos(cos(d13) / cos(cross)), but that acos reads 0 within about 0.84 nm of A in single
+    // precision, where cos(d13) rounds to 1; the atan2 keeps its precision near 0 and is
+    // negative behind A by itself.
+    const float along = std::atan2(std::sin(d13) * std::cos(t), std::cos(d13)) * kEarthRadiusNm;
     return {cross, along};
 }
 

@@ -25,7 +25,7 @@ std::string image_name(int n) {
     return name;
 }
 
-bool export_bitmap(const Bitmap4& b, const std::string& path) {
+bool export_bitmap(const Bitmap4& b, const std::string& path, std::string& error) {
     std::vector<Pixel> px(static_cast<std::size_t>(b.width) * b.rows);
     for (int r = 0; r < b.rows; ++r) {
         for (int c = 0; c < b.width; ++c) {
@@ -36,11 +36,11 @@ bool export_bitmap(const Bitmap4& b, const std::string& path) {
                 (static_cast<Pixel>(v * 17) << 24) | 0x00FFFFFFu;
         }
     }
-    return write_png_argb(path, px.data(), b.width, b.rows);
+    return write_png_argb(path, px.data(), b.width, b.rows, error);
 }
 
 // The font's characters in one line at 1:1, and below it the same line enlarged.
-bool export_font_sheet(const Fonts& fonts, int font, const std::string& path) {
+bool export_font_sheet(const Fonts& fonts, int font, const std::string& path, std::string& error) {
     const FontDescriptor& d = fonts.font(font);
     const int text_w = fonts.font_text_width(font, d.charset);
     const int w = text_w * kSheetScale + 2 * kSheetMargin;
@@ -61,41 +61,45 @@ bool export_font_sheet(const Fonts& fonts, int font, const std::string& path) {
                           kSheetMargin + x * kSheetScale + i] = p;
         }
     }
-    return write_png_argb(path, sheet.data(), w, h);
+    return write_png_argb(path, sheet.data(), w, h, error);
 }
 
 }  // namespace
 
-bool write_png_argb(const std::string& path, const Pixel* pixels, int width, int height) {
+bool write_png_argb(const std::string& path, const Pixel* pixels, int width, int height,
+                    std::string& error) {
     HostImage image(width, height);
     image.px.assign(pixels, pixels + static_cast<std::size_t>(width) * height);
-    std::string error;
     return png_write_file(path, image, PngChannels::kRgba, error);
+}
+
+bool write_png_argb(const std::string& path, const Pixel* pixels, int width, int height) {
+    std::string error;
+    return write_png_argb(path, pixels, width, height, error);
 }
 
 bool export_assets(const Instrument& in, const std::string& dir, std::string& error) {
     for (int n = 0; n < IMG_COUNT; ++n) {
         const Sprite& s = in.sprites.sprite(n);
         const std::string path = dir + image_name(n);
-        if (s.pixels == nullptr || !write_png_argb(path, s.pixels, s.width, s.height)) {
-            error = "cannot write " + path;
+        if (s.pixels == nullptr) {
+            error = "cannot write " + path + ": the image was not decoded";
             return false;
         }
+        if (!write_png_argb(path, s.pixels, s.width, s.height, error)) return false;
     }
     for (int id = 0; id < BMP_COUNT; ++id) {
         std::string name = kBitmapNames[id];
         name = dir + "/bitmap_" + name.substr(0, name.size() - 4) + ".png";
-        if (in.sprites.bitmap(id).data == nullptr || !export_bitmap(in.sprites.bitmap(id), name)) {
-            error = "cannot write " + name;
+        if (in.sprites.bitmap(id).data == nullptr) {
+            error = "cannot write " + name + ": the bitmap is missing";
             return false;
         }
+        if (!export_bitmap(in.sprites.bitmap(id), name, error)) return false;
     }
     for (int f = 0; f < FONT_COUNT; ++f) {
         const std::string path = dir + "/font_" + std::to_string(f) + ".png";
-        if (!export_font_sheet(in.fonts, f, path)) {
-            error = "cannot write " + path;
-            return false;
-        }
+        if (!export_font_sheet(in.fonts, f, path, error)) return false;
     }
     return true;
 }

@@ -14,5 +14,8 @@ bool export_assets(const Instrument& in, const std::string& dir, std::string& er
 
 // An 8-bit RGBA PNG of 0xAARRGGBB pixels.
 bool write_png_argb(const std::string& path, const Pixel* pixels, int width, int height);
+// The same with the system's reason for a failure.
+bool write_png_argb(const std::string& path, const Pixel* pixels, int width, int height,
+                    std::string& error);
 
 }  // namespace orbis

@@ -1,6 +1,7 @@
 #include "host/atomic_file.h"
 
 #include <fcntl.h>
+#include <stdio_ext.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -67,10 +68,14 @@ bool AtomicFile::open(const std::string& path, std::string& error) {
     discard();
     target_ = resolved_target(path);
     struct stat st {};
-    if (::stat(target_.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
+    const bool exists = ::stat(target_.c_str(), &st) == 0;
+    if (exists && S_ISDIR(st.st_mode)) {
         error = reason(path, EISDIR);
         return false;
     }
+    // A device, pipe or socket cannot be replaced, only written: a rename would put a plain
+    // file in place of /dev/null.
+    if (exists && !S_ISREG(st.st_mode)) return open_direct(path, error);
     std::string pattern = target_ + ".tmp-XXXXXX";
     const int fd = ::mkostemp(pattern.data(), O_CLOEXEC);
     if (fd < 0) {
@@ -90,6 +95,16 @@ bool AtomicFile::open(const std::string& path, std::string& error) {
     return true;
 }
 
+bool AtomicFile::open_direct(const std::string& path, std::string& error) {
+    file_ = std::fopen(target_.c_str(), "wbe");
+    if (file_ == nullptr) {
+        error = reason(path, errno);
+        return false;
+    }
+    write_errno_ = 0;
+    return true;
+}
+
 bool AtomicFile::write(const void* data, std::size_t size) {
     if (file_ == nullptr || write_errno_ != 0) {
         return false;
@@ -99,6 +114,26 @@ bool AtomicFile::write(const void* data, std::size_t size) {
         return false;
     }
     return true;
+}
+
+bool AtomicFile::flush() {
+    if (file_ == nullptr || write_errno_ != 0) return false;
+    if (std::fflush(file_) != 0) write_errno_ = errno != 0 ? errno : EIO;
+    return write_errno_ == 0;
+}
+
+bool AtomicFile::commit_first(std::size_t size, std::string& error) {
+    if (file_ == nullptr) {
+        error = reason(target_, EBADF);
+        return false;
+    }
+    // Whatever the stream still holds lies beyond SIZE: it is dropped, not written at close.
+    __fpurge(file_);
+    std::clearerr(file_);
+    write_errno_ = 0;
+    if (temp_.empty()) return commit(error);  // a device keeps what reached it
+    if (::ftruncate(::fileno(file_), static_cast<off_t>(size)) != 0) write_errno_ = errno;
+    return commit(error);
 }
 
 bool AtomicFile::commit(std::string& error) {
@@ -113,7 +148,7 @@ bool AtomicFile::commit(std::string& error) {
     if (err == 0 && std::fflush(file_) != 0) {
         err = errno;
     }
-    if (err == 0 && ::fsync(::fileno(file_)) != 0) {
+    if (err == 0 && !temp_.empty() && ::fsync(::fileno(file_)) != 0) {
         err = errno;
     }
     const int closed = std::fclose(file_);
@@ -121,17 +156,18 @@ bool AtomicFile::commit(std::string& error) {
     if (err == 0 && closed != 0) {
         err = errno;
     }
-    if (err == 0 && ::rename(temp_.c_str(), target_.c_str()) != 0) {
+    const bool direct = temp_.empty();
+    if (err == 0 && !direct && ::rename(temp_.c_str(), target_.c_str()) != 0) {
         err = errno;
     }
     if (err != 0) {
-        ::unlink(temp_.c_str());
+        if (!direct) ::unlink(temp_.c_str());
         temp_.clear();
         error = reason(target_, err);
         return false;
     }
     temp_.clear();
-    sync_directory(directory_of(target_));
+    if (!direct) sync_directory(directory_of(target_));
     return true;
 }
 

@@ -38,6 +38,7 @@ bool HostRun::start(std::string& error) {
     session_.start();
     if (!session_.sim_feed().open(options_.sim_feed, error)) return false;
     session_.sim_feed().poll(session_, 0);
+    if (!inputs_good(error)) return false;
     // Headless, the first frame is shown once it is composed; the window marks its own.
     if (options_.headless) session_.presenter().mark_presented();
     // The bezel pictures have been decoding meanwhile: any failure is found here.
@@ -51,7 +52,20 @@ bool HostRun::tick(std::string& error) {
     link_tape_.after_tick();
     session_.link().upkeep(session_.ticks(), link_report_);
     session_.sim_feed().poll(session_, session_.ticks() * kTickMs);
-    return player_.apply_due(session_, session_.ticks(), error);
+    return inputs_good(error) && player_.apply_due(session_, session_.ticks(), error);
+}
+
+// A recording read as the run goes may turn out bad (a pipe's bad line): the run stops there.
+bool HostRun::inputs_good(std::string& error) const {
+    if (!session_.sim_feed().error().empty()) {
+        error = "--sim-feed-file: " + session_.sim_feed().error();
+        return false;
+    }
+    if (!link_tape_.replay_error().empty()) {
+        error = "--replay: " + link_tape_.replay_error();
+        return false;
+    }
+    return true;
 }
 
 int HostRun::finish(std::ostream& out, std::ostream& err, const WindowStats* window) {
@@ -152,12 +166,12 @@ bool load_bezel_assets_or_report(BezelAssets& assets, std::ostream& err) {
 namespace {
 
 // A peer on the link expects the instrument's own pace: one tick per 20 ms of real time.
-bool run_realtime_ticks(HostRun& run, std::string& error) {
+bool run_realtime_ticks(HostRun& run, const std::function<bool()>& stopped, std::string& error) {
     using Clock = TickSchedule::Clock;
     TickSchedule schedule(Clock::now(), kRealTimeTickPeriod, kMaxCatchUpTicks);
-    while (!run.done()) {
+    while (!run.done() && !stopped()) {
         std::this_thread::sleep_until(schedule.next());
-        for (int n = schedule.take_due(Clock::now()); n > 0 && !run.done(); --n)
+        for (int n = schedule.take_due(Clock::now()); n > 0 && !run.done() && !stopped(); --n)
             if (!run.tick(error)) return false;
     }
     return true;
@@ -166,7 +180,7 @@ bool run_realtime_ticks(HostRun& run, std::string& error) {
 }  // namespace
 
 int run_headless(const HostOptions& options, const Script& script, std::ostream& out,
-                 std::ostream& err) {
+                 std::ostream& err, const std::function<bool()>& stop) {
     BezelLoader assets;
     std::string error;
     SimSession session(assets);
@@ -175,12 +189,15 @@ int run_headless(const HostOptions& options, const Script& script, std::ostream&
         err << "orbis-sim: " << message << "\n";
     };
     run.set_link_report(report);
+    // Once asked, the run stays stopped.
+    bool stop_seen = false;
+    const auto stopped = [&] { return stop_seen || (stop_seen = stop && stop()); };
     bool ok = run.start(error);
     open_link_transport(options.link, session, report);
     if (ok && ticks_in_real_time(options)) {
-        ok = run_realtime_ticks(run, error);
+        ok = run_realtime_ticks(run, stopped, error);
     } else {
-        while (ok && !run.done())
+        while (ok && !run.done() && !stopped())
             ok = run.tick(error);
     }
     if (!ok) {

@@ -59,6 +59,7 @@ class HostRun {
 
   private:
     bool finish_audio(std::ostream& err);
+    bool inputs_good(std::string& error) const;
 
     const HostOptions& options_;
     SimSession& session_;
@@ -80,9 +81,10 @@ std::string stats_json(SimSession& session, const WindowStats* window = nullptr)
 // Decodes the bezel picture and mask; on failure reports it on err and returns false.
 bool load_bezel_assets_or_report(BezelAssets& assets, std::ostream& err);
 
-// orbis-sim --headless: the cadence as fast as it goes, no display, no sleeping.
+// orbis-sim --headless: the cadence as fast as it goes, no display, no sleeping. STOP, asked
+// before every tick, ends the run early (a signal), with every output written as at its end.
 int run_headless(const HostOptions& options, const Script& script, std::ostream& out,
-                 std::ostream& err);
+                 std::ostream& err, const std::function<bool()>& stop = {});
 
 // The whole program: options, script, then the headless or the window host (sim_program.cpp).
 int run_orbis_sim(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);

@@ -19,10 +19,33 @@ std::uint64_t replay_due_tick(std::uint64_t ms, double speed) {
         std::floor(static_cast<double>(ms) / (speed * static_cast<double>(kMsPerTick))));
 }
 
+bool LinkReplay::open(const std::string& path, std::string& error) {
+    if (!reader_.open(path, error)) return false;
+    advance();
+    return true;
+}
+
+std::optional<std::size_t> LinkReplay::remaining() const {
+    if (!have_next_) return 0;
+    if (!total_ || *total_ <= delivered_) return std::nullopt;
+    return *total_ - delivered_;
+}
+
+void LinkReplay::advance() {
+    std::string error;
+    const RecordingReader::Status status = reader_.next(next_, error);
+    have_next_ = status == RecordingReader::Status::kChunk;
+    if (status == RecordingReader::Status::kBad) error_ = error;
+    // A file's cut-short end was told before the run.
+    if (status == RecordingReader::Status::kCutShort && !total_) warning_ = error;
+}
+
 void LinkReplay::feed(std::uint64_t tick, LinkTransport& link) {
-    const std::vector<RecordedChunk>& chunks = recording_.chunks;
-    while (next_ < chunks.size() && replay_due_tick(chunks[next_].ms, speed_) <= tick)
-        link.deliver_datagram(chunks[next_++].bytes);
+    while (have_next_ && replay_due_tick(next_.ms, speed_) <= tick) {
+        link.deliver_datagram(next_.bytes);
+        ++delivered_;
+        advance();
+    }
 }
 
 bool LinkRecorder::open(const std::string& path, const std::string& header, std::string& error) {
@@ -47,17 +70,23 @@ void LinkRecorder::note_failure() {
     if (!stopped_at_) stopped_at_ = ms_;
 }
 
-std::optional<std::string> LinkRecorder::failure() const {
-    if (!stopped_at_) return std::nullopt;
-    return "--record: cannot write " + writer_.path() + ": " + std::strerror(writer_.error()) +
-           " (the recording stopped at " + std::to_string(*stopped_at_) + " ms)";
+std::optional<std::string> LinkRecorder::finish() {
+    std::string error;
+    if (writer_.finish(error)) return std::nullopt;
+    if (!writer_.failed()) return "--record: " + error;
+    note_failure();
+    return "--record: " + error + " (the recording stopped at " + std::to_string(*stopped_at_) +
+           " ms: what was recorded until then is kept)";
 }
 
 LinkRecordReplay::LinkRecordReplay(const HostOptions& options, SimSession& session)
     : options_(options), session_(session), wall_clock_(ticks_in_real_time(options)) {}
 
 LinkRecordReplay::~LinkRecordReplay() {
-    if (recorder_) session_.link().set_tap(nullptr);
+    if (!recorder_) return;
+    session_.link().set_tap(nullptr);
+    // A run that failed before its end keeps what it recorded, as a full disk does.
+    recorder_->finish();
 }
 
 std::string LinkRecordReplay::transport_name() const {
@@ -74,9 +103,15 @@ std::string LinkRecordReplay::transport_name() const {
 
 bool LinkRecordReplay::start(std::string& error) {
     if (!options_.replay.empty()) {
-        LinkRecording recording;
-        if (!load_recording(options_.replay, recording, error)) return false;
-        replay_.emplace(std::move(recording), options_.replay_speed);
+        // A pipe cannot be read twice: it is read as the run goes only.
+        std::optional<std::size_t> chunks;
+        if (!reads_once(options_.replay)) {
+            RecordingSummary summary;
+            if (!scan_recording(options_.replay, summary, error)) return false;
+            chunks = summary.chunks;
+        }
+        replay_.emplace(chunks, options_.replay_speed);
+        if (!replay_->open(options_.replay, error)) return false;
     }
     if (!options_.record.empty()) {
         const std::string time = wall_clock_
@@ -113,19 +148,26 @@ void LinkRecordReplay::after_tick() {
     if (recorder_) recorder_->flush();
 }
 
+const std::string& LinkRecordReplay::replay_error() const {
+    static const std::string kNone;
+    return replay_ ? replay_->error() : kNone;
+}
+
 bool LinkRecordReplay::finish(std::uint64_t ticks, std::ostream& err) {
-    if (replay_ && replay_->remaining() > 0) {
-        err << "orbis-sim: warning: " << replay_->remaining() << " replayed chunk(s) from "
-            << replay_->next_ms() << " ms on were not delivered (the run ended at tick " << ticks
-            << ")\n";
+    if (replay_ && !replay_->warning().empty())
+        err << "orbis-sim: warning: --replay: " << replay_->warning() << "\n";
+    if (replay_ && !replay_->done()) {
+        const std::optional<std::size_t> left = replay_->remaining();
+        err << "orbis-sim: warning: "
+            << (left ? std::to_string(*left) + " replayed chunk(s)"
+                     : std::string("replayed chunks"))
+            << " from " << replay_->next_ms() << " ms on were not delivered (the run ended at tick "
+            << ticks << ")\n";
     }
     if (!recorder_) return true;
-    recorder_->flush();
-    if (const std::optional<std::string> failure = recorder_->failure()) {
-        err << "orbis-sim: " << *failure << "\n";
-        return false;
-    }
-    return true;
+    const std::optional<std::string> failure = recorder_->finish();
+    if (failure) err << "orbis-sim: " << *failure << "\n";
+    return !failure;
 }
 
 }  // namespace orbis

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
@@ -21,22 +22,36 @@ class SimSession;
 // recording made by ticks replays at speed 1 into the very passes that read it first.
 std::uint64_t replay_due_tick(std::uint64_t ms, double speed);
 
-// --replay: a recording fed into the transport as the ticks come.
+// --replay: a recording fed into the transport as the ticks come, read from its file as it
+// goes (one chunk ahead), so that its size costs no memory.
 class LinkReplay {
   public:
-    LinkReplay(LinkRecording recording, double speed)
-        : recording_(std::move(recording)), speed_(speed) {}
+    // `chunks`: what a first reading through found, if the file could be read twice.
+    LinkReplay(std::optional<std::size_t> chunks, double speed) : total_(chunks), speed_(speed) {}
 
+    bool open(const std::string& path, std::string& error);
     // Queues every chunk due by `tick` as a datagram from the peer.
     void feed(std::uint64_t tick, LinkTransport& link);
-    std::size_t remaining() const { return recording_.chunks.size() - next_; }
-    // The recorded time of the next chunk not queued, if any.
-    std::uint64_t next_ms() const { return recording_.chunks[next_].ms; }
+    bool done() const { return !have_next_; }
+    // The chunks not queued, if known.
+    std::optional<std::size_t> remaining() const;
+    // The recorded time of the next chunk not queued.
+    std::uint64_t next_ms() const { return next_.ms; }
+    // A bad line found during the run (a pipe's, or a file's that changed after the check).
+    const std::string& error() const { return error_; }
+    // A pipe's last line cut short; else empty.
+    const std::string& warning() const { return warning_; }
 
   private:
-    LinkRecording recording_;
+    void advance();
+
+    RecordingReader reader_;
+    std::optional<std::size_t> total_;
     double speed_;
-    std::size_t next_ = 0;
+    RecordedChunk next_;
+    bool have_next_ = false;
+    std::size_t delivered_ = 0;
+    std::string error_, warning_;
 };
 
 // --record: every chunk the transport hands the firmware, at the run's time. A write failure
@@ -47,8 +62,9 @@ class LinkRecorder final : public LinkTap {
     void set_time(std::uint64_t ms) { ms_ = ms; }
     void link_chunk(const std::uint8_t* data, std::size_t n) override;
     void flush();
-    // The message for a failed recording, if it failed.
-    std::optional<std::string> failure() const;
+    // The end: the file takes its target's place. The message for a failed recording, if it
+    // failed: a write that failed keeps what was recorded before it.
+    std::optional<std::string> finish();
 
   private:
     void note_failure();
@@ -74,6 +90,8 @@ class LinkRecordReplay {
     void before_tick(std::uint64_t tick);
     // After a tick: what was recorded reaches the file.
     void after_tick();
+    // A bad line of the replay found during the run; else empty.
+    const std::string& replay_error() const;
     // The end of the run: warns of chunks never replayed; false when the recording failed.
     bool finish(std::uint64_t ticks, std::ostream& err);
 

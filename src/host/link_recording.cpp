@@ -3,8 +3,6 @@
 #include <cerrno>
 #include <cstring>
 #include <ctime>
-#include <filesystem>
-#include <fstream>
 
 #include "common/hex_digit.h"
 
@@ -67,71 +65,6 @@ bool append_hex(std::string_view word, std::vector<std::uint8_t>& bytes, std::st
     return true;
 }
 
-// Takes a recording line by line, numbering them and keeping the times in order.
-class RecordingBuilder {
-  public:
-    explicit RecordingBuilder(LinkRecording& out) : out_(out) {}
-
-    bool line(std::string_view text, std::string& error) {
-        ++number_;
-        if (text.size() > kRecordingMaxLine) return fail("line longer than 64 KiB", error);
-        RecordedChunk chunk;
-        std::string why;
-        switch (parse_recording_line(text, chunk, why)) {
-            case RecordingLine::kBlank:
-                return true;
-            case RecordingLine::kBad:
-                return fail(why, error);
-            case RecordingLine::kChunk:
-                break;
-        }
-        if (!out_.chunks.empty() && chunk.ms < out_.chunks.back().ms) {
-            return fail("time " + std::to_string(chunk.ms) + " comes before the previous line's " +
-                            std::to_string(out_.chunks.back().ms),
-                        error);
-        }
-        out_.chunks.push_back(std::move(chunk));
-        return true;
-    }
-
-    // A line that has grown past the limit before its end was seen.
-    bool overlong(std::string& error) {
-        ++number_;
-        return fail("line longer than 64 KiB", error);
-    }
-
-  private:
-    bool fail(const std::string& why, std::string& error) const {
-        error = out_.name + ":" + std::to_string(number_) + ": " + why;
-        return false;
-    }
-
-    LinkRecording& out_;
-    long number_ = 0;
-};
-
-// Feeds the complete lines of `text` to the builder; what follows the last line feed stays in
-// `rest` for the next block.
-bool take_lines(std::string_view text, bool last, std::string& rest, RecordingBuilder& builder,
-                std::string& error) {
-    while (!text.empty()) {
-        const std::size_t feed = text.find('\n');
-        if (feed == std::string_view::npos) break;
-        if (rest.empty()) {
-            if (!builder.line(text.substr(0, feed), error)) return false;
-        } else {
-            rest.append(text.substr(0, feed));
-            if (!builder.line(rest, error)) return false;
-            rest.clear();
-        }
-        text.remove_prefix(feed + 1);
-    }
-    rest.append(text);
-    if (rest.size() > kRecordingMaxLine) return builder.overlong(error);
-    if (last && !rest.empty()) return builder.line(rest, error);
-    return true;
-}
-
 }  // namespace
 
 RecordingLine parse_recording_line(std::string_view line, RecordedChunk& out, std::string& why) {
@@ -154,40 +87,109 @@ RecordingLine parse_recording_line(std::string_view line, RecordedChunk& out, st
     return RecordingLine::kChunk;
 }
 
+bool RecordingReader::open(const std::string& path, std::string& error) {
+    previous_ms_.reset();
+    ended_ = false;
+    return lines_.open(path, "recording", error);
+}
+
+void RecordingReader::read_text(const std::string& name, std::string_view text) {
+    previous_ms_.reset();
+    ended_ = false;
+    lines_.read_text(name, text);
+}
+
+RecordingReader::Status RecordingReader::next(RecordedChunk& out, std::string& error) {
+    error.clear();
+    while (!ended_) {
+        const BoundedLines::Line got = lines_.next(line_, error);
+        if (got == BoundedLines::Line::kEnd || got == BoundedLines::Line::kFailed) break;
+        std::string why;
+        const RecordingLine kind = parse_recording_line(line_, out, why);
+        if (kind == RecordingLine::kBlank) continue;
+        if (kind == RecordingLine::kChunk && previous_ms_ && out.ms < *previous_ms_)
+            why = "time " + std::to_string(out.ms) + " comes before the previous line's " +
+                  std::to_string(*previous_ms_);
+        const std::string where = lines_.name() + ":" + std::to_string(lines_.number()) + ": ";
+        if (!why.empty() && got == BoundedLines::Line::kUnended) {
+            // A writer that was stopped short (a full disk, a crash) leaves half a line.
+            ended_ = true;
+            error =
+                where + "the last line is cut short (" + why + "): the recording ends before it";
+            return Status::kCutShort;
+        }
+        if (!why.empty()) {
+            ended_ = true;
+            error = where + why;
+            return Status::kBad;
+        }
+        previous_ms_ = out.ms;
+        return Status::kChunk;
+    }
+    ended_ = true;
+    return error.empty() ? Status::kEnd : Status::kBad;
+}
+
+namespace {
+
+// Every chunk of READER into OUT; a cut-short last line is OUT's warning.
+bool read_all(RecordingReader& reader, LinkRecording& out, std::string& error) {
+    for (;;) {
+        RecordedChunk chunk;
+        switch (reader.next(chunk, error)) {
+            case RecordingReader::Status::kChunk:
+                out.chunks.push_back(std::move(chunk));
+                continue;
+            case RecordingReader::Status::kCutShort:
+                out.warning = error;
+                error.clear();
+                return true;
+            case RecordingReader::Status::kEnd:
+                return true;
+            case RecordingReader::Status::kBad:
+                return false;
+        }
+    }
+}
+
+}  // namespace
+
 bool parse_recording(const std::string& name, std::string_view text, LinkRecording& out,
                      std::string& error) {
     out = LinkRecording{};
     out.name = name;
-    RecordingBuilder builder(out);
-    std::string rest;
-    return take_lines(text, true, rest, builder, error);
+    RecordingReader reader;
+    reader.read_text(name, text);
+    return read_all(reader, out, error);
 }
 
 bool load_recording(const std::string& path, LinkRecording& out, std::string& error) {
     out = LinkRecording{};
     out.name = path;
-    std::error_code ec;
-    if (std::filesystem::is_directory(path, ec)) {
-        error = "cannot read recording " + path + ": it is a directory";
-        return false;
+    RecordingReader reader;
+    return reader.open(path, error) && read_all(reader, out, error);
+}
+
+bool scan_recording(const std::string& path, RecordingSummary& out, std::string& error) {
+    out = RecordingSummary{};
+    RecordingReader reader;
+    if (!reader.open(path, error)) return false;
+    for (;;) {
+        RecordedChunk chunk;
+        switch (reader.next(chunk, error)) {
+            case RecordingReader::Status::kChunk:
+                ++out.chunks;
+                continue;
+            case RecordingReader::Status::kCutShort:
+                out.warning = error;
+                error.clear();
+                return true;
+            case RecordingReader::Status::kEnd:
+                return true;
+            case RecordingReader::Status::kBad:
+                return false;
+        }
     }
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        error = "cannot read recording " + path + ": " + std::strerror(errno);
-        return false;
-    }
-    RecordingBuilder builder(out);
-    std::string rest;
-    std::vector<char> block(64 * 1024);
-    while (in.read(block.data(), static_cast<std::streamsize>(block.size())) || in.gcount() > 0) {
-        const std::string_view text(block.data(), static_cast<std::size_t>(in.gcount()));
-        if (!take_lines(text, false, rest, builder, error)) return false;
-    }
-    if (in.bad()) {
-        error = "cannot read recording " + path;
-        return false;
-    }
-    return take_lines({}, true, rest, builder, error);
 }
 
 std::string recording_header(const std::string& transport, const std::string& time) {
@@ -216,35 +218,27 @@ std::string recording_line(std::uint64_t ms, const std::uint8_t* data, std::size
     return line;
 }
 
-RecordingWriter::~RecordingWriter() {
-    if (owned_) std::fclose(file_);
-}
-
 bool RecordingWriter::open(const std::string& path, std::string& error) {
     path_ = path;
-    if (path == "-") {
-        file_ = stdout;
-        return true;
-    }
-    file_ = std::fopen(path.c_str(), "wb");
-    if (file_ == nullptr) {
-        error = "cannot write " + path + ": " + std::strerror(errno);
-        return false;
-    }
-    owned_ = true;
-    return true;
+    to_stdout_ = path == "-";
+    return to_stdout_ || file_.open(path, error);
 }
 
-void RecordingWriter::fail() {
+void RecordingWriter::fail(int err) {
     failed_ = true;
-    error_ = errno != 0 ? errno : EIO;
+    error_ = err != 0 ? err : EIO;
 }
 
 bool RecordingWriter::text(std::string_view text) {
-    if (failed_ || file_ == nullptr) return false;
+    if (failed_ || finished_) return false;
     errno = 0;
-    if (std::fwrite(text.data(), 1, text.size(), file_) != text.size() || std::ferror(file_))
-        fail();
+    if (to_stdout_) {
+        if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size() || std::ferror(stdout))
+            fail(errno);
+    } else if (!file_.write(text)) {
+        fail(errno);
+    }
+    if (!failed_) written_ += text.size();
     return !failed_;
 }
 
@@ -253,10 +247,23 @@ bool RecordingWriter::chunk(std::uint64_t ms, const std::uint8_t* data, std::siz
 }
 
 bool RecordingWriter::flush() {
-    if (failed_ || file_ == nullptr) return false;
+    if (failed_ || finished_) return false;
     errno = 0;
-    if (std::fflush(file_) != 0 || std::ferror(file_)) fail();
+    if (to_stdout_ ? std::fflush(stdout) != 0 || std::ferror(stdout) : !file_.flush()) fail(errno);
+    if (!failed_) kept_ = written_;
     return !failed_;
+}
+
+bool RecordingWriter::finish(std::string& error) {
+    if (finished_) return !failed_;
+    flush();
+    finished_ = true;
+    if (to_stdout_) return !failed_;
+    if (!failed_) return file_.commit(error);
+    // The lines before the failure are a recording of their own: better than none.
+    if (!file_.commit_first(kept_, error)) return false;
+    error = "cannot write " + path_ + ": " + std::strerror(error_);
+    return false;
 }
 
 }  // namespace orbis

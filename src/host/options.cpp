@@ -43,6 +43,7 @@ constexpr OptionDef kOptions[] = {
     {"--sim-feed", Kind::kSimFeed},
     {"--sim-feed-bind", Kind::kSimFeed},
     {"--sim-feed-file", Kind::kSimFeed},
+    {"--sim-feed-from", Kind::kSimFeed},
     {"--record", Kind::kPath},
     {"--replay", Kind::kPath},
     {"--replay-speed", Kind::kScale},
@@ -113,6 +114,12 @@ bool apply_sim_feed_value(const std::string& name, const std::string& value, Sim
             return false;
         }
         out.file = value;
+    } else if (name == "--sim-feed-from") {
+        if (!is_dotted_ipv4(value)) {
+            error = "--sim-feed-from: '" + value + "' is not a dotted IPv4 address";
+            return false;
+        }
+        out.from.push_back(value);
     }
     return true;
 }
@@ -120,6 +127,10 @@ bool apply_sim_feed_value(const std::string& name, const std::string& value, Sim
 bool check_sim_feed_options(const SimFeedOptions& feed, std::string& error) {
     if (!feed.bind_address.empty() && feed.port == 0) {
         error = "--sim-feed-bind needs --sim-feed";
+        return false;
+    }
+    if (!feed.from.empty() && feed.port == 0) {
+        error = "--sim-feed-from needs --sim-feed";
         return false;
     }
     return true;
@@ -365,6 +376,9 @@ std::string usage_text() {
         "                     they drive the attitude, heading, air data, ownship and\n"
         "                     traffic (headless runs in real time)\n"
         "  --sim-feed-bind ADDR  receive the feed on the local address ADDR only\n"
+        "  --sim-feed-from ADDR  take the feed's sentences from the sender ADDR only (dotted\n"
+        "                     IPv4; repeatable); by default every sender on the network is\n"
+        "                     taken, as flight-bag apps take broadcasts\n"
         "  --sim-feed-file FILE  replay recorded sentences, one 'MILLISECONDS SENTENCE'\n"
         "                     line each, at their times from the start of the run\n"
         "  --record FILE      write every chunk the bridge link receives (datagram, serial\n"

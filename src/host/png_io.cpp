@@ -3,18 +3,20 @@
 #include <png.h>
 
 #include <bit>
-#include <cerrno>
-#include <cstdio>
 #include <cstring>
-#include <fstream>
-#include <iterator>
+#include <string_view>
 #include <utility>
+
+#include "host/atomic_file.h"
+#include "host/bounded_read.h"
 
 namespace orbis {
 namespace {
 
 // Decoded pictures larger than this are refused rather than allocated.
 constexpr png_uint_32 kMaxSide = 8192;
+// A picture file is read whole before decoding: far more than the largest picture compresses to.
+constexpr std::size_t kMaxPngFileBytes = 256u << 20;
 
 static_assert(std::endian::native == std::endian::little, "pixels are decoded as B, G, R, A bytes");
 static_assert(sizeof(Pixel) == 4);
@@ -55,14 +57,11 @@ bool png_decode(const unsigned char* data, std::size_t size, HostImage& out, std
 }
 
 bool png_read_file(const std::string& path, HostImage& out, std::string& error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        error = "cannot open " + path;
+    std::string bytes;
+    if (read_file_bounded(path, kMaxPngFileBytes, "picture", bytes, error) != BoundedRead::kOk)
         return false;
-    }
-    const std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)),
-                                           std::istreambuf_iterator<char>());
-    if (!png_decode(bytes.data(), bytes.size(), out, error)) {
+    if (!png_decode(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), out,
+                    error)) {
         error = path + ": " + error;
         return false;
     }
@@ -111,18 +110,8 @@ bool png_write_file(const std::string& path, const HostImage& image, PngChannels
                     std::string& error) {
     std::vector<unsigned char> bytes;
     if (!png_encode(image, channels, bytes, error)) return false;
-    std::FILE* f = std::fopen(path.c_str(), "wb");
-    if (f == nullptr) {
-        error = "cannot write " + path + ": " + std::strerror(errno);
-        return false;
-    }
-    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-    const bool closed = std::fclose(f) == 0;
-    if (!written || !closed) {
-        error = "cannot write " + path;
-        return false;
-    }
-    return true;
+    return write_file_atomically(
+        path, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), error);
 }
 
 }  // namespace orbis

@@ -1,9 +1,9 @@
 #include "host/script.h"
 
 #include <charconv>
-#include <filesystem>
-#include <fstream>
 #include <sstream>
+
+#include "host/bounded_read.h"
 
 namespace orbis {
 namespace {
@@ -126,30 +126,9 @@ bool parse_script(const std::string& name, const std::string& text, Script& out,
 }
 
 bool load_script(const std::string& path, Script& out, std::string& error) {
-    std::error_code ec;
-    if (std::filesystem::is_directory(path, ec)) {
-        error = "cannot read script " + path + ": it is a directory";
-        return false;
-    }
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        error = "cannot read script " + path;
-        return false;
-    }
     std::string text;
-    char chunk[65536];
-    while (in.read(chunk, sizeof chunk) || in.gcount() > 0) {
-        text.append(chunk, static_cast<std::size_t>(in.gcount()));
-        if (text.size() > kMaxScriptBytes) {
-            error = "script " + path + " is larger than 16 MiB";
-            return false;
-        }
-    }
-    if (in.bad()) {
-        error = "cannot read script " + path;
-        return false;
-    }
-    return parse_script(path, text, out, error);
+    return read_file_bounded(path, kMaxScriptBytes, "script", text, error) == BoundedRead::kOk &&
+           parse_script(path, text, out, error);
 }
 
 bool ScriptPlayer::apply_due(SimSession& session, std::uint64_t ticks, std::string& error) {

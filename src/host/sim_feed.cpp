@@ -9,12 +9,10 @@
 #include <cerrno>
 #include <cmath>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
 #include "common/angles.h"
+#include "host/bounded_read.h"
 #include "host/script.h"
 #include "host/session.h"
 #include "link/frame_check.h"
@@ -67,27 +65,6 @@ std::size_t build_feed_report(std::uint8_t* buf, std::uint8_t id, const ReportVa
     return n;
 }
 
-bool read_whole_file(const std::string& path, std::string& text, std::string& error) {
-    std::error_code ec;
-    if (std::filesystem::is_directory(path, ec)) {
-        error = "--sim-feed-file: cannot read " + path + ": it is a directory";
-        return false;
-    }
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        error = "--sim-feed-file: cannot read " + path;
-        return false;
-    }
-    std::ostringstream s;
-    s << in.rdbuf();
-    text = s.str();
-    if (text.size() > kMaxRecordingBytes) {
-        error = "--sim-feed-file: " + path + " is larger than 64 MiB";
-        return false;
-    }
-    return true;
-}
-
 int open_socket(const SimFeedOptions& options, std::string& error) {
     in_addr local{};
     local.s_addr = htonl(INADDR_ANY);
@@ -116,40 +93,66 @@ int open_socket(const SimFeedOptions& options, std::string& error) {
 
 }  // namespace
 
+bool SimFeedReader::open(const std::string& path, std::string& error) {
+    previous_ = 0;
+    return lines_.open(path, "feed recording", error);
+}
+
+void SimFeedReader::read_text(const std::string& name, std::string_view text) {
+    previous_ = 0;
+    lines_.read_text(name, text);
+}
+
+SimFeedReader::Status SimFeedReader::next(SimFeedLine& out, std::string& error) {
+    error.clear();
+    for (;;) {
+        const BoundedLines::Line got = lines_.next(line_, error);
+        if (got == BoundedLines::Line::kEnd) return Status::kEnd;
+        if (got == BoundedLines::Line::kFailed) return Status::kBad;
+        std::string_view line = line_;
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        const std::size_t start = line.find_first_not_of(" \t");
+        if (start == std::string_view::npos || line[start] == '#') continue;
+        const std::size_t gap = line.find_first_of(" \t", start);
+        const std::string time(line.substr(start, gap - start));
+        const std::size_t rest = gap == std::string_view::npos ? std::string_view::npos
+                                                               : line.find_first_not_of(" \t", gap);
+        const std::string where = lines_.name() + ":" + std::to_string(lines_.number()) + ": ";
+        if (!parse_count(time, std::uint64_t{1} << 50, out.ms)) {
+            error = where + "'" + time.substr(0, 40) + "' is not a time in milliseconds";
+            return Status::kBad;
+        }
+        if (out.ms < previous_) {
+            error = where + "time " + time + " comes before the previous line's " +
+                    std::to_string(previous_);
+            return Status::kBad;
+        }
+        if (rest == std::string_view::npos) {
+            error = where + "no sentence after the time";
+            return Status::kBad;
+        }
+        out.sentence.assign(line.substr(rest));
+        previous_ = out.ms;
+        return Status::kLine;
+    }
+}
+
 bool parse_sim_feed_recording(const std::string& name, const std::string& text,
                               std::vector<SimFeedLine>& out, std::string& error) {
     out.clear();
-    std::istringstream in(text);
-    std::string line;
-    std::uint64_t previous = 0;
-    for (int number = 1; std::getline(in, line); ++number) {
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        const std::size_t start = line.find_first_not_of(" \t");
-        if (start == std::string::npos || line[start] == '#') continue;
-        const std::size_t gap = line.find_first_of(" \t", start);
-        const std::string time = line.substr(start, gap - start);
-        const std::size_t rest =
-            gap == std::string::npos ? std::string::npos : line.find_first_not_of(" \t", gap);
-        const std::string where = name + ":" + std::to_string(number) + ": ";
-        SimFeedLine l;
-        if (!parse_count(time, std::uint64_t{1} << 50, l.ms)) {
-            error = where + "'" + time.substr(0, 40) + "' is not a time in milliseconds";
-            return false;
+    SimFeedReader reader;
+    reader.read_text(name, text);
+    for (SimFeedLine line;;) {
+        switch (reader.next(line, error)) {
+            case SimFeedReader::Status::kLine:
+                out.push_back(line);
+                continue;
+            case SimFeedReader::Status::kEnd:
+                return true;
+            case SimFeedReader::Status::kBad:
+                return false;
         }
-        if (l.ms < previous) {
-            error = where + "time " + time + " comes before the previous line's " +
-                    std::to_string(previous);
-            return false;
-        }
-        if (rest == std::string::npos) {
-            error = where + "no sentence after the time";
-            return false;
-        }
-        l.sentence = line.substr(rest);
-        previous = l.ms;
-        out.push_back(std::move(l));
     }
-    return true;
 }
 
 SimFeed::~SimFeed() {
@@ -158,11 +161,15 @@ SimFeed::~SimFeed() {
 
 bool SimFeed::open(const SimFeedOptions& options, std::string& error) {
     close();
-    if (!options.file.empty()) {
-        std::string text;
-        if (!read_whole_file(options.file, text, error) ||
-            !parse_sim_feed_recording(options.file, text, recording_, error))
+    if (!options.file.empty() && !open_recording(options.file, error)) return false;
+    senders_.clear();
+    for (const std::string& from : options.from) {
+        in_addr a{};
+        if (inet_pton(AF_INET, from.c_str(), &a) != 1) {
+            error = "--sim-feed-from: '" + from + "' is not a dotted IPv4 address";
             return false;
+        }
+        senders_.push_back(a.s_addr);
     }
     if (options.port != 0) {
         fd_ = open_socket(options, error);
@@ -171,20 +178,71 @@ bool SimFeed::open(const SimFeedOptions& options, std::string& error) {
     return true;
 }
 
+// A file is read through once, so that a bad line stops the run before it starts, then again as
+// the ticks come; a pipe or a device is read as the ticks come only, and a bad line found
+// there stops the run at its tick.
+bool SimFeed::open_recording(const std::string& path, std::string& error) {
+    if (!reads_once(path) && !check_recording(path, error)) return false;
+    if (!recording_.open(path, error)) {
+        error = "--sim-feed-file: " + error;
+        return false;
+    }
+    recorded_ = true;
+    next_recorded();
+    return true;
+}
+
+bool SimFeed::check_recording(const std::string& path, std::string& error) {
+    SimFeedReader check;
+    if (!check.open(path, error)) {
+        error = "--sim-feed-file: " + error;
+        return false;
+    }
+    SimFeedLine line;
+    for (;;) {
+        const SimFeedReader::Status status = check.next(line, error);
+        if (check.bytes_read() > kMaxRecordingBytes) {
+            error = "--sim-feed-file: feed recording " + path + " is larger than " +
+                    size_text(kMaxRecordingBytes) + ", the limit";
+            return false;
+        }
+        if (status == SimFeedReader::Status::kBad) return false;
+        if (status == SimFeedReader::Status::kEnd) return true;
+    }
+}
+
+// The recording's next line into next_line_, if it has one.
+void SimFeed::next_recorded() {
+    std::string error;
+    const SimFeedReader::Status status = recording_.next(next_line_, error);
+    have_line_ = status == SimFeedReader::Status::kLine;
+    if (status == SimFeedReader::Status::kBad) recording_error_ = error;
+}
+
 void SimFeed::close() {
     if (fd_ >= 0) ::close(fd_);
     fd_ = -1;
 }
 
 void SimFeed::poll(SimSession& session, std::uint64_t now_ms) {
-    while (next_line_ < recording_.size() && recording_[next_line_].ms <= now_ms)
-        deliver(session, recording_[next_line_++].sentence, now_ms);
+    while (have_line_ && next_line_.ms <= now_ms) {
+        deliver(session, next_line_.sentence, now_ms);
+        next_recorded();
+    }
     std::array<char, kMaxSimSentence + 1> buf;
     for (int i = 0; fd_ >= 0 && i < kMaxDatagramsPerPoll; ++i) {
         // With MSG_TRUNC the length is the datagram's own, so an overlong one is seen as such.
-        const ssize_t got = recv(fd_, buf.data(), buf.size(), MSG_TRUNC);
+        sockaddr_in from{};
+        socklen_t from_size = sizeof from;
+        const ssize_t got = recvfrom(fd_, buf.data(), buf.size(), MSG_TRUNC,
+                                     reinterpret_cast<sockaddr*>(&from), &from_size);
         if (got < 0 && errno == EINTR) continue;
         if (got < 0) return;
+        if (!senders_.empty() &&
+            std::find(senders_.begin(), senders_.end(), from.sin_addr.s_addr) == senders_.end()) {
+            ++counters_.other_senders;
+            continue;
+        }
         const auto n = static_cast<std::size_t>(got);
         if (n > kMaxSimSentence) {
             ++counters_.received;

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "host/bounded_read.h"
 #include "host/sim_feed_options.h"
 #include "host/sim_feed_parse.h"
 #include "link/link_counters.h"
@@ -17,14 +18,16 @@ class SimSession;
 
 // What the feed has seen, one row each: X(name). received counts every datagram or line;
 // refused counts sentences the link's message layer turned down (a traffic report with no room
-// in the store, say).
+// in the store, say); other_senders the datagrams dropped unread, from an address that
+// --sim-feed-from does not name.
 #define ORBIS_SIM_FEED_COUNTERS(X) \
     X(received)                    \
     X(accepted)                    \
     X(gps)                         \
     X(attitude)                    \
     X(traffic)                     \
-    X(refused)
+    X(refused)                     \
+    X(other_senders)
 
 struct SimFeedCounters {
 #define ORBIS_SIM_FEED_COUNTER_FIELD(name) std::uint64_t name = 0;
@@ -39,8 +42,27 @@ struct SimFeedLine {
     std::string sentence;
 };
 
-// Parses a recording; blank lines and lines starting with '#' are skipped, times must not
-// decrease. On failure the message names the file and line.
+// Reads a recorded feed a line at a time, from a file or a text: blank lines and lines starting
+// with '#' are skipped, times must not decrease. A failure names the file and the line.
+class SimFeedReader {
+  public:
+    static constexpr std::size_t kMaxLine = 64 * 1024;
+
+    enum class Status { kLine, kEnd, kBad };
+
+    bool open(const std::string& path, std::string& error);
+    // TEXT (which must outlive the reading) under NAME.
+    void read_text(const std::string& name, std::string_view text);
+    Status next(SimFeedLine& out, std::string& error);
+    std::uint64_t bytes_read() const { return lines_.bytes_read(); }
+
+  private:
+    BoundedLines lines_{kMaxLine};
+    std::string line_;
+    std::uint64_t previous_ = 0;
+};
+
+// A whole recording in memory; on failure the message names the file and line.
 bool parse_sim_feed_recording(const std::string& name, const std::string& text,
                               std::vector<SimFeedLine>& out, std::string& error);
 
@@ -59,7 +81,10 @@ class SimFeed {
     // Binds the socket and loads the recording the options name; false with a one-line message.
     bool open(const SimFeedOptions& options, std::string& error);
     void close();
-    bool active() const { return fd_ >= 0 || !recording_.empty() || counters_.received != 0; }
+    bool active() const { return fd_ >= 0 || recorded_ || counters_.received != 0; }
+    // A recording that went bad during the run (a pipe's bad line, or a file that changed after
+    // it was checked); else empty.
+    const std::string& error() const { return recording_error_; }
 
     // Once per tick: the recording's lines due at `now_ms`, then the datagrams waiting (at most
     // kMaxDatagramsPerPoll, so a flood cannot stall the tick).
@@ -76,9 +101,18 @@ class SimFeed {
     bool dispatch_report(SimSession& session, std::uint8_t* frame, std::size_t n);
     float variation() const;
 
+    bool open_recording(const std::string& path, std::string& error);
+    bool check_recording(const std::string& path, std::string& error);
+    void next_recorded();
+
     int fd_ = -1;
-    std::vector<SimFeedLine> recording_;
-    std::size_t next_line_ = 0;
+    std::vector<std::uint32_t> senders_;  // network order; empty: every sender
+    // The recording, read as the run goes, one line ahead.
+    SimFeedReader recording_;
+    SimFeedLine next_line_;
+    bool have_line_ = false;
+    bool recorded_ = false;
+    std::string recording_error_;
     SimFeedCounters counters_;
     LinkCounters link_counters_;  // the message layer's outcomes for the feed's reports
     // The last position, for the variation that makes headings magnetic and the climb rate.

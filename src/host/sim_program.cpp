@@ -1,10 +1,15 @@
 // The orbis-sim program: the options choose the headless or the window host, or list the serial
 // ports. Kept apart from host_run.cpp so that a host without a window or serial ports (the web
 // page) links without them.
+#include <cerrno>
+#include <cstring>
 #include <ostream>
 
+#include "host/bounded_read.h"
 #include "host/host_run.h"
 #include "host/link_recording.h"
+#include "host/path_roles.h"
+#include "host/polled_signals.h"
 #include "host/serial_ports.h"
 #include "host/window_host.h"
 
@@ -19,16 +24,29 @@ int run_list_ports(std::ostream& out, std::ostream& err) {
     return 0;
 }
 
-bool check_replay_file(const std::string& path, std::string& error) {
-    LinkRecording recording;
-    if (load_recording(path, recording, error)) return true;
-    error = "--replay: " + error;
-    return false;
+// Read through before the run: a bad line is a usage error, a cut-short end a warning.
+bool check_replay_file(const std::string& path, std::ostream& err, std::string& error) {
+    RecordingSummary summary;
+    if (!scan_recording(path, summary, error)) {
+        error = "--replay: " + error;
+        return false;
+    }
+    if (!summary.warning.empty())
+        err << "orbis-sim: warning: --replay: " << summary.warning << "\n";
+    return true;
 }
 
-}  // namespace
+// What went to standard output reached it, or the run fails with the system's reason.
+int checked_output(std::ostream& out, std::ostream& err, int status) {
+    // A failed write leaves its reason in errno; a flush of a failed stream does nothing.
+    out.flush();
+    if (out) return status;
+    err << "orbis-sim: cannot write standard output: " << std::strerror(errno != 0 ? errno : EIO)
+        << "\n";
+    return kExitFailure;
+}
 
-int run_orbis_sim(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+int run_program(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
     HostOptions options;
     std::string error;
     if (!parse_options(args, options, error)) {
@@ -40,7 +58,7 @@ int run_orbis_sim(const std::vector<std::string>& args, std::ostream& out, std::
         return kExitOk;
     }
     if (options.list_ports) return run_list_ports(out, err);
-    if (!check_output_paths(options, error)) {
+    if (!check_distinct_files(options, error) || !check_output_paths(options, error)) {
         err << "orbis-sim: " << error << "\n";
         return kExitUsage;
     }
@@ -49,13 +67,25 @@ int run_orbis_sim(const std::vector<std::string>& args, std::ostream& out, std::
         err << "orbis-sim: " << error << "\n";
         return kExitUsage;
     }
-    // Checked whole before the run; the host loads it again as it starts.
-    if (!options.replay.empty() && !check_replay_file(options.replay, error)) {
+    // A file is read through before the run, then again as it goes; a pipe only as it goes.
+    if (!options.replay.empty() && !reads_once(options.replay) &&
+        !check_replay_file(options.replay, err, error)) {
         err << "orbis-sim: " << error << "\n";
         return kExitUsage;
     }
-    if (options.headless) return run_headless(options, script, out, err);
+    if (options.headless) {
+        // SIGINT and SIGTERM end the run at the next tick with its outputs, as in the window.
+        PolledSignals signals({SIGINT, SIGTERM});
+        return run_headless(options, script, out, err, [&signals] { return signals.take() != 0; });
+    }
     return run_window(options, script, out, err);
+}
+
+}  // namespace
+
+int run_orbis_sim(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    const int status = run_program(args, out, err);
+    return checked_output(out, err, status);
 }
 
 }  // namespace orbis

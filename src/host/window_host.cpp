@@ -18,6 +18,7 @@
 #include "host/key_map.h"
 #include "host/link_host.h"
 #include "host/link_monitor.h"
+#include "host/polled_signals.h"
 #include "host/screenshot_key.h"
 #include "host/tick_schedule.h"
 #include "host/window_audio.h"
@@ -28,34 +29,6 @@ namespace {
 using Clock = TickSchedule::Clock;
 
 constexpr const char* kWindowTitle = "Korvanta ORBIS Simulator";
-
-// SIGINT, SIGTERM and SIGUSR1 stay blocked while the window runs and are collected by polling
-// between ticks, so no handler and no process-wide flag are needed. The poll runs at least once
-// per tick, since the event wait never sleeps beyond the next tick.
-class PolledSignals {
-  public:
-    PolledSignals() {
-        sigemptyset(&set_);
-        sigaddset(&set_, SIGINT);
-        sigaddset(&set_, SIGTERM);
-        sigaddset(&set_, SIGUSR1);
-        pthread_sigmask(SIG_BLOCK, &set_, &previous_);
-    }
-    ~PolledSignals() { pthread_sigmask(SIG_SETMASK, &previous_, nullptr); }
-    PolledSignals(const PolledSignals&) = delete;
-    PolledSignals& operator=(const PolledSignals&) = delete;
-
-    // The next pending signal, 0 when none is.
-    int take() {
-        const timespec no_wait{0, 0};
-        const int sig = sigtimedwait(&set_, nullptr, &no_wait);
-        return sig > 0 ? sig : 0;
-    }
-
-  private:
-    sigset_t set_{};
-    sigset_t previous_{};
-};
 
 struct SdlDeleter {
     void operator()(SDL_Window* w) const { SDL_DestroyWindow(w); }
@@ -426,7 +399,9 @@ bool take_signals(PolledSignals& signals, WindowLoop& loop) {
 int run_window(const HostOptions& options, const Script& script, std::ostream& out,
                std::ostream& err) {
     // Blocked before the decoding and SDL start any thread, so every thread inherits the mask.
-    PolledSignals signals;
+    // SIGINT and SIGTERM end the run, SIGUSR1 prints the link counters; the poll runs at least
+    // once per tick, since the event wait never sleeps beyond the next tick.
+    PolledSignals signals({SIGINT, SIGTERM, SIGUSR1});
     // SDL may fork (a D-Bus session launcher) while it starts; a fork while other threads
     // hold the allocator's lock leaves the child hung and SDL waiting on it, so the decoding
     // threads end before SDL starts. A failure is reported when the run starts.

@@ -366,7 +366,7 @@ void MenuItems::draw_fixups(int item) {
             s.settings_set_byte(CFG_AID_MODE, fixed);
             c[item] = fixed;
         }
-    } else if (item == ITEM_DEMO_MODE && !demo_value_known(c[item])) {
+    } else if (item == ITEM_DEMO_MODE && !demo_value_known(s.settings_get_byte(CFG_DEMO_MODE))) {
         c[item] = 0;
         s.settings_set_byte(CFG_DEMO_MODE, 0);
     } else if (item == ITEM_WIRELESS_GPS && !offered(item) &&

@@ -440,15 +440,27 @@ void MenuProcedures::entered(int item) {
     }
 }
 
-void MenuProcedures::left(int) {
+void MenuProcedures::left(int item) {
     in_.config_qr.withdraw();
+    if (item == ITEM_FLUXON_CAL || item == ITEM_INT_MAG_CAL) calibration_take_effect();
 }
 
 void MenuProcedures::close() {
+    calibration_take_effect();
     in_.mag.level_set_state(0);
     signet_.end();
     in_.hw.hw_vibration_reset();
     in_.config_qr.withdraw();
+}
+
+// A calibration that finished puts its new constants in use as the pilot leaves it (the
+// magnetometer otherwise reads them only at start-up and on a "SERIAL 4" change), and is done
+// with, as the item's draw would have it once left.
+void MenuProcedures::calibration_take_effect() {
+    Magnetometer& mag = in_.mag;
+    if (mag.mag_cal_state() != MAG_CAL_DONE) return;
+    mag.mag_init();
+    mag.mag_cal_reset();
 }
 
 MenuProcedures::RightKey MenuProcedures::right_key(int item) const {

@@ -72,6 +72,7 @@ class MenuProcedures {
     const SignetConfig& signet() const { return signet_; }
 
   private:
+    void calibration_take_effect();
     void pitot_zero(bool entered, Pixel colour);
     void pitot_measure();
     void fluxon_install(bool entered, Pixel colour);

@@ -36,8 +36,10 @@ MagVector mag_rotate(const MagMatrix& r, const MagVector& v) {
     return {row(0), row(1), row(2)};
 }
 
+// Due north comes out of the negated atan2 as -0, which readers would print as "-0".
 float mag_heading_of(const MagVector& levelled) {
-    return -std::atan2(levelled.y, levelled.x) * kDegreesPerRadian;
+    const float h = -std::atan2(levelled.y, levelled.x) * kDegreesPerRadian;
+    return h == 0.0f ? 0.0f : h;
 }
 
 int mag_to_item(float value) {

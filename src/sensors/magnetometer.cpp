@@ -195,6 +195,12 @@ void Magnetometer::mag_cal_start() {
     in_.settings.settings_set(CFG_SPD_ASST, 0);
 }
 
+void Magnetometer::mag_cal_reset() {
+    if (state_ == MAG_CAL_START || state_ == MAG_CAL_COLLECTING || state_ == MAG_CAL_COMPUTING)
+        restore_speed_assist();
+    state_ = MAG_CAL_RESET;
+}
+
 void Magnetometer::mag_cal_method(int value) {
     if (value == MAG_METHOD_ROSE || value == MAG_METHOD_SWING) method_ = value;
 }
@@ -224,6 +230,12 @@ void Magnetometer::done() {
     restore_speed_assist();
 }
 
+// Nothing to calibrate with: the calibration ends before it began, "SPD ASST" back.
+void Magnetometer::fail_at_start() {
+    state_ = MAG_CAL_FAILED;
+    restore_speed_assist();
+}
+
 void Magnetometer::reset_done() {
     state_ = MAG_CAL_IDLE;
 }
@@ -235,10 +247,7 @@ void Magnetometer::swing_collect(const MagVector& raw) {
 }
 
 void Magnetometer::swing_begin() {
-    if (!in_.hw.hw_mag_present()) {
-        state_ = MAG_CAL_FAILED;
-        return;
-    }
+    if (!in_.hw.hw_mag_present()) return fail_at_start();
     coverage_.reset();
     extremes_.reset();
     swing_time_ = kSwingSteps;
@@ -293,10 +302,7 @@ void Magnetometer::mag_rose_next() {
 
 // The pilot's heading adjustment would bias the rose's headings: it is removed first.
 void Magnetometer::rose_begin() {
-    if (!in_.hw.hw_mag_own_tilt() && !in_.hw.hw_mag_present()) {
-        state_ = MAG_CAL_FAILED;
-        return;
-    }
+    if (!in_.hw.hw_mag_own_tilt() && !in_.hw.hw_mag_present()) return fail_at_start();
     offset_ = {};
     in_.hw.hw_heading_set_offset(0);
     rose_clear(rose_);

@@ -58,7 +58,8 @@ class Magnetometer {
 
     // Only from idle: saves "SPD ASST" and holds it off until the calibration ends.
     void mag_cal_start();
-    void mag_cal_reset() { state_ = MAG_CAL_RESET; }
+    // Gives "SPD ASST" back when the calibration it ends was still holding it.
+    void mag_cal_reset();
     int mag_cal_state() const { return state_; }
     // 0 twelve-point, 1 swing; anything else is ignored.
     void mag_cal_method(int value);
@@ -136,6 +137,7 @@ class Magnetometer {
     void rose_compute();
     void done();
     void reset_done();
+    void fail_at_start();
     void store(const int* items, const MagVector& v);
 
     Instrument& in_;

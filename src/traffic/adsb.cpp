@@ -45,6 +45,8 @@ char ident_char(std::uint32_t c) {
     return ' ';
 }
 
+constexpr std::uint8_t kUatOnGround = 2;  // UAT air/ground state; 3 is reserved
+
 constexpr char kBase40[] = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ  ..";
 
 // NIC of airborne position type codes 9..22 (index tc - 9), without and with NIC supplement B.
@@ -101,7 +103,10 @@ void set_bit(std::uint16_t& valid, std::uint16_t bit, bool on) {
 // Ground speed (knots x 1000) and track (degrees x 100) from velocity components in knots.
 void set_velocity(AdsbEntry& e, double ew, double ns) {
     e.ground_speed = static_cast<std::int32_t>(std::sqrt(ew * ew + ns * ns) * 1000.0);
-    double track = std::atan2(ew, ns) * 180.0 / 3.14159265358979323846;
+    // Standing still has track 0 whatever the direction bits say (atan2 of two signed zeros
+    // would give 180).
+    double track =
+        ew == 0.0 && ns == 0.0 ? 0.0 : std::atan2(ew, ns) * 180.0 / 3.14159265358979323846;
     if (track < 0) track += 360.0;
     e.track = static_cast<std::uint16_t>(track * 100.0);
     if (e.track > 36000) e.track = 36000;
@@ -138,10 +143,13 @@ AdsbEntry* first_free(EntryTable& t) {
     return nullptr;
 }
 
-AdsbEntry* stalest_without_position(EntryTable& t) {
+// The entry with the smallest freshness, among those without a position when asked.
+AdsbEntry* stalest(EntryTable& t, bool without_position_only) {
     AdsbEntry* pick = nullptr;
     for (AdsbEntry& e : t)
-        if (!e.has(ADSB_POSITION) && (!pick || e.freshness < pick->freshness)) pick = &e;
+        if ((!without_position_only || !e.has(ADSB_POSITION)) &&
+            (!pick || e.freshness < pick->freshness))
+            pick = &e;
     return pick;
 }
 
@@ -182,8 +190,11 @@ const AdsbEntry* AdsbDecoder::find(std::uint32_t address) const {
 AdsbEntry* AdsbDecoder::find_or_allocate(std::uint32_t address) {
     if (const AdsbEntry* found = find(address)) return const_cast<AdsbEntry*>(found);
     AdsbEntry* pick = first_free(entries_);
-    if (!pick) pick = stalest_without_position(entries_);
+    if (!pick) pick = stalest(entries_, true);
     if (!pick) pick = farthest(entries_);
+    // Every entry placed but none measured (no reference and no mean position yet): a new
+    // aircraft still gets the stalest one rather than being shut out for good.
+    if (!pick) pick = stalest(entries_, false);
     if (!pick) return nullptr;
     *pick = AdsbEntry{};
     pick->address = address;
@@ -340,33 +351,69 @@ void AdsbDecoder::decode_surface_position(AdsbEntry& e, const std::uint8_t* msg,
     decode_cpr(e, odd, true, &mean);
 }
 
+namespace {
+
+// A local decoding is unambiguous only within half a zone of the position it was decoded
+// against: 180 NM airborne, 45 NM surface.
+constexpr std::int32_t kLocalRangeAirborneM = 180 * 1852;
+constexpr std::int32_t kLocalRangeSurfaceM = 45 * 1852;
+
+bool within(const CprPosition& a, double lat, double lon, std::int32_t range_m) {
+    return traffic_distance_m(static_cast<float>(a.lat), static_cast<float>(a.lon),
+                              static_cast<float>(lat), static_cast<float>(lon)) <= range_m;
+}
+
+}  // namespace
+
+bool AdsbDecoder::decode_global(const AdsbEntry& e, bool odd, bool surface,
+                                const MeanPosition* mean, CprPosition& pos) const {
+    if (!e.odd_age || !e.even_age) return false;
+    if (!surface)
+        return cpr_global_airborne(e.cpr_lat_even, e.cpr_lon_even, e.cpr_lat_odd, e.cpr_lon_odd,
+                                   odd, pos);
+    double ref_lat = reference_.latitude / 1e7, ref_lon = reference_.longitude / 1e7;
+    if (reference_.latitude == 0 && reference_.longitude == 0 && mean && mean->valid) {
+        ref_lat = mean->latitude / 1e7;
+        ref_lon = mean->longitude / 1e7;
+    }
+    return cpr_global_surface(e.cpr_lat_even, e.cpr_lon_even, e.cpr_lat_odd, e.cpr_lon_odd, odd,
+                              ref_lat, ref_lon, pos);
+}
+
 bool AdsbDecoder::decode_cpr(AdsbEntry& e, bool odd, bool surface, const MeanPosition* mean) {
     const double zone = surface ? 90.0 : 360.0;
+    const std::int32_t range = surface ? kLocalRangeSurfaceM : kLocalRangeAirborneM;
     const std::uint32_t lat = odd ? e.cpr_lat_odd : e.cpr_lat_even;
     const std::uint32_t lon = odd ? e.cpr_lon_odd : e.cpr_lon_even;
     CprPosition pos{};
     bool ok = false;
+    bool from_reference = false;
+    double against_lat = 0.0, against_lon = 0.0;
     if (e.has(ADSB_POSITION)) {
-        ok = cpr_local(lat, lon, odd, e.latitude / 1e7, e.longitude / 1e7, zone, pos);
+        against_lat = e.latitude / 1e7;
+        against_lon = e.longitude / 1e7;
+        ok = true;
     } else if (reference_.fix_quality >= 3) {
-        ok = cpr_local(lat, lon, odd, reference_.latitude / 1e7, reference_.longitude / 1e7, zone,
-                       pos);
-    } else if (e.odd_age && e.even_age) {
-        if (surface) {
-            double ref_lat = reference_.latitude / 1e7, ref_lon = reference_.longitude / 1e7;
-            if (reference_.latitude == 0 && reference_.longitude == 0 && mean && mean->valid) {
-                ref_lat = mean->latitude / 1e7;
-                ref_lon = mean->longitude / 1e7;
-            }
-            ok = cpr_global_surface(e.cpr_lat_even, e.cpr_lon_even, e.cpr_lat_odd, e.cpr_lon_odd,
-                                    odd, ref_lat, ref_lon, pos);
-        } else {
-            ok = cpr_global_airborne(e.cpr_lat_even, e.cpr_lon_even, e.cpr_lat_odd, e.cpr_lon_odd,
-                                     odd, pos);
-        }
+        against_lat = reference_.latitude / 1e7;
+        against_lon = reference_.longitude / 1e7;
+        ok = from_reference = true;
+    }
+    if (ok)
+        ok = cpr_local(lat, lon, odd, against_lat, against_lon, zone, pos) &&
+             within(pos, against_lat, against_lon, range);
+    // A single frame decoded against the receiver cannot tell a far aircraft from one a zone
+    // nearer; the first pair can. Until then the position is checked against the pair.
+    CprPosition pair{};
+    const bool check = ok && (from_reference || e.position_unconfirmed);
+    if (!ok || check) {
+        const bool have_pair = decode_global(e, odd, surface, mean, pair);
+        if (have_pair && (!ok || !within(pos, pair.lat, pair.lon, range))) pos = pair;
+        e.position_unconfirmed = ok && !have_pair;
+        ok = ok || have_pair;
     }
     if (!ok) {
         ++counters_.position_undecodable;
+        e.valid &= static_cast<std::uint16_t>(~ADSB_POSITION);
         return false;
     }
     e.latitude = static_cast<std::int32_t>(pos.lat * 1e7);
@@ -498,15 +545,19 @@ void AdsbDecoder::decode_uat_state_vector(AdsbEntry& e, const std::uint8_t* p) {
     double lon = lon_raw * 360.0 / 16777216.0;
     if (lat > 90.0) lat -= 180.0;
     if (lon > 180.0) lon -= 360.0;
-    e.latitude = static_cast<std::int32_t>(lat * 1e7);
-    e.longitude = static_cast<std::int32_t>(lon * 1e7);
-    e.valid |= ADSB_POSITION;
+    e.nic = p[11] & 0x0F;
+    // All zero is how a transmitter without a position fills the fields.
+    const bool has_position = lat_raw != 0 || lon_raw != 0 || e.nic != 0;
+    if (has_position) {
+        e.latitude = static_cast<std::int32_t>(lat * 1e7);
+        e.longitude = static_cast<std::int32_t>(lon * 1e7);
+    }
+    set_bit(e.valid, ADSB_POSITION, has_position);
 
     e.altitude_geometric = (p[9] & 1) != 0;
     const std::uint32_t alt = (static_cast<std::uint32_t>(p[10]) << 4) | (p[11] >> 4);
     if (alt != 0) e.altitude = (static_cast<std::int32_t>(alt) - 41) * 25;
     set_bit(e.valid, ADSB_ALTITUDE, alt != 0);
-    e.nic = p[11] & 0x0F;
     e.airground_state = p[12] >> 6;
 
     const std::uint32_t raw_ns = ((p[12] & 0x1Fu) << 6) | (p[13] >> 2);
@@ -529,7 +580,7 @@ void AdsbDecoder::decode_uat_state_vector(AdsbEntry& e, const std::uint8_t* p) {
             e.vertical_rate_source = (raw_vv & 0x400) ? 1 : 0;
         }
         set_bit(e.valid, ADSB_VERTICAL_RATE, vv != 0);
-    } else {
+    } else if (e.airground_state == kUatOnGround) {
         e.position_type = POSITION_SURFACE;
         const std::uint32_t gs = raw_ns & 0x3FF;
         if (gs) e.ground_speed = static_cast<std::int32_t>(gs - 1) * 1000;
@@ -538,6 +589,10 @@ void AdsbDecoder::decode_uat_state_vector(AdsbEntry& e, const std::uint8_t* p) {
         if (e.track_type) e.track = static_cast<std::uint16_t>((raw_ew & 0x1FF) * 36000u / 512u);
         set_bit(e.valid, ADSB_TRACK, e.track_type != 0);
         e.length_width = static_cast<std::uint8_t>((raw_vv >> 7) & 0x0F);
+    } else {
+        // The reserved state: its velocity bits mean nothing and it is not known to be on
+        // the ground.
+        e.position_type = POSITION_NONE;
     }
     const std::uint8_t q = e.uat_qualifier;
     if (q == 2 || q == 3)

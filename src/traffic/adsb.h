@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "traffic/cpr.h"
 #include "traffic/reed_solomon.h"
 
 namespace orbis {
@@ -79,6 +80,9 @@ struct AdsbEntry {
     char callsign[8] = {};
     char flight_plan_id[8] = {};
     std::uint8_t position_type = POSITION_NONE;
+    // The position came from one frame decoded against the receiver and no pair has yet
+    // confirmed that the receiver was within half a zone.
+    bool position_unconfirmed = false;
     bool uat = false;
     std::uint8_t freshness = 0;  // 0: the entry is free
     std::uint16_t valid = 0;
@@ -170,6 +174,8 @@ class AdsbDecoder {
     void decode_emergency(AdsbEntry& e, const std::uint8_t* msg);
     void decode_operational_status(AdsbEntry& e, const std::uint8_t* msg);
     bool decode_cpr(AdsbEntry& e, bool odd, bool surface, const MeanPosition* mean);
+    bool decode_global(const AdsbEntry& e, bool odd, bool surface, const MeanPosition* mean,
+                       CprPosition& pos) const;
     void decode_uat_state_vector(AdsbEntry& e, const std::uint8_t* p);
     void decode_uat_mode_status(AdsbEntry& e, const std::uint8_t* p);
     void decode_uat_aux(AdsbEntry& e, const std::uint8_t* p);

@@ -182,6 +182,10 @@ void TrafficStore::ownship_merge(const TrafficRecord& report, const OwnshipSourc
 void TrafficStore::fill_ownship_gaps(const OwnshipSources& src) {
     if (!src.gps_source_active) return;
     TrafficRecord& o = ownship_;
+    // Without a known GPS altitude the report's own altitude (or its absence) stands: a
+    // made-up 0 ft would skew every target's relative altitude.
+    const std::uint32_t fillable =
+        src.gps_altitude_valid ? kOwnshipGapFields : kOwnshipGapFields & ~TF_GEOMETRIC_ALTITUDE;
     if (src.demo) {
         // The demo flight is the ownship's only report: without it no target would ever have a
         // distance and the traffic page would stay empty.
@@ -194,12 +198,13 @@ void TrafficStore::fill_ownship_gaps(const OwnshipSources& src) {
         o.ground_speed = static_cast<std::uint32_t>(src.demo_ground_speed);
         o.flags |= kOwnshipGapFields | TF_GROUND_SPEED;
     } else if (src.nav_position_valid && src.ground_track_valid &&
-               (o.flags & kOwnshipGapFields) != kOwnshipGapFields) {
+               (o.flags & fillable) != fillable) {
         o.latitude = static_cast<std::int32_t>(src.nav_latitude * 1e7);
         o.longitude = static_cast<std::int32_t>(src.nav_longitude * 1e7);
-        o.geometric_altitude = static_cast<std::int32_t>(src.gps_altitude);
         o.track = static_cast<std::uint16_t>(src.true_track);
-        o.flags |= kOwnshipGapFields;
+        if (src.gps_altitude_valid)
+            o.geometric_altitude = static_cast<std::int32_t>(src.gps_altitude);
+        o.flags |= fillable;
     }
     if (!o.has(TF_PRESSURE_ALTITUDE) && src.altitude_valid) {
         o.pressure_altitude = static_cast<std::int32_t>(src.pressure_altitude);

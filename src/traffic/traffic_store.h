@@ -27,6 +27,7 @@ struct OwnshipSources {
     bool nav_position_valid = false;
     bool ground_track_valid = false;
     double nav_latitude = 0.0, nav_longitude = 0.0;  // degrees
+    bool gps_altitude_valid = false;                 // no navigation source sets it yet
     float gps_altitude = 0.0f;                       // feet
     float true_track = 0.0f;
     bool altitude_valid = false;

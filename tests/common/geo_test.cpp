@@ -78,6 +78,21 @@ TEST(Geo, LegOffsetsAgainstAnEastboundEquatorialLeg) {
     }
 }
 
+TEST(Geo, AlongTrackKeepsItsPrecisionNearTheLegStart) {
+    // Single-precision cos(d13) is 1 within about 0.84 nm: an acos of it would read 0 there.
+    const LatLon a{0, 0}, b{0, 1};
+    struct Case {
+        float along, cross;  // nm
+    };
+    const Case cases[] = {{0.05f, 0.1f}, {0.2f, -0.05f}, {0.5f, 0.18f},
+                          {0.8f, 0.0f},  {-0.3f, 0.1f},  {-0.05f, -0.02f}};
+    for (const Case& c : cases) {
+        const LegOffsets o = gc_leg_offsets(a, b, {-c.cross / 60.0f, c.along / 60.0f});
+        EXPECT_NEAR(o.along_nm, c.along * 1.00067f, 0.002f) << c.along << "," << c.cross;
+        EXPECT_NEAR(o.cross_nm, c.cross * 1.00067f, 0.002f) << c.along << "," << c.cross;
+    }
+}
+
 TEST(Geo, LegOffsetsOfTheTextbookPointSouthOfTheLaxJfkRoute) {
     const LegOffsets o = gc_leg_offsets(kLax, kJfk, {34.5f, -116.5f});
     EXPECT_NEAR(o.cross_nm, 7.457f, 0.01f);

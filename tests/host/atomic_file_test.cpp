@@ -1,5 +1,6 @@
 #include "host/atomic_file.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -100,6 +101,32 @@ TEST(AtomicFile, UnwritablePlacesGiveTheSystemsReason) {
         EXPECT_NE(error.find(c.reason), std::string::npos) << error;
     }
     EXPECT_TRUE(std::filesystem::is_directory(dir.file("sub")));
+}
+
+// A device or a pipe has no content to keep: it is written in place, never replaced by a plain
+// file (which, run as root, would put a file where /dev/null was).
+TEST(AtomicFile, WritesIntoAPipeRatherThanReplacingIt) {
+    TempDir dir;
+    const std::string fifo = dir.file("pipe");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    const int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+    std::string error;
+    EXPECT_TRUE(write_file_atomically(fifo, "through", error)) << error;
+    struct stat st {};
+    ASSERT_EQ(stat(fifo.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode));
+    char got[16] = {};
+    EXPECT_EQ(::read(reader, got, sizeof got), 7);
+    EXPECT_STREQ(got, "through");
+    ::close(reader);
+    EXPECT_EQ(dir.files(), std::vector<std::string>{"pipe"});
+
+    // A device that refuses the bytes gives its reason.
+    EXPECT_FALSE(write_file_atomically("/dev/full", "x", error));
+    EXPECT_NE(error.find("No space left on device"), std::string::npos) << error;
+    ASSERT_EQ(stat("/dev/full", &st), 0);
+    EXPECT_TRUE(S_ISCHR(st.st_mode));
 }
 
 }  // namespace

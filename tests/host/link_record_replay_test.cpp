@@ -261,7 +261,7 @@ TEST(LinkRecordReplay, AFailedRecordingIsReportedAndFailsTheRun) {
     EXPECT_EQ(r.status, kExitFailure);
     EXPECT_EQ(r.err,
               "orbis-sim: --record: cannot write /dev/full: No space left on device (the "
-              "recording stopped at 0 ms)\n");
+              "recording stopped at 0 ms: what was recorded until then is kept)\n");
     EXPECT_EQ(read_json(dir.file("s.json")).at("link").at("counters").at("frames"), 1);
 }
 

@@ -159,6 +159,10 @@ TEST(SimFeedOptions, PortBindAndFile) {
     EXPECT_EQ(o.sim_feed.file, "f.txt");
     ASSERT_TRUE(parse_options({"--sim-feed-file", "f.txt"}, o, error)) << error;
     EXPECT_EQ(o.sim_feed.port, 0);
+    ASSERT_TRUE(parse_options(
+        {"--sim-feed", "--sim-feed-from", "10.0.0.7", "--sim-feed-from=10.0.0.8"}, o, error))
+        << error;
+    EXPECT_EQ(o.sim_feed.from, (std::vector<std::string>{"10.0.0.7", "10.0.0.8"}));
 
     const std::pair<std::vector<std::string>, std::string> bad[] = {
         {{"--sim-feed", "0"}, "--sim-feed: '0' is not a port from 1 to 65535"},
@@ -168,6 +172,9 @@ TEST(SimFeedOptions, PortBindAndFile) {
          "--sim-feed-bind: 'localhost' is not a dotted IPv4 address"},
         {{"--sim-feed-bind", "127.0.0.1"}, "--sim-feed-bind needs --sim-feed"},
         {{"--sim-feed-file="}, "--sim-feed-file: empty file name"},
+        {{"--sim-feed", "--sim-feed-from", "pc.local"},
+         "--sim-feed-from: 'pc.local' is not a dotted IPv4 address"},
+        {{"--sim-feed-from", "10.0.0.7"}, "--sim-feed-from needs --sim-feed"},
     };
     for (const auto& [args, message] : bad) {
         EXPECT_FALSE(parse_options(args, o, error)) << args[0];
@@ -296,7 +303,8 @@ TEST(SimFeedRun, UnreadableRecordingOrTakenPortFailsTheRun) {
     TempDir dir;
     SimRun r = run_sim({"--headless", "--ticks", "1", "--sim-feed-file", dir.file("missing.txt")});
     EXPECT_EQ(r.status, kExitFailure);
-    EXPECT_EQ(r.err, "orbis-sim: --sim-feed-file: cannot read " + dir.file("missing.txt") + "\n");
+    EXPECT_EQ(r.err, "orbis-sim: --sim-feed-file: cannot read feed recording " +
+                         dir.file("missing.txt") + ": No such file or directory\n");
     write_file(dir.file("bad.txt"), "0 XATTA,1,2,3\nsoon XATTA,1,2,3\n");
     r = run_sim({"--headless", "--ticks", "1", "--sim-feed-file", dir.file("bad.txt")});
     EXPECT_EQ(r.status, kExitFailure);
@@ -348,6 +356,41 @@ TEST(SimFeedRun, LiveSentencesOverLoopbackUdp) {
     EXPECT_GT(feed.at("attitude").get<int>(), 0);
     EXPECT_GT(feed.at("rejected").at("too_long").get<int>(), 0);
     EXPECT_GT(feed.at("rejected").at("unknown_sentence").get<int>(), 0);
+}
+
+// --sim-feed-from: sentences from the named sender only; another's are dropped unread, counted.
+TEST(SimFeedRun, FromTakesTheNamedSenderOnly) {
+    TempDir dir;
+    const std::uint16_t port = free_port();
+    const Peer named("127.0.0.2", 0), other("127.0.0.1", 0);
+    ASSERT_TRUE(named.bound() && other.bound());
+    std::atomic<bool> done{false};
+    SimRun r;
+    std::thread sim([&] {
+        r = run_sim({"--headless", "--sim-feed", std::to_string(port), "--sim-feed-from",
+                     "127.0.0.2", "--ticks", "60", "--state", dir.file("s.json"), "--stats"});
+        done = true;
+    });
+    const auto bytes = [](const std::string& s) {
+        return std::vector<std::uint8_t>(s.begin(), s.end());
+    };
+    while (!done) {
+        other.send_to("127.0.0.1", port, bytes("XATTOther,10.0,-7.5,-30.0"));
+        named.send_to("127.0.0.1", port, bytes("XGPSNamed,-80.11,34.55,1200.1,359.05,55.6"));
+        named.send_to("127.0.0.1", port, bytes("XATTNamed,10.0,3.0,20.0"));
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    sim.join();
+    ASSERT_EQ(r.status, 0) << r.err;
+    const Json flight = read_json(dir.file("s.json")).at("flight");
+    EXPECT_EQ(flight.at("bank"), 20.0);
+    EXPECT_EQ(flight.at("pitch"), 3.0);
+    const Json feed = Json::parse(r.out).at("sim_feed");
+    EXPECT_GT(feed.at("attitude").get<int>(), 0);
+    EXPECT_GT(feed.at("other_senders").get<int>(), 0);
+    EXPECT_EQ(feed.at("received").get<int>(),
+              feed.at("attitude").get<int>() + feed.at("gps").get<int>())
+        << "the other's are never read";
 }
 
 }  // namespace

@@ -175,6 +175,13 @@ TEST(State, TrafficFieldsOfARawRecord) {
     EXPECT_EQ(t[0].at("relative_altitude"), nlohmann::json::parse(R"({"feet":null,"kind":3})"));
 }
 
+// All-zero axes give the heading -atan2(0, 0), a negative zero, written as 0.0.
+TEST(State, MagnetometerHeadingOfZeroHasNoSign) {
+    InstrumentFixture f;
+    f.in->mag.mag_step();
+    EXPECT_EQ(state_json(*f.in).at("magnetometer").at("heading").dump(), "0.0");
+}
+
 // The magnetometer's source and constants come from the calibration table at its
 // initialisation; the heading is null until a step computes it.
 TEST(State, MagnetometerSourceConstantsAndCalibration) {

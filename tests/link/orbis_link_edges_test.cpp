@@ -46,6 +46,9 @@ TEST(OrbisLinkEdges, UnreadableInputAndUnwritableOutputExitOne) {
         {"decode " + frames + " >/dev/full", "cannot write output: No space left on device\n"},
         {"--help >/dev/full", "cannot write output: No space left on device\n"},
         {"adsb --help >/dev/full", "cannot write output: No space left on device\n"},
+        {"send -o - --count 2 >/dev/full", "cannot write output: No space left on device\n"},
+        {"send --list-scenarios >/dev/full", "cannot write output: No space left on device\n"},
+        {"pcap " + missing + " -o " + dir.file("c.pcap"), "cannot read recording " + missing},
     };
     for (const Case& c : cases) {
         const ToolRun r = run_tool(c.args);

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
+#include <vector>
 
 #include "menu_rig.h"
 #include "support/link_peer.h"
@@ -315,6 +317,110 @@ TEST_F(Procedure, FluxonCalibrationCountsTheTurnToTheNextPoint) {
     frame();
     EXPECT_EQ(in->mag.mag_cal_state(), MAG_CAL_IDLE);
     EXPECT_EQ(value(), "PRESS CALIB");
+}
+
+// A finished calibration is put in use when the pilot leaves its item (a click or the menu's
+// close), not only at the next start-up or a "SERIAL 4" change.
+struct CalibrationInUse : Procedure {
+    static constexpr float kRad = 3.14159265f / 180.0f;
+
+    // Offsets 0 and scales 2 in use for the source "SERIAL 4" selects.
+    void stored_scales_of_two(bool remote) {
+        set(CFG_SERIAL_4, remote ? 1 : 0);
+        for (int item : remote ? std::vector<int>{22, 23, 24} : std::vector<int>{1, 2, 3})
+            in->settings.calib_set(item, 0);
+        for (int item : remote ? std::vector<int>{25, 26, 27} : std::vector<int>{4, 8, 12})
+            in->settings.calib_set(item, 200000);
+        in->mag.mag_init();
+        ASSERT_FLOAT_EQ(in->mag.scales().x, 2.0f);
+    }
+    // Four circles about an offset of (3, -7): the swing stores offsets and unit scales.
+    void swing() {
+        for (int step = 0; step < 400 && in->mag.mag_cal_state() != MAG_CAL_DONE; ++step) {
+            const float h = 10.0f * static_cast<float>(step);
+            sim.set_heading(h);
+            sim.values().mag_x = 20.0f * std::cos(h * kRad) + 3.0f;
+            sim.values().mag_y = 20.0f * std::sin(h * kRad) - 7.0f;
+            in->mag.mag_step();
+        }
+    }
+    // Twelve points of an ellipse about (10, 5) from the remote magnetometer: the rose stores
+    // offsets and the scales 1 and 1.5.
+    void rose() {
+        in->mag.mag_step();
+        for (int i = 0; i < kRosePoints; ++i) {
+            in->mag.mag_rose_next();
+            const float h = static_cast<float>(in->mag.mag_rose_heading()) * kRad;
+            sim.values().remote_mag_x = 10.0f + 30.0f * std::cos(h);
+            sim.values().remote_mag_y = 5.0f + 20.0f * std::sin(h);
+            sim.values().raw_accel_z = 1.0f;
+            for (int k = 0; k < RoseRecord::kSamples; ++k)
+                in->mag.mag_step();
+        }
+        in->mag.mag_step();
+    }
+};
+
+TEST_F(CalibrationInUse, LeavingFluxonCalAfterSuccessPutsTheRoseInUse) {
+    for (bool close_menu : {false, true}) {
+        SCOPED_TRACE(close_menu ? "menus closed" : "item left by the click");
+        stored_scales_of_two(true);
+        enter(ITEM_FLUXON_CAL);
+        in->mag.mag_step();  // the reset the item asked for while it was not entered
+        frame();
+        press_right();
+        rose();
+        frame();
+        ASSERT_EQ(in->mag.mag_cal_state(), MAG_CAL_DONE);
+        EXPECT_EQ(value(), "COMPLETE");
+        EXPECT_FLOAT_EQ(in->mag.scales().x, 2.0f) << "still the old calibration";
+        if (close_menu)
+            in->menu.menu_close();
+        else
+            press();
+        EXPECT_NEAR(in->mag.offsets().x, 10.0f, 1e-3f);
+        EXPECT_NEAR(in->mag.offsets().y, 5.0f, 1e-3f);
+        EXPECT_FLOAT_EQ(in->mag.scales().x, 1.0f);
+        EXPECT_NEAR(in->mag.scales().y, 1.5f, 1e-4f);
+        in->menu.menu_close();
+        in->mag.mag_step();
+    }
+}
+
+// The simulated layer never offers INT MAG CAL (it has no internal magnetometer of its own), so
+// its procedure is driven as the menu would drive it.
+TEST_F(CalibrationInUse, LeavingIntMagCalAfterSuccessPutsTheSwingInUse) {
+    stored_scales_of_two(false);
+    MenuState st;
+    MenuItems items(*in, st);
+    MenuProcedures procedures(*in, st, items);
+    procedures.draw(ITEM_INT_MAG_CAL, false, kMenuWhite);
+    in->mag.mag_step();
+    procedures.draw(ITEM_INT_MAG_CAL, true, kMenuWhite);
+    procedures.right(ITEM_INT_MAG_CAL);
+    swing();
+    ASSERT_EQ(in->mag.mag_cal_state(), MAG_CAL_DONE);
+    EXPECT_FLOAT_EQ(in->mag.scales().x, 2.0f) << "the swing's offsets, but not its scales";
+    procedures.left(ITEM_INT_MAG_CAL);
+    EXPECT_NEAR(in->mag.offsets().x, 3.0f, 1e-3f);
+    EXPECT_NEAR(in->mag.offsets().y, -7.0f, 1e-3f);
+    EXPECT_FLOAT_EQ(in->mag.scales().x, 1.0f);
+    EXPECT_FLOAT_EQ(in->mag.scales().y, 1.0f);
+    // Leaving without a finished calibration leaves the constants in use alone.
+    procedures.draw(ITEM_INT_MAG_CAL, false, kMenuWhite);
+    in->mag.mag_step();
+    ASSERT_EQ(in->mag.mag_cal_state(), MAG_CAL_IDLE);
+    in->settings.calib_set(1, 500000);
+    procedures.left(ITEM_INT_MAG_CAL);
+    EXPECT_NEAR(in->mag.offsets().x, 3.0f, 1e-3f);
+}
+
+// All-zero axes give -atan2(0, 0), a negative zero: shown as 0, never "-0".
+TEST_F(Procedure, MagMonitorShowsAZeroHeadingWithoutASign) {
+    in->mag.mag_step();
+    ASSERT_TRUE(in->mag.mag_heading_valid());
+    enter(ITEM_MAG_MONITOR);
+    EXPECT_EQ(message(2), "XYZ 0.0 0.0 0.0   0");
 }
 
 TEST_F(Procedure, VibrationMonitorShowsLevelsAndResetsThem) {

@@ -193,6 +193,17 @@ TEST_F(Menu, DemoModeOddValueWrittenBackAsZero) {
     EXPECT_TRUE(in->flight.demo_active());
 }
 
+// The fix-up reads the stored setting, not the working copy loaded before it changed.
+TEST_F(Menu, DemoModeOddValueStoredAfterTheMenuLoadedIsWrittenBackAsZero) {
+    set(CFG_DEMO_MODE, 85);
+    in->menu.menu_load();
+    set(CFG_DEMO_MODE, 7);
+    open(1);
+    go_to(48);
+    EXPECT_EQ(value(), "DISABLED");
+    EXPECT_EQ(in->settings.settings_get(CFG_DEMO_MODE), 0);
+}
+
 // While entered, the trim is followed by the temperature it gives, in the selected unit.
 TEST_F(Menu, OutsideAirTrimShowsTheTemperature) {
     open(1);

@@ -134,6 +134,20 @@ TEST_F(FlightPlanTest, SequencingPrefersTheLegTheAircraftIsOn) {
     EXPECT_EQ(fp().plan_fresh(), FlightPlan::kFreshSeconds);
 }
 
+TEST_F(FlightPlanTest, SequencingKeepsTheLegUntilItsEndNearATurn) {
+    // Leg 0 runs east to B at 1 E, leg 1 turns north there. 0.15 nm before B and 0.18 nm
+    // south of leg 0 the aircraft lies 0.18 nm behind leg 1's start: its cost is 0.15 + 2 x
+    // 0.18, more than leg 0's 0.18.
+    put(0, "A", 0.0f, 0.0f);
+    put(1, "B", 0.0f, 1.0f);
+    put(2, "C", 1.0f, 1.0f);
+    fp().fp_set_length(2);
+    fp().fp_refresh();
+    fp().fp_sequence(-0.18f / kNmPerDegree, 1.0f - 0.15f / kNmPerDegree, 1);
+    EXPECT_EQ(fp().fp_from_index(), 0);
+    EXPECT_EQ(fp().fp_to_index(), 1);
+}
+
 TEST_F(FlightPlanTest, SequencingWithoutForceStartsAtTheCurrentFrom) {
     equator_route({0.0f, 1.0f, 2.0f, 3.0f, 4.0f});
     fp().fp_set_from(2);

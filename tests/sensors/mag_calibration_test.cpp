@@ -294,6 +294,45 @@ TEST(MagCalibration, SpeedAssistOutsideItsRangeIsGivenBackAsOn) {
     EXPECT_EQ(c.speed_assist(), 1);
 }
 
+// However a calibration ends, "SPD ASST" comes back: a failure at the start (no magnetometer,
+// no tilt source), or the calibration given up before it finished.
+TEST(MagCalibration, EveryEndOfACalibrationGivesSpeedAssistBack) {
+    enum End { kNoSensorAtStart, kResetBeforeStart, kResetWhileCollecting };
+    const struct {
+        int method;
+        End end;
+    } cases[] = {
+        {MAG_METHOD_SWING, kNoSensorAtStart},      {MAG_METHOD_ROSE, kNoSensorAtStart},
+        {MAG_METHOD_SWING, kResetBeforeStart},     {MAG_METHOD_ROSE, kResetBeforeStart},
+        {MAG_METHOD_SWING, kResetWhileCollecting}, {MAG_METHOD_ROSE, kResetWhileCollecting},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "method " << c.method << ", end " << c.end);
+        Calibration cal;
+        if (c.end == kNoSensorAtStart) {
+            cal.sim.values().mag_present = false;
+            cal.sim.values().mag_own_tilt = false;
+        }
+        cal.mag().mag_cal_method(c.method);
+        cal.mag().mag_cal_start();
+        ASSERT_EQ(cal.speed_assist(), 0);
+        if (c.end == kResetWhileCollecting) {
+            cal.steps(2);
+            ASSERT_EQ(cal.mag().mag_cal_state(), MAG_CAL_COLLECTING);
+        }
+        if (c.end != kNoSensorAtStart) cal.mag().mag_cal_reset();
+        cal.steps(1);
+        EXPECT_EQ(cal.mag().mag_cal_state(),
+                  c.end == kNoSensorAtStart ? MAG_CAL_FAILED : MAG_CAL_IDLE);
+        EXPECT_EQ(cal.speed_assist(), 1);
+        // Once given back it stays the pilot's: a later reset does not write it again.
+        cal.settings().settings_set(CFG_SPD_ASST, 0);
+        cal.mag().mag_cal_reset();
+        cal.steps(2);
+        EXPECT_EQ(cal.speed_assist(), 0);
+    }
+}
+
 TEST(MagCalibration, RoseNeedsAMagnetometer) {
     Calibration c;
     c.sim.values().mag_present = false;

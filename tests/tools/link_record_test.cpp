@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <thread>
@@ -29,10 +30,14 @@ std::string read_text(const std::string& path) {
 }
 
 // The recorder writes its header once it listens.
-bool wait_for_header(const std::string& path) {
+// The recording grows in a temporary file beside its target until it ends.
+bool wait_for_header(const TempDir& dir, const std::string& name) {
     const Clock::time_point until = Clock::now() + std::chrono::seconds(5);
     while (Clock::now() < until) {
-        if (read_text(path).find("# time:") != std::string::npos) return true;
+        for (const std::string& f : dir.files())
+            if (f.rfind(name + ".tmp-", 0) == 0 &&
+                read_text(dir.file(f)).find("# time:") != std::string::npos)
+                return true;
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     return false;
@@ -52,7 +57,8 @@ TEST(LinkRecordCommand, RecordThenReplayGivesBackTheSameDatagrams) {
                         dir.file("rec.txt"), "--pcap", dir.file("rec.pcap")}),
         dir.file("record.err"));
     ASSERT_TRUE(recorder.started());
-    ASSERT_TRUE(wait_for_header(dir.file("rec.txt"))) << read_text(dir.file("record.err"));
+    ASSERT_TRUE(wait_for_header(dir, "rec.txt")) << read_text(dir.file("record.err"));
+    EXPECT_FALSE(std::filesystem::exists(dir.file("rec.txt"))) << "not before the end";
     Bytes big(1900);
     for (std::size_t i = 0; i < big.size(); ++i)
         big[i] = static_cast<std::uint8_t>(i * 7);
@@ -138,10 +144,48 @@ TEST(LinkRecordCommand, DurationEndsTheRecordingToStandardOutput) {
     EXPECT_NE(r.out.find("# time: milliseconds by the wall clock from "), std::string::npos);
 }
 
+// A full disk ends the recording with the reason; what was recorded before stays, replayable,
+// in the file's place.
+TEST(LinkRecordCommand, AFullDiskKeepsWhatWasRecorded) {
+    TempDir dir;
+    const std::uint16_t port = free_port();
+    write_text(dir.file("rec.txt"), "old\n");
+    SpawnedChild recorder(
+        {"/bin/sh", "-c",
+         "ulimit -f 8; trap '' XFSZ; exec " + std::string(ORBIS_LINK_BINARY) +
+             " record --udp-bind 127.0.0.1:" + std::to_string(port) + " -o " + dir.file("rec.txt")},
+        dir.file("record.err"));
+    ASSERT_TRUE(recorder.started());
+    ASSERT_TRUE(wait_for_header(dir, "rec.txt")) << read_text(dir.file("record.err"));
+    const Peer sender("127.0.0.1", 0);
+    const Bytes frame = report_frame(MSG_TRAFFIC_REP, 0xA0A0A0, "ALPHA");
+    // 4 KiB fill after some 40 lines; the recorder ends by itself once a write fails.
+    for (int i = 0; i < 200; ++i) {
+        sender.send_to("127.0.0.1", port, frame);
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    EXPECT_EQ(recorder.wait(), 1);
+    EXPECT_EQ(read_text(dir.file("record.err")),
+              "orbis-link: cannot write " + dir.file("rec.txt") +
+                  ": File too large\norbis-link: what was recorded before the failure is kept "
+                  "in " +
+                  dir.file("rec.txt") + "\n");
+    LinkRecording rec;
+    std::string error;
+    ASSERT_TRUE(load_recording(dir.file("rec.txt"), rec, error)) << error;
+    EXPECT_EQ(rec.warning, "");
+    EXPECT_GT(rec.chunks.size(), 5u);
+    EXPECT_LT(rec.chunks.size(), 200u);
+    for (const RecordedChunk& c : rec.chunks)
+        EXPECT_EQ(c.bytes, frame);
+    EXPECT_EQ(dir.files().size(), 2u) << "no temporary file is left";
+}
+
 TEST(LinkRecordCommand, BadArgumentsAndRecordings) {
     TempDir dir;
     write_text(dir.file("bad.txt"), "# header\n100 7E\n100 7E0\n");
     write_text(dir.file("ok.txt"), "0 7E\n");
+    std::filesystem::create_symlink(dir.file("ok.txt"), dir.file("ok-link"));
     const std::string free = "127.0.0.1:" + std::to_string(free_port());
     struct Case {
         std::string args;
@@ -155,6 +199,9 @@ TEST(LinkRecordCommand, BadArgumentsAndRecordings) {
         {"record --udp-bind 127.0.0.1:4000 --duration 0", 2, "--duration needs a valid value"},
         {"record --udp-bind 127.0.0.1:4000 --duration", 2, "--duration needs a valid value"},
         {"record --udp-bind 127.0.0.1:4000 stray", 2, "unexpected argument stray"},
+        {"record --udp-bind 127.0.0.1:4000 -o " + dir.file("ok.txt") + " --pcap " +
+             dir.file("ok-link"),
+         2, "--pcap and -o name the same file"},
         {"record --udp-bind " + free + " -o " + dir.file("no/r.txt") + " --duration 0.01", 1,
          "cannot write " + dir.file("no/r.txt")},
         {"replay", 2, "no recording named"},

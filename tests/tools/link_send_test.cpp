@@ -13,6 +13,7 @@
 #include "link/framing.h"
 #include "link/gdl90_ids.h"
 #include "link/tool_run.h"
+#include "support/child_process.h"
 #include "support/spawned_child.h"
 #include "support/temp_dir.h"
 #include "support/udp_peer.h"
@@ -209,6 +210,51 @@ TEST(LinkSend, UsageAndScenarioErrorsExitTwo) {
     const ToolRun missing = run_tool("send -o - --count 1 --file " + dir.file("missing.txt"));
     EXPECT_EQ(missing.status, 1);
     EXPECT_TRUE(has(missing.err, "No such file or directory")) << missing.err;
+}
+
+std::string slurp(const std::string& path) {
+    const std::vector<unsigned char> bytes = test::read_bytes(path);
+    return {bytes.begin(), bytes.end()};
+}
+
+// A scenario file is read within its limit and is no directory; -o never destroys a file: not
+// the scenario it reads, and not the old output when the disk is full.
+TEST(LinkSend, ScenarioFilesAreBoundedAndOutputsDestroyNothing) {
+    const TempDir dir;
+    const std::string scenario = dir.file("s.txt"), out = dir.file("out.txt");
+    ASSERT_EQ(run_tool("send --print-scenario ring >" + scenario).status, 0);
+    const std::string text = slurp(scenario);
+    struct Case {
+        std::string args;
+        int status;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"send -o - --count 1 --file " + dir.file(""), 1,
+         "orbis-link: cannot read scenario " + dir.file("") + ": it is a directory\n"},
+        {"send -o - --count 1 --file /dev/zero", 2,
+         "orbis-link: scenario /dev/zero is larger than 1 MiB, the limit\n"},
+        {"send -o " + scenario + " --count 1 --file " + scenario, 2,
+         "-o and --file name the same file"},
+    };
+    for (const Case& c : cases) {
+        const ToolRun r = run_tool(c.args);
+        EXPECT_EQ(r.status, c.status) << c.args;
+        EXPECT_TRUE(has(r.err, c.message)) << c.args << ": " << r.err;
+        EXPECT_EQ(r.out, "");
+    }
+    EXPECT_EQ(slurp(scenario), text);
+
+    test::write_text(out, "old frames\n");
+    const test::ChildResult full =
+        test::run_child({"/bin/sh", "-c",
+                         "ulimit -f 4; trap '' XFSZ; exec " + std::string(ORBIS_LINK_BINARY) +
+                             " send -o " + out + " --count 2000"},
+                        std::chrono::seconds(60));
+    EXPECT_EQ(full.status, 1);
+    EXPECT_EQ(full.err, "orbis-link: cannot write " + out + ": File too large\n");
+    EXPECT_EQ(slurp(out), "old frames\n");
+    EXPECT_EQ(dir.files().size(), 2u) << "no temporary file is left";
 }
 
 TEST(LinkSend, ListsAndPrintsTheBuiltinScenarios) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cmath>
 #include <string>
 
 #include "traffic/cpr.h"
@@ -13,6 +14,10 @@ namespace orbis {
 namespace {
 
 using Msg = std::array<std::uint8_t, kModeSLongBytes>;
+
+constexpr int me(int k) {  // message bit of ME bit k, both 1-based
+    return 32 + k;
+}
 
 void put_bits(std::uint8_t* p, int first, int width, std::uint32_t value) {  // first is 1-based
     for (int i = 0; i < width; ++i) {
@@ -182,6 +187,128 @@ TEST(AdsbDecoder, FullTableReusesTheStalestEntryWithoutPosition) {
     EXPECT_NE(d.find(1000), nullptr);
 }
 
+auto surface(bool odd, std::uint32_t lat, std::uint32_t lon) {
+    return [=](std::uint8_t* m) {
+        put_bits(m, 33, 5, 7);
+        put_bits(m, 38, 7, 10);  // 1.5 kt
+        put_bits(m, 54, 1, odd);
+        put_bits(m, 55, 17, lat);
+        put_bits(m, 72, 17, lon);
+    };
+}
+
+// CPR encoding of a position (the airborne or surface zone), for building position messages.
+struct CprFrame {
+    std::uint32_t lat, lon;
+};
+
+CprFrame cpr_encode(double lat, double lon, bool odd, double zone = 360.0) {
+    const double dlat = zone / (odd ? 59.0 : 60.0);
+    auto mod = [](double x, double y) { return x - y * std::floor(x / y); };
+    const double yz = std::floor(kCprScale * mod(lat, dlat) / dlat + 0.5);
+    const double rlat = dlat * (yz / kCprScale + std::floor(lat / dlat));
+    const int zones = cpr_nl(rlat) - (odd ? 1 : 0);
+    const double dlon = zone / (zones > 1 ? zones : 1);
+    const double xz = std::floor(kCprScale * mod(lon, dlon) / dlon + 0.5);
+    return {static_cast<std::uint32_t>(mod(yz, kCprScale)),
+            static_cast<std::uint32_t>(mod(xz, kCprScale))};
+}
+
+Msg airborne_at(std::uint32_t address, double lat, double lon, bool odd) {
+    const CprFrame f = cpr_encode(lat, lon, odd);
+    return squitter(address, airborne(odd, f.lat, f.lon));
+}
+
+TEST(AdsbDecoder, ReferenceBeyondHalfAZoneNeverLeavesAGhost) {
+    // Aircraft at 57.9 N 4.7 E, receiver reference at 52.2 N 3.9 E: one zone (6 degrees) away,
+    // so decoding against the reference lands at 51.9 N, 20 NM from the receiver. One frame
+    // cannot tell the two apart (its bits are the same); the pair can, and the position it
+    // gives must win over the one chained on the wrong first decoding.
+    AdsbDecoder d;
+    d.reference() = AdsbReference{};
+    d.reference().latitude = 522000000;
+    d.reference().longitude = 39000000;
+    d.reference().fix_quality = 3;
+    feed(d, airborne_at(0x4CA2B1, 57.9, 4.7, false));
+    const double truth_lat[] = {57.9, 57.91, 57.92, 57.93};
+    for (int k = 0; k < 4; ++k) {
+        const AdsbEntry* e = feed(d, airborne_at(0x4CA2B1, truth_lat[k], 4.7, k % 2 == 0));
+        ASSERT_NE(e, nullptr);
+        ASSERT_TRUE(e->has(ADSB_POSITION)) << k;
+        EXPECT_NEAR(e->latitude / 1e7, truth_lat[k], 1e-3) << k;
+        EXPECT_NEAR(e->longitude / 1e7, 4.7, 1e-3) << k;
+    }
+}
+
+TEST(AdsbDecoder, LocalDecodingWithinRangeIsUnchanged) {
+    // 150 NM north of the reference and then moving: every frame decodes locally as before.
+    const struct {
+        double lat, lon;
+    } track[] = {{54.7, 3.9}, {54.71, 3.92}, {54.72, 3.94}, {54.73, 3.96}};
+    AdsbDecoder d;
+    d.reference().latitude = 522000000;
+    d.reference().longitude = 39000000;
+    d.reference().fix_quality = 3;
+    for (int k = 0; k < 4; ++k) {
+        const AdsbEntry* e = feed(d, airborne_at(0x4CA2B2, track[k].lat, track[k].lon, k % 2));
+        ASSERT_TRUE(e && e->has(ADSB_POSITION)) << k;
+        CprPosition local{};
+        const CprFrame f = cpr_encode(track[k].lat, track[k].lon, k % 2);
+        const double ref_lat = k == 0 ? 52.2 : track[k - 1].lat,
+                     ref_lon = k == 0 ? 3.9 : track[k - 1].lon;
+        ASSERT_TRUE(cpr_local(f.lat, f.lon, k % 2, ref_lat, ref_lon, 360.0, local));
+        EXPECT_NEAR(e->latitude / 1e7, local.lat, 1e-3) << k;
+        EXPECT_NEAR(e->latitude / 1e7, track[k].lat, 1e-3) << k;
+        EXPECT_NEAR(e->longitude / 1e7, track[k].lon, 1e-3) << k;
+    }
+}
+
+TEST(AdsbDecoder, FullTableOfUnmeasuredPositionsStillTakesNewAircraft) {
+    // Surface pairs with no reference and no mean position: every entry has a position and a
+    // reference distance of -1, so none is "farthest".
+    AdsbDecoder d;
+    auto pair = [&](std::uint32_t a) {
+        feed(d, squitter(a, surface(false, 1000, 2000)));
+        return feed(d, squitter(a, surface(true, 1000, 2000)));
+    };
+    for (std::uint32_t a = 1; a <= 10; ++a)
+        pair(a);
+    d.decay_freshness();
+    for (std::uint32_t a = 11; a <= AdsbDecoder::kEntries; ++a) {
+        const AdsbEntry* e = pair(a);
+        ASSERT_TRUE(e && e->has(ADSB_POSITION));
+        ASSERT_EQ(e->reference_distance, -1);
+    }
+    for (std::uint32_t a = 1000; a < 1000 + 40; ++a)
+        ASSERT_NE(pair(a), nullptr) << a;
+    EXPECT_EQ(d.counters().table_full, 0u);
+    EXPECT_NE(d.find(1039), nullptr);
+    EXPECT_EQ(d.find(1), nullptr);  // the stalest went first
+    EXPECT_NE(d.find(AdsbDecoder::kEntries), nullptr);
+}
+
+TEST(AdsbDecoder, SurfaceReferenceBeyondHalfAZoneNeverLeavesAGhost) {
+    // Surface zones are 1.5 degrees of latitude: an aircraft on the ground 1.55 degrees (93 NM)
+    // north of the reference decodes 3 NM from it against the reference; the pair puts it back.
+    AdsbDecoder d;
+    d.reference().latitude = 522000000;
+    d.reference().longitude = 39000000;
+    d.reference().fix_quality = 3;
+    auto at = [](double lat, bool odd) {
+        const CprFrame f = cpr_encode(lat, 3.9, odd, 90.0);
+        return squitter(0x4CA2B3, surface(odd, f.lat, f.lon));
+    };
+    const AdsbEntry* e = feed(d, at(53.75, false));
+    ASSERT_TRUE(e && e->has(ADSB_POSITION));
+    EXPECT_NEAR(e->latitude / 1e7, 52.25, 1e-3) << "one frame alone cannot know";
+    for (int k = 0; k < 3; ++k) {
+        e = feed(d, at(53.75, k % 2 == 0));
+        ASSERT_TRUE(e && e->has(ADSB_POSITION)) << k;
+        EXPECT_NEAR(e->latitude / 1e7, 53.75, 1e-3) << k;
+        EXPECT_NEAR(e->longitude / 1e7, 3.9, 1e-3) << k;
+    }
+}
+
 TEST(AdsbDecoder, SurfaceMovementCoding) {
     const struct {
         std::uint32_t n;
@@ -202,6 +329,34 @@ TEST(AdsbDecoder, SurfaceMovementCoding) {
             EXPECT_EQ(e->ground_speed, c.speed) << c.n;
         }
         EXPECT_EQ(e->position_type, POSITION_SURFACE);
+    }
+}
+
+TEST(AdsbDecoder, VelocityTrackOfSignedComponents) {
+    const struct {
+        std::uint32_t ew_west, ew, ns_south, ns;  // raw fields: value + 1
+        std::int32_t speed;                       // knots x 1000
+        std::uint16_t track;                      // degrees x 100
+    } cases[] = {
+        {1, 1, 1, 1, 0, 0},  // standing still with both direction bits: not 180
+        {0, 1, 1, 1, 0, 0},          {1, 1, 0, 1, 0, 0}, {0, 1, 1, 11, 10000, 18000},  // due south
+        {1, 11, 0, 1, 10000, 27000},                                                   // due west
+        {0, 11, 0, 11, 14142, 4500},
+    };
+    for (const auto& c : cases) {
+        AdsbDecoder d;
+        const AdsbEntry* e = feed(d, squitter(0x4840D6, [&](std::uint8_t* m) {
+                                      put_bits(m, me(1), 5, 19);
+                                      put_bits(m, me(6), 3, 1);
+                                      put_bits(m, me(14), 1, c.ew_west);
+                                      put_bits(m, me(15), 10, c.ew);
+                                      put_bits(m, me(25), 1, c.ns_south);
+                                      put_bits(m, me(26), 10, c.ns);
+                                  }));
+        ASSERT_NE(e, nullptr);
+        EXPECT_TRUE(e->has(ADSB_TRACK));
+        EXPECT_EQ(e->ground_speed, c.speed) << c.ew_west << c.ns_south;
+        EXPECT_EQ(e->track, c.track) << c.ew_west << c.ns_south;
     }
 }
 

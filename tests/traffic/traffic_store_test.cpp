@@ -171,6 +171,7 @@ TEST(TrafficStore, OwnshipGapsFromTheNavigationRecord) {
     nav.nav_position_valid = nav.ground_track_valid = true;
     nav.nav_latitude = 47.5;
     nav.nav_longitude = -122.0;
+    nav.gps_altitude_valid = true;
     nav.gps_altitude = 1200.0f;
     nav.true_track = 270.0f;
     nav.altitude_valid = true;
@@ -183,10 +184,44 @@ TEST(TrafficStore, OwnshipGapsFromTheNavigationRecord) {
     EXPECT_EQ(o.track, 270);
     EXPECT_EQ(o.pressure_altitude, 1100);
     EXPECT_TRUE(o.has(TF_GEOMETRIC_ALTITUDE));
+    EXPECT_EQ(o.geometric_altitude, 1200);
     nav.gps_source_active = false;
     StoreFixture g;
     g.store->ownship_merge(report, nav);
     EXPECT_FALSE(g.store->traffic_ownship().has(TF_POSITION));
+}
+
+// The navigation record holds no GPS altitude: a report without a track gets position and
+// track from it but keeps its own geometric altitude (or none), never a made-up 0 ft.
+TEST(TrafficStore, OwnshipGapsTakeNoAltitudeTheNavigationRecordLacks) {
+    OwnshipSources nav;
+    nav.gps_source_active = true;
+    nav.nav_position_valid = nav.ground_track_valid = true;
+    nav.nav_latitude = 47.5;
+    nav.nav_longitude = -122.0;
+    nav.true_track = 270.0f;
+    for (bool reported : {true, false}) {
+        StoreFixture f;
+        TrafficRecord report;
+        report.latitude = 475000000;
+        report.longitude = -1220000000;
+        report.geometric_altitude = 7100;
+        report.flags = TF_POSITION | (reported ? TF_GEOMETRIC_ALTITUDE : 0u);
+        f.store->ownship_replace(report, nav);
+        f.store->traffic_status_update(kTrafficAgeLimit, 0, nav);
+        const TrafficRecord& o = f.store->traffic_ownship();
+        EXPECT_TRUE(o.has(TF_TRACK));
+        EXPECT_EQ(o.track, 270);
+        EXPECT_EQ(o.has(TF_GEOMETRIC_ALTITUDE), reported);
+        TrafficRecord target;
+        target.geometric_altitude = 7600;
+        target.flags = TF_GEOMETRIC_ALTITUDE;
+        const RelativeAltitude rel = TrafficStore::relative_altitude(o, target);
+        EXPECT_EQ(rel.kind, reported ? REL_ALT_GEOMETRIC : REL_ALT_NONE);
+        if (reported) {
+            EXPECT_EQ(rel.feet, 500);
+        }
+    }
 }
 
 // No ownship report ever arrives in the demo flight: the demo generator stands in for it, so

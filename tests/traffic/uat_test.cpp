@@ -153,6 +153,64 @@ TEST(UatDecoder, CorrectsSymbolsAndRejectsWhatItCannot) {
     EXPECT_EQ(dec.counters().wrong_length, 1u);
 }
 
+TEST(UatDecoder, ReservedAirGroundStateCarriesNoVelocity) {
+    AdsbDecoder dec;
+    UatPayload u(0);
+    put_bits(u.p.data(), 96, 2, 3);
+    const AdsbEntry* e = u.decode(dec);
+    ASSERT_NE(e, nullptr);
+    EXPECT_NE(e->position_type, POSITION_SURFACE);
+    EXPECT_FALSE(e->has(ADSB_GROUND_SPEED));
+    EXPECT_FALSE(e->has(ADSB_TRACK));
+    EXPECT_FALSE(e->has(ADSB_VERTICAL_RATE));
+    EXPECT_TRUE(e->has(ADSB_POSITION));
+    EXPECT_TRUE(e->has(ADSB_ALTITUDE));
+}
+
+TEST(UatDecoder, StandingStillWithDirectionBitsHasTrackZero) {
+    AdsbDecoder dec;
+    UatPayload u(0);
+    put_bits(u.p.data(), 99, 11, 1u << 10 | 1);   // 0 kt, south
+    put_bits(u.p.data(), 110, 11, 1u << 10 | 1);  // 0 kt, west
+    const AdsbEntry* e = u.decode(dec);
+    ASSERT_NE(e, nullptr);
+    EXPECT_EQ(e->ground_speed, 0);
+    EXPECT_EQ(e->track, 0);
+}
+
+TEST(UatDecoder, ZeroLatitudeLongitudeAndNicIsNoPosition) {
+    const struct {
+        double lat, lon;
+        std::uint32_t nic;
+        bool position;
+    } cases[] = {{0, 0, 0, false}, {0, 0, 8, true}, {0, 0.1, 0, true}, {47.5, -122.25, 0, true}};
+    for (const auto& c : cases) {
+        AdsbDecoder dec;
+        UatPayload u(0);
+        u.lat(c.lat);
+        u.lon(c.lon);
+        put_bits(u.p.data(), 92, 4, c.nic);
+        const AdsbEntry* e = u.decode(dec);
+        ASSERT_NE(e, nullptr);
+        EXPECT_EQ(e->has(ADSB_POSITION), c.position) << c.lat << " " << c.lon << " " << c.nic;
+        EXPECT_EQ(e->reference_distance, -1);
+    }
+}
+
+TEST(UatDecoder, FullTableWithoutReferenceTakesEveryNewAircraft) {
+    // No reference and no mean position: each entry has a position but no distance.
+    AdsbDecoder dec;
+    for (std::uint32_t a = 1; a <= 300; ++a) {
+        UatPayload u(0);
+        put_bits(u.p.data(), 8, 24, a);
+        const AdsbEntry* e = u.decode(dec);
+        ASSERT_NE(e, nullptr) << a;
+        EXPECT_EQ(e->address, a);
+    }
+    EXPECT_EQ(dec.counters().table_full, 0u);
+    EXPECT_NE(dec.find(300), nullptr);
+}
+
 TEST(UatDecoder, GroundStateAndIgnoredPayloads) {
     AdsbDecoder dec;
     UatPayload u(0);
