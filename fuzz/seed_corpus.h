@@ -46,6 +46,8 @@ class SeedBuilder {
         mode_s();
         uat();
         script();
+        sync();
+        feed();
         return std::move(seeds_);
     }
 
@@ -133,6 +135,17 @@ class SeedBuilder {
         StateSyncValues change{0x3FF, 123, 0x8000 | 45, 1, 8500, -500, 2, 1, 2992, 15, 270};
         m.push_back(message([&](std::uint8_t* b) { return build_state_sync(b, request); }));
         m.push_back(message([&](std::uint8_t* b) { return build_state_sync(b, change); }));
+        StateSyncValues hostile;  // every value beyond what it is stored into
+        hostile.change_mask = 0x3FF;
+        hostile.heading_bug = 361;
+        hostile.obs = 0x7FFF;
+        hostile.selected_altitude = INT32_MIN;
+        hostile.selected_vs = INT16_MIN;
+        hostile.autopilot_mode = 7;
+        hostile.cdi_source = 3;
+        hostile.baro = 3101;
+        hostile.dg_heading = 0xFFFE;
+        m.push_back(message([&](std::uint8_t* b) { return build_state_sync(b, hostile); }));
         StatusValues status{};
         status.roll_valid = status.pitch_valid = status.heading_valid = true;
         m.push_back(message([&](std::uint8_t* b) { return build_status(b, status); }));
@@ -406,6 +419,48 @@ class SeedBuilder {
         int i = 0;
         for (const char* s : kScripts)
             add("script", "script-" + std::to_string(i++), Bytes(s, s + std::strlen(s)));
+    }
+
+    // Control byte, then steps (fuzz_sync.h): messages with random and extreme values to both
+    // units, the pilot's changes, seconds passing, a unit's own message brought back.
+    void sync() {
+        const Bytes steps = {
+            3,    0x00, 0x01,  // bug, 1 detent
+            3,    0x01, 0x05,  // baro, 5 detents
+            0x83, 0x02, 0xFB,  // unit 1: altitude, -5
+            4,    50,          // a second
+            1,    0xFF, 0x03, 0,    1,    2,    3,    4,    5,    6,    7,    8,
+            9,    10,  // extremes
+            0x81, 0xFF, 0x03, 29,   28,   27,   26,   25,   24,   23,   22,   21,
+            20,   0,    0xFF, 0x03, 0x67, 0x01, 0x00, 0x80, 0x01, 0x00, 0x00, 0x00,
+            0x80, 0x18, 0xFC, 0x07, 0x03, 0xF9, 0x0A, 0x0F, 0x27, 0x69, 0x01,  // random
+            2,    0x82,                                                        // requests
+            5,    0x85,                                                        // own messages back
+            6,    0x00, 0x00, 2,    4,    10,
+        };
+        for (std::uint8_t control : {0, 1, 2, 5}) {
+            Bytes s = {control};
+            s.insert(s.end(), steps.begin(), steps.end());
+            add("sync", "steps-" + std::to_string(control), s);
+        }
+    }
+
+    // Control byte, then one sentence a line (fuzz_feed.h): a steep bank at low speed among them.
+    void feed() {
+        static constexpr const char* kLines =
+            "XGPSDeskSim,-80.11,34.55,1200.1,359.05,55.6\n"
+            "XATTDeskSim,359.3,2.5,-10.0\n"
+            "XTRAFFICDeskSim,11259375,34.6,-80.2,4500,-700,1,270,95,N12345\n"
+            "XGPSDeskSim,-80.11,34.55,30000,0,6.0\n"
+            "XATTDeskSim,0,90,89.99\n"
+            "XATTDeskSim,360,-90,-90\n"
+            "XGPSDeskSim,180,-90,-500,-360,1000\n"
+            "XTRAFFICDeskSim,16777215,-90,180,110000,-40000,0,-360,4000,ABCDEFGHIJ\n";
+        for (std::uint8_t control : {0x01, 0x00, 0x1F}) {
+            Bytes s = {control};
+            s.insert(s.end(), kLines, kLines + std::strlen(kLines));
+            add("feed", "sentences-" + std::to_string(control), s);
+        }
     }
 
     std::vector<VectorCase> vectors_;

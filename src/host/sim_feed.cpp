@@ -29,6 +29,9 @@ constexpr double kE7 = 1e7;
 // Rate of a coordinated turn: tan(bank) x this / true airspeed in knots, degrees per second.
 constexpr double kTurnRateFactor = 1092.95;
 constexpr double kSlowestTurnKt = 10.0;  // below this the turn rate is left at 0
+// tan(bank) grows without bound towards 90 degrees: no aircraft turns faster than a circle a
+// second, and the status message's tenths stay within their 16 bits.
+constexpr double kFastestTurn = 360.0;
 // The climb rate is taken between positions this far apart only.
 constexpr std::uint64_t kClimbMinMs = 100;
 constexpr std::uint64_t kClimbMaxMs = 10000;
@@ -295,8 +298,8 @@ namespace {
 void update_turn_rate(SimValues& v) {
     const double tas = v.tas;
     const double rad = static_cast<double>(v.roll) * M_PI / 180.0;
-    v.turn_rate =
-        tas < kSlowestTurnKt ? 0.0f : static_cast<float>(std::tan(rad) * kTurnRateFactor / tas);
+    const double rate = tas < kSlowestTurnKt ? 0.0 : std::tan(rad) * kTurnRateFactor / tas;
+    v.turn_rate = static_cast<float>(std::clamp(rate, -kFastestTurn, kFastestTurn));
 }
 
 }  // namespace

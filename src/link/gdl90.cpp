@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <limits>
 
 #include "common/angles.h"
 #include "link/byte_order.h"
@@ -91,8 +92,21 @@ constexpr double kKnotsPerMps = 1.943846;
 constexpr double kStoppedBelow = 2.57;
 constexpr double kMovingAbove = 3.6;
 
-std::int16_t tenths(float v) {
-    return static_cast<std::int16_t>(v * 10.0f);
+// v truncated into the integer field T, or `none` when it does not fit (NaN included): a float
+// beyond an integer's range has no defined conversion, and a wrapped value would be a lie.
+template <class T>
+T field_or(float v, T none) {
+    const double d = v;
+    const bool fits = d > static_cast<double>(std::numeric_limits<T>::min()) - 1.0 &&
+                      d < static_cast<double>(std::numeric_limits<T>::max()) + 1.0;
+    return fits ? static_cast<T>(v) : none;
+}
+
+// Tenths of v in a 16-bit two's-complement field; `none` when they do not fit in it.
+std::uint16_t tenths_or(float v, std::uint16_t none) {
+    constexpr std::int16_t kOut = std::numeric_limits<std::int16_t>::min();
+    const std::int16_t t = field_or<std::int16_t>(v * 10.0f, kOut);
+    return t == kOut ? none : static_cast<std::uint16_t>(t);
 }
 
 }  // namespace
@@ -191,12 +205,11 @@ std::size_t build_sensor_baro(std::uint8_t* buf, const BaroValues& v) {
     buf[1] = SENSOR_BARO;
     const float hpa = v.setting_in_inhg ? v.altimeter_setting * 33.8639f : v.altimeter_setting;
     put_le32(buf + 2, static_cast<std::uint32_t>(hpa * 100.0f));
-    const std::uint32_t mm =
-        v.altitude_valid
-            ? static_cast<std::uint32_t>(static_cast<std::int32_t>(v.altitude * 304.8f))
-            : 0x80000000u;
-    put_le32(buf + 6, mm);
-    put_le16(buf + 10, static_cast<std::uint16_t>(static_cast<std::int16_t>(v.oat * 100.0f)));
+    constexpr std::int32_t kNoAltitude = std::numeric_limits<std::int32_t>::min();
+    const std::int32_t mm =
+        v.altitude_valid ? field_or<std::int32_t>(v.altitude * 304.8f, kNoAltitude) : kNoAltitude;
+    put_le32(buf + 6, static_cast<std::uint32_t>(mm));
+    put_le16(buf + 10, static_cast<std::uint16_t>(field_or<std::int16_t>(v.oat * 100.0f, 0x7FFF)));
     return finish(buf, kSensorBaroLength);
 }
 
@@ -235,13 +248,13 @@ std::size_t build_foreflight_ahrs(std::uint8_t* buf, const AhrsValues& v) {
     if (std::fabs(roll) > 180.0f || std::fabs(pitch) > 180.0f) return 0;
     buf[0] = MSG_FOREFLIGHT;
     buf[1] = FF_AHRS;
-    put_be16(buf + 2, static_cast<std::uint16_t>(tenths(roll)));
-    put_be16(buf + 4, static_cast<std::uint16_t>(tenths(pitch)));
+    put_be16(buf + 2, tenths_or(roll, 0x7FFF));
+    put_be16(buf + 4, tenths_or(pitch, 0x7FFF));
     const long heading = std::lround(wrap360(v.heading) * 10.0f);
     put_be16(buf + 6, static_cast<std::uint32_t>(heading) & 0x7FFF);
     buf[8] = 0;
-    put_be16(buf + 9, static_cast<std::uint16_t>(v.ias));
-    put_be16(buf + 11, static_cast<std::uint16_t>(v.tas));
+    put_be16(buf + 9, field_or<std::uint16_t>(v.ias, 0xFFFF));
+    put_be16(buf + 11, field_or<std::uint16_t>(v.tas, 0xFFFF));
     return finish(buf, kForeflightAhrsLength);
 }
 
@@ -314,27 +327,26 @@ std::size_t build_status(std::uint8_t* buf, const StatusValues& v) {
     float roll = v.roll - v.roll_trim;
     if (roll == -180.0f) roll = 180.0f;
     const bool roll_ok = v.roll_valid && std::fabs(roll) <= 180.0f;
-    put_be16(buf + 4, roll_ok ? static_cast<std::uint16_t>(tenths(roll)) : 0x7FFF);
+    put_be16(buf + 4, roll_ok ? tenths_or(roll, 0x7FFF) : 0x7FFF);
     const float pitch = v.pitch + v.pitch_trim;
     const bool pitch_ok = v.pitch_valid && std::fabs(pitch) <= 90.0f;
-    put_be16(buf + 6, pitch_ok ? static_cast<std::uint16_t>(tenths(pitch)) : 0x7FFF);
+    put_be16(buf + 6, pitch_ok ? tenths_or(pitch, 0x7FFF) : 0x7FFF);
     const float heading = v.heading == 0.0f ? 360.0f : v.heading;
     const bool heading_ok = v.heading_valid && heading >= 0.0f && heading <= 360.0f;
-    put_be16(buf + 8, heading_ok ? static_cast<std::uint16_t>(tenths(heading)) : 0xFFFF);
-    put_be16(buf + 10, v.ias_valid ? static_cast<std::uint16_t>(tenths(v.ias)) : 0xFFFF);
+    put_be16(buf + 8, heading_ok ? tenths_or(heading, 0xFFFF) : 0xFFFF);
+    put_be16(buf + 10, v.ias_valid ? tenths_or(v.ias, 0xFFFF) : 0xFFFF);
     put_be32(buf + 12, v.pressure_altitude_valid ? static_cast<std::uint32_t>(v.pressure_altitude)
                                                  : 0x80000000u);
-    put_be16(buf + 16,
-             v.turn_rate_valid ? static_cast<std::uint16_t>(tenths(v.turn_rate)) : 0x7FFF);
+    put_be16(buf + 16, v.turn_rate_valid ? tenths_or(v.turn_rate, 0x7FFF) : 0x7FFF);
     for (int i = 0; i < 3; ++i)
-        put_be16(buf + 18 + 2 * i,
-                 v.accel_valid
-                     ? static_cast<std::uint16_t>(static_cast<std::int16_t>(v.accel[i] * 1000.0f))
-                     : 0x7FFF);
+        put_be16(buf + 18 + 2 * i, v.accel_valid
+                                       ? static_cast<std::uint16_t>(
+                                             field_or<std::int16_t>(v.accel[i] * 1000.0f, 0x7FFF))
+                                       : 0x7FFF);
     buf[24] = v.aoa;
     put_be16(buf + 25, v.vs_valid ? static_cast<std::uint16_t>(v.vs) : 32767);
     buf[27] = v.oat_valid ? static_cast<std::uint8_t>(v.oat) : 127;
-    put_be16(buf + 28, v.tas_valid ? static_cast<std::uint16_t>(tenths(v.tas)) : 0xFFFF);
+    put_be16(buf + 28, v.tas_valid ? tenths_or(v.tas, 0xFFFF) : 0xFFFF);
     put_be32(buf + 30, v.density_altitude_valid ? static_cast<std::uint32_t>(v.density_altitude)
                                                 : 0x80000000u);
     put_be16(buf + 34, static_cast<std::uint16_t>(std::lround(v.baro_report)));

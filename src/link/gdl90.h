@@ -110,6 +110,8 @@ struct StateSyncValues {
     std::uint16_t baro = 0;
     std::int16_t oat = 9999;
     std::uint16_t dg_heading = 0;
+
+    bool operator==(const StateSyncValues&) const = default;
 };
 std::size_t build_state_sync(std::uint8_t* buf, const StateSyncValues& v);
 bool read_state_sync(const std::uint8_t* msg, std::size_t n, StateSyncValues& out);

@@ -199,12 +199,13 @@ void Kestrel::state_sync(const std::uint8_t* p, std::size_t n) {
     if (in_.settings.settings_get(CFG_STATE_SYNC) != kSyncPartnerKestrel ||
         !read_state_sync(p, n, v))
         return;
-    if (v.change_mask == 0) {
-        in_.sync.sync_mark_request();
-        send_state_sync();
-    } else {
-        in_.sync.sync_apply(v);
+    const SyncReceipt r = in_.sync.sync_receive(v);
+    if (r.own) {
+        ++counters_.own_state_sync;
+        return;
     }
+    counters_.out_of_range += static_cast<std::uint64_t>(r.out_of_range);
+    if (r.answer) send_state_sync();
 }
 
 // --- Sending ---

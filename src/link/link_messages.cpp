@@ -113,7 +113,10 @@ bool LinkMessages::dispatch_message(const std::uint8_t* frame, std::size_t n, bo
         ++counters.check_failures;
         return false;
     }
-    switch (route(frame, n)) {
+    out_of_range_ = 0;
+    const MessageOutcome outcome = route(frame, n);
+    counters.out_of_range += static_cast<std::uint64_t>(out_of_range_);
+    switch (outcome) {
         case MessageOutcome::kAccepted:
             ++counters.accepted;
             return true;
@@ -125,6 +128,12 @@ bool LinkMessages::dispatch_message(const std::uint8_t* frame, std::size_t n, bo
             return false;
         case MessageOutcome::kHandled:
             ++counters.state_sync;
+            return false;
+        case MessageOutcome::kOwnStateSync:
+            ++counters.own_state_sync;
+            return false;
+        case MessageOutcome::kPartnerUnused:
+            ++counters.handled;
             return false;
     }
     return false;
@@ -224,10 +233,12 @@ MessageOutcome LinkMessages::traffic_report(const std::uint8_t* msg, std::size_t
 
 // --- Identity, sensors ---
 
+// A partner unit identifies itself every five seconds; only the bridge's identity is kept.
 MessageOutcome LinkMessages::identity(const std::uint8_t* msg, std::size_t n) {
     DeviceIdentity id;
-    if (read_identification(msg, n, 0, id) < 0 || id.hardware != kHardwareTether)
-        return MessageOutcome::kRejectedContent;
+    if (read_identification(msg, n, 0, id) < 0) return MessageOutcome::kRejectedContent;
+    if (id.hardware == kHardwareOrbis) return MessageOutcome::kPartnerUnused;
+    if (id.hardware != kHardwareTether) return MessageOutcome::kRejectedContent;
     set_tether_identity(id);
     return MessageOutcome::kAccepted;
 }
@@ -334,20 +345,44 @@ void LinkMessages::foreflight_active_leg(const std::uint8_t* msg, std::size_t n)
 
 // --- State sync ---
 
-// Handled for a partner on this link only, and never accepted: a partner that sends nothing
-// but its state does not keep the link alive.
+namespace {
+
+constexpr std::uint8_t kKorvantaShort = 0x41;
+
+// What a partner unit sends besides its state (short header: sub-type, length), known and not
+// used here.
+struct KorvantaUnused {
+    std::uint8_t subtype;
+    std::size_t length;
+};
+constexpr KorvantaUnused kKorvantaUnused[] = {
+    {KV_IDENTITY, kKorvantaIdentityLength},
+    {KV_STATUS, kStatusLength},
+    {KV_BRIDGE_RESET, kKorvantaResetLength},
+};
+
+bool korvanta_unused(const std::uint8_t* msg, std::size_t n) {
+    if (n < 4 || msg[1] != kKorvantaShort || msg[3] != kKorvantaVersion) return false;
+    for (const KorvantaUnused& u : kKorvantaUnused)
+        if (msg[2] == u.subtype && n == u.length) return true;
+    return false;
+}
+
+}  // namespace
+
+// State sync is handled for a partner on this link only, and never accepted: a partner that
+// sends nothing but its state does not keep the link alive.
 MessageOutcome LinkMessages::korvanta(const std::uint8_t* msg, std::size_t n) {
+    if (korvanta_unused(msg, n)) return MessageOutcome::kPartnerUnused;
     if (n < kStateSyncLength || msg[5] != KV_STATE_SYNC || msg[6] != kKorvantaVersion ||
         in_.settings.settings_get(CFG_STATE_SYNC) != kSyncPartnerEfis)
         return MessageOutcome::kRejectedContent;
     StateSyncValues v;
     if (!read_state_sync(msg, n, v)) return MessageOutcome::kRejectedContent;
-    if (v.change_mask == 0) {
-        in_.sync.sync_mark_request();
-        send_state_sync();
-    } else {
-        in_.sync.sync_apply(v);
-    }
+    const SyncReceipt r = in_.sync.sync_receive(v);
+    if (r.own) return MessageOutcome::kOwnStateSync;
+    out_of_range_ = r.out_of_range;
+    if (r.answer) send_state_sync();
     return MessageOutcome::kHandled;
 }
 
@@ -515,7 +550,11 @@ StatusValues LinkMessages::status_values() {
         v.accel[1] = f.accel_y().value;
         v.accel[2] = f.accel_z().value;
     }
-    if (f.aoa().valid) v.aoa = static_cast<std::uint8_t>(in_.alerts.aoa_normalised() * 100.0f);
+    if (f.aoa().valid) {
+        // 255 is "not available": a percentage beyond the byte is sent as that.
+        const float percent = in_.alerts.aoa_normalised() * 100.0f;
+        if (percent >= 0.0f && percent < 255.0f) v.aoa = static_cast<std::uint8_t>(percent);
+    }
     const FlightValue vs = f.vertical_speed();
     v.vs_valid = demo || vs.valid;
     v.vs = demo ? clamped<std::int16_t>(static_cast<float>(f.demo_report_vertical_speed()))

@@ -35,9 +35,17 @@ struct LinkCoReading {
     int fresh = 0;
 };
 
-// What a frame came to: taken, rejected for its identifier or its content, or handled without
-// being accepted (a partner unit's state sync, which must not keep the link alive).
-enum class MessageOutcome { kAccepted, kRejectedId, kRejectedContent, kHandled };
+// What a frame came to: taken, rejected for its identifier or its content, handled without
+// being accepted (a partner unit's state sync, which must not keep the link alive), this unit's
+// own state sync heard back, or a partner unit's message that is known and not used.
+enum class MessageOutcome {
+    kAccepted,
+    kRejectedId,
+    kRejectedContent,
+    kHandled,
+    kOwnStateSync,
+    kPartnerUnused
+};
 
 // The message layer of the bridge link: what each received message does to the traffic store,
 // the navigation record, the flight plan and the synchronised state, and the messages this unit
@@ -139,6 +147,8 @@ class LinkMessages {
     void send(std::size_t n);
 
     Instrument& in_;
+    // Values the message being dispatched carried out of range, for its counters.
+    int out_of_range_ = 0;
     LinkFreshness fresh_{};
     LinkCoReading co_{};
     int demo_co_ = 0;

@@ -4,6 +4,7 @@
 
 #include "common/angles.h"
 #include "core/instrument.h"
+#include "sensors/altimeter.h"
 
 namespace orbis {
 namespace {
@@ -13,19 +14,56 @@ constexpr std::int32_t kNoAltitude = -1;
 constexpr std::int16_t kNoVerticalSpeed = 0x7FFF;
 constexpr std::uint8_t kNoByte = 255;
 constexpr std::uint16_t kObsAutoBit = 0x8000;
+constexpr int kFullCircle = 360;
+constexpr int kHighestSource = 2;
 
 std::uint16_t rounded16(float v) {
     return static_cast<std::uint16_t>(std::lround(v));
 }
 
 // A received item: the editor that must be closed for it to be applied, the value that means
-// "none" (a request for this unit's value instead), and how it is applied.
+// "none" (a request for this unit's value instead), whether the value fits what it is stored
+// into, and how it is applied.
 struct ItemRule {
     int item;
     bool (*editor_open)(Instrument&);
     bool (*none)(const StateSyncValues&);
+    bool (*in_range)(const Instrument&, const StateSyncValues&);
     void (*apply)(Instrument&, const StateSyncValues&);
 };
+
+bool degrees(int v) {
+    return v >= 0 && v <= kFullCircle;
+}
+
+// With AUTO on the course bits are not taken.
+bool obs_in_range(const Instrument&, const StateSyncValues& v) {
+    return (v.obs & kObsAutoBit) != 0 || degrees(v.obs);
+}
+
+// A selection the "SET ALT" knob can make: 0 .. 25000 or "OFF".
+bool altitude_in_range(const Instrument&, const StateSyncValues& v) {
+    return v.selected_altitude == AltitudeSelect::kOff ||
+           (v.selected_altitude >= 0 && v.selected_altitude <= AltitudeSelect::kMaxAltitude);
+}
+
+bool vs_in_range(const Instrument&, const StateSyncValues& v) {
+    return v.selected_vs >= -AltitudeSelect::kMaxVs && v.selected_vs <= AltitudeSelect::kMaxVs;
+}
+
+bool autopilot_in_range(const Instrument&, const StateSyncValues& v) {
+    return v.autopilot_mode < AP_MODE_COUNT;
+}
+
+bool source_in_range(const Instrument&, const StateSyncValues& v) {
+    return v.cdi_source <= kHighestSource;
+}
+
+// Only what this unit's own knob could set, in the unit it shows.
+bool baro_in_range(const Instrument& in, const StateSyncValues& v) {
+    const bool hpa = in.settings.settings_get_byte(CFG_BARO_UNITS) != 0;
+    return AltimeterSetting::knob_reaches(v.baro, hpa);
+}
 
 void apply_heading_bug(Instrument& in, const StateSyncValues& v) {
     in.bug.bug_set(static_cast<float>(v.heading_bug));
@@ -76,25 +114,31 @@ bool never(const StateSyncValues&) {
 
 constexpr ItemRule kRules[] = {
     {SYNC_HEADING_BUG, [](Instrument& in) { return in.bug.editing(); },
-     [](const StateSyncValues& v) { return v.heading_bug == kNone16; }, apply_heading_bug},
+     [](const StateSyncValues& v) { return v.heading_bug == kNone16; },
+     [](const Instrument&, const StateSyncValues& v) { return degrees(v.heading_bug); },
+     apply_heading_bug},
     {SYNC_OBS, [](Instrument& in) { return in.obs.obs_editing(); },
-     [](const StateSyncValues& v) { return v.obs == kNone16; }, apply_obs},
+     [](const StateSyncValues& v) { return v.obs == kNone16; }, obs_in_range, apply_obs},
     {SYNC_SELECTED_ALTITUDE, [](Instrument& in) { return in.air_instruments.select().alt_mode(); },
-     [](const StateSyncValues& v) { return v.selected_altitude == kNoAltitude; },
+     [](const StateSyncValues& v) { return v.selected_altitude == kNoAltitude; }, altitude_in_range,
      apply_selected_altitude},
     {SYNC_SELECTED_VS, [](Instrument& in) { return in.air_instruments.select().vs_mode(); },
-     [](const StateSyncValues& v) { return v.selected_vs == kNoVerticalSpeed; }, apply_selected_vs},
+     [](const StateSyncValues& v) { return v.selected_vs == kNoVerticalSpeed; }, vs_in_range,
+     apply_selected_vs},
     {SYNC_AUTOPILOT, [](Instrument& in) { return in.ap.ap_control_open(); },
-     [](const StateSyncValues& v) { return v.autopilot_mode == kNoByte; }, apply_autopilot},
+     [](const StateSyncValues& v) { return v.autopilot_mode == kNoByte; }, autopilot_in_range,
+     apply_autopilot},
     {SYNC_SOURCE, [](Instrument& in) { return in.nav_source.nav_source_editing(); },
-     [](const StateSyncValues& v) { return v.cdi_source == kNoByte; }, apply_source},
+     [](const StateSyncValues& v) { return v.cdi_source == kNoByte; }, source_in_range,
+     apply_source},
     {SYNC_BARO, [](Instrument& in) { return in.air_instruments.baro().mode(); },
-     [](const StateSyncValues& v) { return v.baro == kNone16; }, apply_baro},
+     [](const StateSyncValues& v) { return v.baro == kNone16; }, baro_in_range, apply_baro},
     {SYNC_HEADING,
      [](Instrument& in) {
          return in.heading.dg_adjust_page().active() || in.heading.dg_adjust_tape().active();
      },
-     never, apply_heading},
+     never, [](const Instrument&, const StateSyncValues& v) { return degrees(v.dg_heading); },
+     apply_heading},
 };
 
 // What a request for the whole state marks (the temperature and the alert are never sent).
@@ -110,6 +154,9 @@ void StateSync::wire() {
 }
 
 void StateSync::init() {
+    for (Sent& s : sent_)
+        s = Sent{};
+    next_sent_ = 0;
     local_ = 0;
     partner_oat_ = kNoTemperature;
     oat_countdown_ = 0;
@@ -140,6 +187,37 @@ void StateSync::sync_mark_request() {
 void StateSync::sync_build(StateSyncValues& out) {
     out = sync_values();
     local_ = 0;
+    remember_sent(out);
+}
+
+void StateSync::remember_sent(const StateSyncValues& v) {
+    sent_[next_sent_] = Sent{v, 0};
+    next_sent_ = (next_sent_ + 1) % kSentKept;
+}
+
+// Every value, the change mask included, as built here: a partner that sends the very same
+// message within the same second sends nothing that this unit does not hold already.
+bool StateSync::sync_is_own(const StateSyncValues& v) const {
+    for (const Sent& s : sent_)
+        if (s.age < kEchoSeconds && s.values == v) return true;
+    return false;
+}
+
+SyncReceipt StateSync::sync_receive(const StateSyncValues& v) {
+    SyncReceipt r;
+    if (sync_is_own(v)) {
+        r.own = true;
+        return r;
+    }
+    if (v.change_mask != 0) {
+        r.out_of_range = sync_apply(v);
+        return r;
+    }
+    // With nothing enabled the answer would itself be a request, and two units would trade
+    // requests for ever.
+    sync_mark_request();
+    r.answer = local_ != 0;
+    return r;
 }
 
 StateSyncValues StateSync::sync_values() const {
@@ -164,9 +242,14 @@ bool StateSync::may_apply(int item, std::uint16_t mask) const {
     return (mask & item) != 0 && enabled(item) && (local_ & item) == 0;
 }
 
-void StateSync::sync_apply(const StateSyncValues& v) {
+int StateSync::sync_apply(const StateSyncValues& v) {
+    int ignored = 0;
     for (const ItemRule& r : kRules) {
         if (!may_apply(r.item, v.change_mask) || r.editor_open(in_) || r.none(v)) continue;
+        if (!r.in_range(in_, v)) {
+            ++ignored;
+            continue;
+        }
         r.apply(in_, v);
         if (r.item == SYNC_BARO) baro_received_ = true;
     }
@@ -176,6 +259,7 @@ void StateSync::sync_apply(const StateSyncValues& v) {
         in_.alerts.sources().partner_attitude_alert = partner_alert_;
     }
     answer_none_values(v);
+    return ignored;
 }
 
 void StateSync::apply_temperature(std::int16_t value) {
@@ -205,6 +289,8 @@ bool StateSync::sync_partner_oat_valid() const {
 
 void StateSync::sync_tick() {
     if (oat_countdown_ != 0) --oat_countdown_;
+    for (Sent& s : sent_)
+        if (s.age < kEchoSeconds) ++s.age;
 }
 
 }  // namespace orbis

@@ -32,6 +32,16 @@ enum SyncItem : int {
 static_assert(SYNC_OBS == kSyncItemObs && SYNC_AUTOPILOT == kSyncItemAutopilot &&
               SYNC_SOURCE == kSyncItemSource);
 
+// What a received state-sync message came to.
+struct SyncReceipt {
+    // This unit's own message heard back (a loopback, a broadcast address, a hub): dropped.
+    bool own = false;
+    // A request for the whole state with something to send: the caller answers at once.
+    bool answer = false;
+    // Values that were to be taken but lie outside what they are stored into: ignored.
+    int out_of_range = 0;
+};
+
 // Cross-unit state synchronisation: which of the pilot's selections changed here since the last
 // message, what an incoming message may overwrite, and the partner's temperature and attitude
 // alert. The message layout is the link's; the partner is chosen by CFG_STATE_SYNC.
@@ -43,6 +53,11 @@ class StateSync {
     static constexpr int kHighestTemperature = 69;
     // What this unit sends for its temperature: it has none to share.
     static constexpr std::int16_t kSentTemperature = 9999;
+
+    // A message this unit built is recognised as its own when it comes back within this many
+    // once-a-second ticks (at least one whole second); a unit sends at most a few a second.
+    static constexpr int kEchoSeconds = 2;
+    static constexpr int kSentKept = 8;
 
     explicit StateSync(Instrument& in) : in_(in) {}
 
@@ -58,8 +73,14 @@ class StateSync {
     void sync_build(StateSyncValues& out);
     // The values this unit would send now, with the pending changes as the mask.
     StateSyncValues sync_values() const;
-    // A received state with a non-zero change mask.
-    void sync_apply(const StateSyncValues& in);
+    // A received state with a non-zero change mask; returns how many of its values were
+    // ignored for lying outside what they are stored into.
+    int sync_apply(const StateSyncValues& in);
+    // A received message: this unit's own is dropped, a change mask of 0 marks the whole state
+    // (answered when anything is enabled), anything else is applied.
+    SyncReceipt sync_receive(const StateSyncValues& in);
+    // Whether the values are those of a message this unit built within kEchoSeconds.
+    bool sync_is_own(const StateSyncValues& in) const;
     // A received change mask of 0 asks for the whole state: marks every enabled item this unit
     // sends on request.
     void sync_mark_request();
@@ -69,7 +90,7 @@ class StateSync {
     int partner_oat_countdown() const { return oat_countdown_; }
     bool sync_partner_attitude_alert() const { return partner_alert_; }
     bool sync_baro_received() const { return baro_received_; }
-    // Once a second: the partner temperature's countdown.
+    // Once a second: the partner temperature's countdown; the messages built age.
     void sync_tick();
 
   private:
@@ -79,7 +100,16 @@ class StateSync {
     void mark_baro_if_touched();
     void answer_none_values(const StateSyncValues& in);
 
+    // A message built, for recognising it when it comes back.
+    struct Sent {
+        StateSyncValues values;
+        int age = kEchoSeconds;  // expired
+    };
+    void remember_sent(const StateSyncValues& v);
+
     Instrument& in_;
+    Sent sent_[kSentKept] = {};
+    int next_sent_ = 0;
     std::uint16_t local_ = 0;
     float partner_oat_ = kNoTemperature;
     int oat_countdown_ = 0;

@@ -45,11 +45,24 @@ void AltimeterSetting::standard() {
     setting_hpa = 0x1.fa9a9cp+9f;  // 1013.2079, the word 0x447D4D4E
 }
 
-// 946 hPa is 27.94 inHg as the partner rounds it; 31.00 inHg is the top in both units.
+namespace {
+
+// The knob's ends as a partner sends them, rounded hundredths of inHg: 946 hPa is 27.94 inHg and
+// 1050 hPa 31.01 inHg.
+constexpr int kLowestInhg = 2810;
+constexpr int kHighestInhg = 3100;
+constexpr int kLowestHpaAsInhg = 2794;
+constexpr int kHighestHpaAsInhg = 3101;
+
+}  // namespace
+
+bool AltimeterSetting::knob_reaches(int inhg100, bool hpa) {
+    if (hpa) return inhg100 >= kLowestHpaAsInhg && inhg100 <= kHighestHpaAsInhg;
+    return inhg100 >= kLowestInhg && inhg100 <= kHighestInhg;
+}
+
 void AltimeterSetting::receive(int inhg100) {
-    constexpr int kLowest = 2794;
-    constexpr int kHighest = 3100;
-    if (inhg100 < kLowest || inhg100 > kHighest) return;
+    if (!knob_reaches(inhg100, true) && !knob_reaches(inhg100, false)) return;
     setting_inhg100 = static_cast<float>(inhg100);
     setting_hpa = static_cast<float>(inhg100 / 100.0 * kHpaPerInhg);
 }

@@ -25,6 +25,9 @@ struct AltimeterSetting {
     // n knob detents of 1 hPa or 0.01 inHg, held at the selected unit's limits.
     void step(int n, bool hpa);
     void standard();
+    // Whether a setting of inhg100 (hundredths of inHg, as a partner rounds it) is one the knob
+    // reaches in the unit shown: 28.10 .. 31.00 inHg, or 946 .. 1050 hPa.
+    static bool knob_reaches(int inhg100, bool hpa);
     // The setting a synchronisation partner sent, hundredths of inHg (the simulator's stand-in
     // for the sensor side taking it). One outside what the knob can reach in either unit is
     // ignored.

@@ -239,6 +239,7 @@ TEST(KeyMap, ScriptedKeysAndWheelReachTheLatchesHeadless) {
                              script, error))
         << error;
     SimSession session(assets());
+    session.start();
     ScriptPlayer player(script);
     std::vector<Seen> seen;
     for (std::uint64_t t = 1; t <= 9; ++t) {

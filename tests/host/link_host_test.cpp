@@ -3,6 +3,7 @@
 #include <atomic>
 #include <cerrno>
 #include <chrono>
+#include <fstream>
 #include <nlohmann/json.hpp>
 #include <regex>
 #include <sstream>
@@ -10,6 +11,7 @@
 
 #include "host/host_run.h"
 #include "support/link_frames.h"
+#include "support/temp_dir.h"
 #include "support/udp_peer.h"
 
 namespace orbis::test {
@@ -65,6 +67,33 @@ TEST(LinkHost, HeadlessUdpRunTakesThePeersReportsInRealTime) {
     EXPECT_EQ(link.at("accepted"), link.at("frames"));
     EXPECT_EQ(link.at("check_failures"), 0);
     EXPECT_GE(link.at("other_senders").get<int>(), 1);
+}
+
+// A unit sending to its own address hears everything it sends: its answer to a state request
+// comes back and is dropped as its own, its status and identification count as handled.
+TEST(LinkHost, AUnitSendingToItselfTakesNoneOfItsOwnState) {
+    TempDir dir;
+    StateSyncValues request;
+    request.heading_bug = 0xFFFF;
+    Bytes msg(kStateSyncLength);
+    build_state_sync(msg.data(), request);
+    const std::string hex = hex_digits(framed(msg));
+    const std::string script = dir.file("s.txt");
+    std::ofstream(script) << "0 setting 6 0\n0 setting 56 2\n0 setting 84 2\n0 setting 83 0x1FF\n"
+                          << "10 link " << hex << "\n";
+    const std::uint16_t port = free_port();
+    const Result r = run({"--headless", "--ticks", "150", "--stats", "--script", script, "--udp",
+                          "127.0.0.1:" + std::to_string(port), "--udp-bind", "127.0.0.1", "--state",
+                          dir.file("state.json")});
+    ASSERT_EQ(r.status, kExitOk) << r.err;
+    const nlohmann::json& link = r.stats.at("link");
+    EXPECT_EQ(link.at("state_sync"), 1) << "the scripted request alone";
+    EXPECT_EQ(link.at("own_state_sync"), 1) << "its answer";
+    EXPECT_GE(link.at("handled").get<int>(), 3) << "identity block, status, identification";
+    EXPECT_EQ(link.at("rejected_content"), 0);
+    EXPECT_EQ(link.at("check_failures"), 0);
+    std::ifstream state(dir.file("state.json"));
+    EXPECT_EQ(nlohmann::json::parse(state).at("link").at("sync").at("baro_received"), false);
 }
 
 TEST(LinkHost, TransportFailureIsReportedAndTheRunGoesOn) {

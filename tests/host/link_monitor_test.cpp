@@ -43,6 +43,7 @@ TEST(LinkMonitor, TextAndJsonCarryTheCounters) {
     EXPECT_EQ(link_monitor_json(c, 5234.56, 77).dump(),
               "{\"tick\":77,\"link\":{\"bytes\":40000,\"frames\":1234,\"check_failures\":2,"
               "\"accepted\":1200,\"rejected_id\":3,\"rejected_content\":0,\"state_sync\":0,"
+              "\"own_state_sync\":0,\"handled\":0,\"out_of_range\":0,"
               "\"other_senders\":5,\"datagrams_dropped\":0},\"bytes_per_second\":5234.6}");
 }
 

@@ -16,7 +16,9 @@
 #include "common/angles.h"
 #include "host/host_run.h"
 #include "host/options.h"
+#include "host/session.h"
 #include "nav/navigation.h"
+#include "support/link_peer.h"
 #include "support/sim_run.h"
 #include "support/temp_dir.h"
 #include "support/udp_peer.h"
@@ -297,6 +299,35 @@ TEST(SimFeedRun, ScriptFeedAction) {
     const Json feed = Json::parse(r.out).at("sim_feed");
     EXPECT_EQ(feed.at("accepted"), 2);
     EXPECT_EQ(feed.at("rejected").at("out_of_range"), 1);
+}
+
+// Towards a 90-degree bank tan(bank) grows without bound: at 6 m/s a bank of 89 degrees made
+// 5370 degrees a second, beyond the status message's 16-bit tenths. The rate is held at a circle
+// a second and the status message a partner unit gets carries it as such.
+TEST(SimFeedRun, SteepBankAtLowSpeedGivesABoundedTurnRate) {
+    BezelAssets assets;
+    std::string error;
+    ASSERT_TRUE(load_bezel_assets(assets, error)) << error;
+    SimSession session(assets);
+    session.start();
+    Instrument& in = session.instrument();
+    in.settings.settings_set(CFG_DEMO_MODE, 0);
+    MemoryLink wire;
+    in.link.attach_writer(&wire);
+    SimFeed feed;
+    ASSERT_TRUE(feed.deliver(session, "XGPSDeskSim,-80.11,34.55,100.0,45.0,6.0", 0));
+    for (const double bank : {89.0, 90.0, -90.0, -89.0}) {
+        ASSERT_TRUE(feed.deliver(session, "XATTDeskSim,45.0,0.0," + std::to_string(bank), 0));
+        const float rate = in.flight.turn_rate().value;
+        EXPECT_EQ(std::fabs(rate), 360.0f) << bank;
+        EXPECT_EQ(rate > 0.0f, bank > 0.0) << bank;
+        wire.written.clear();
+        in.link_messages.send_status();
+        ASSERT_EQ(wire.written.size(), 1u);
+        const Bytes& m = wire.written[0];
+        EXPECT_EQ(static_cast<std::int16_t>((m[16] << 8) | m[17]), bank > 0 ? 3600 : -3600);
+    }
+    in.link.attach_writer(nullptr);
 }
 
 TEST(SimFeedRun, UnreadableRecordingOrTakenPortFailsTheRun) {

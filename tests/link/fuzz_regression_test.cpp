@@ -10,9 +10,11 @@
 #include <string>
 #include <vector>
 
+#include "fuzz_feed.h"
 #include "fuzz_harness.h"
 #include "fuzz_kestrel.h"
 #include "fuzz_script.h"
+#include "fuzz_sync.h"
 #include "seed_corpus.h"
 #include "seed_vectors.h"
 
@@ -27,6 +29,7 @@ const std::map<std::string, Body>& bodies() {
         {"frames", fuzz::fuzz_frames}, {"kestrel", fuzz::fuzz_kestrel},
         {"nmea", fuzz::fuzz_nmea},     {"1090", fuzz::fuzz_1090},
         {"uat", fuzz::fuzz_uat},       {"script", fuzz::fuzz_script},
+        {"sync", fuzz::fuzz_sync},     {"feed", fuzz::fuzz_feed},
     };
     return m;
 }

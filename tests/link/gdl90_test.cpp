@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cmath>
 #include <cstring>
 #include <string>
 
+#include "link/byte_order.h"
 #include "link/frame_check.h"
 
 namespace orbis {
@@ -231,6 +233,50 @@ TEST(Gdl90Builders, StatusAnglesAndMarkers) {
     EXPECT_EQ((m[4] << 8) | m[5], 75);
     EXPECT_EQ((m[8] << 8) | m[9], 0xFFFF);
     EXPECT_TRUE(frame_check_verify(m.data(), m.size()));
+}
+
+// Values beyond a field's range go out as its "not available" marker, never wrapped: a steep
+// bank at low speed makes a turn rate of thousands of degrees a second.
+TEST(Gdl90Builders, ValuesBeyondTheirFieldsAreSentAsNotAvailable) {
+    std::array<std::uint8_t, kStatusLength> m{};
+    auto be16_at = [&m](std::size_t at) { return (m[at] << 8) | m[at + 1]; };
+    StatusValues v;
+    v.turn_rate_valid = v.ias_valid = v.tas_valid = v.accel_valid = true;
+    v.turn_rate = -1185.0f;
+    v.ias = 120.0f;
+    v.accel[0] = 1.5f;
+    build_status(m.data(), v);
+    EXPECT_EQ(static_cast<std::int16_t>(be16_at(16)), -11850);
+    EXPECT_EQ(be16_at(10), 1200);
+    EXPECT_EQ(be16_at(18), 1500);
+    const float hostile[] = {5370.0f, -5370.0f, 1e30f, std::nanf("")};
+    for (const float x : hostile) {
+        v.turn_rate = v.ias = v.tas = v.accel[0] = x;
+        build_status(m.data(), v);
+        EXPECT_EQ(be16_at(16), 0x7FFF) << x;
+        EXPECT_EQ(be16_at(10), 0xFFFF) << x;
+        EXPECT_EQ(be16_at(28), 0xFFFF) << x;
+        EXPECT_EQ(be16_at(18), 0x7FFF) << x;
+        EXPECT_TRUE(frame_check_verify(m.data(), m.size()));
+    }
+
+    std::array<std::uint8_t, kForeflightAhrsLength> a{};
+    AhrsValues ahrs;
+    ahrs.ias = -5.0f;
+    ahrs.tas = 1e9f;
+    ASSERT_EQ(build_foreflight_ahrs(a.data(), ahrs), kForeflightAhrsLength);
+    EXPECT_EQ((a[9] << 8) | a[10], 0xFFFF);
+    EXPECT_EQ((a[11] << 8) | a[12], 0xFFFF);
+
+    std::array<std::uint8_t, kSensorBaroLength> b{};
+    BaroValues baro;
+    baro.altimeter_setting = 1013.0f;
+    baro.altitude_valid = true;
+    baro.altitude = 1e9f;
+    baro.oat = 1e6f;
+    build_sensor_baro(b.data(), baro);
+    EXPECT_EQ(le32(b.data() + 6), 0x80000000u);
+    EXPECT_EQ(le16(b.data() + 10), 0x7FFFu);
 }
 
 TEST(Gdl90Builders, FixedLayouts) {

@@ -133,6 +133,15 @@ TEST_F(Messages, EveryFrameCountsOnceByItsOutcome) {
     build_status(status.data(), StatusValues{});
     StateSyncValues sync;
     sync.change_mask = SYNC_HEADING_BUG;
+    // What a partner unit sends besides its state, and this unit's own state coming back.
+    Bytes identity_block(kKorvantaIdentityLength);
+    build_korvanta_identity(identity_block.data(), kDefaultSerial);
+    Bytes partner_identification(kIdentificationLength);
+    build_identification(partner_identification.data(), kDefaultSerial);
+    Bytes bridge_reset(kKorvantaResetLength);
+    build_bridge_reset(bridge_reset.data());
+    StateSyncValues own;
+    in->sync.sync_build(own);
     struct Case {
         const char* what;
         Bytes msg;
@@ -153,16 +162,22 @@ TEST_F(Messages, EveryFrameCountsOnceByItsOutcome) {
         {"CO", co, true, &LinkCounters::accepted},
         {"other sensor", with_check({MSG_SENSOR, 9}), true, &LinkCounters::accepted},
         {"other FOREFLIGHT", with_check({MSG_FOREFLIGHT, 0x55}), true, &LinkCounters::accepted},
-        {"KORVANTA status", status, false, &LinkCounters::rejected_content},
+        {"KORVANTA status", status, false, &LinkCounters::handled},
+        {"KORVANTA identity block", identity_block, false, &LinkCounters::handled},
+        {"partner identification", partner_identification, false, &LinkCounters::handled},
+        {"bridge reset", bridge_reset, false, &LinkCounters::handled},
+        {"short KORVANTA status", with_check({MSG_KORVANTA, 0x41, KV_STATUS, 1, 0}), false,
+         &LinkCounters::rejected_content},
         {"state sync", state_sync_message(sync), false, &LinkCounters::state_sync},
+        {"own state sync", state_sync_message(own), false, &LinkCounters::own_state_sync},
     };
     for (const Case& c : cases) {
         counters = LinkCounters{};
         EXPECT_EQ(take(c.msg), c.accepted) << c.what;
         EXPECT_EQ(counters.*c.counter, 1u) << c.what;
-        const std::uint64_t total = counters.check_failures + counters.rejected_id +
-                                    counters.rejected_content + counters.accepted +
-                                    counters.state_sync;
+        const std::uint64_t total =
+            counters.check_failures + counters.rejected_id + counters.rejected_content +
+            counters.accepted + counters.state_sync + counters.own_state_sync + counters.handled;
         EXPECT_EQ(total, 1u) << c.what;
     }
     counters = LinkCounters{};
@@ -425,6 +440,37 @@ TEST_F(Messages, StateSyncRequestIsAnsweredAtOnce) {
     EXPECT_EQ(reply.oat, 9999);
     EXPECT_EQ(in->sync.sync_local_changes(), 0);
     EXPECT_EQ(in->bug.bug_get(), 275.0f);
+}
+
+// With no item enabled a request has nothing to answer: an answer would be a request itself,
+// and two units would trade them at every reader pass.
+TEST_F(Messages, StateSyncRequestWithNothingEnabledIsNotAnswered) {
+    set(CFG_STATE_SYNC, 2);
+    set(CFG_STATE_SYNC_BITS, 0);
+    EXPECT_FALSE(take(state_sync_message(StateSyncValues{})));
+    EXPECT_EQ(counters.state_sync, 1u);
+    EXPECT_TRUE(wire.written.empty());
+}
+
+// A partner's selected altitude beyond 0 .. 25000 is neither taken nor stored in setting 5; the
+// link counts it.
+TEST_F(Messages, OutOfRangeStateSyncValuesAreCounted) {
+    set(CFG_STATE_SYNC, 2);
+    set(CFG_STATE_SYNC_BITS, SYNC_SELECTED_ALTITUDE | SYNC_HEADING_BUG);
+    const int stored = in->settings.settings_get(CFG_ALT_BUG);
+    StateSyncValues v = in->sync.sync_values();
+    v.change_mask = SYNC_SELECTED_ALTITUDE | SYNC_HEADING_BUG;
+    v.heading_bug = 77;
+    for (const std::int32_t feet : {INT32_MIN, -100, 99999900, 2147483600}) {
+        v.selected_altitude = feet;
+        counters = LinkCounters{};
+        EXPECT_FALSE(take(state_sync_message(v)));
+        EXPECT_EQ(counters.state_sync, 1u) << feet;
+        EXPECT_EQ(counters.out_of_range, 1u) << feet;
+        EXPECT_EQ(in->settings.settings_get(CFG_ALT_BUG), stored) << feet;
+        EXPECT_EQ(in->air_instruments.select().selected_altitude(), stored) << feet;
+        EXPECT_EQ(in->bug.bug_get(), 77.0f) << feet;
+    }
 }
 
 TEST_F(Messages, FreshnessCountsDownOnceASecond) {

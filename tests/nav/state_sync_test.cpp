@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "pages/fields/field_sources.h"
 #include "support/instrument_fixture.h"
@@ -270,6 +272,178 @@ TEST_F(Sync, LevellingOffDropsTheSelectedVerticalSpeedAndMarksIt) {
     in->air_instruments.select().frame();
     EXPECT_EQ(s.selected_vs(), 0);
     EXPECT_EQ(sync().sync_local_changes(), SYNC_SELECTED_VS);
+}
+
+// Values beyond what they are stored into are ignored one by one and counted: the item keeps
+// this unit's value, the rest of the message still applies.
+TEST_F(Sync, OutOfRangeValuesAreIgnoredAndCounted) {
+    struct Case {
+        const char* what;
+        int item;
+        void (*hostile)(StateSyncValues&);
+    };
+    const Case cases[] = {
+        {"altitude INT_MIN", SYNC_SELECTED_ALTITUDE,
+         [](StateSyncValues& v) { v.selected_altitude = INT32_MIN; }},
+        {"altitude -100", SYNC_SELECTED_ALTITUDE,
+         [](StateSyncValues& v) { v.selected_altitude = -100; }},
+        {"altitude 25100", SYNC_SELECTED_ALTITUDE,
+         [](StateSyncValues& v) { v.selected_altitude = 25100; }},
+        {"altitude 99999900", SYNC_SELECTED_ALTITUDE,
+         [](StateSyncValues& v) { v.selected_altitude = 99999900; }},
+        {"altitude 2147483600", SYNC_SELECTED_ALTITUDE,
+         [](StateSyncValues& v) { v.selected_altitude = 2147483600; }},
+        {"vs 3100", SYNC_SELECTED_VS, [](StateSyncValues& v) { v.selected_vs = 3100; }},
+        {"vs -32768", SYNC_SELECTED_VS, [](StateSyncValues& v) { v.selected_vs = -32768; }},
+        {"bug 361", SYNC_HEADING_BUG, [](StateSyncValues& v) { v.heading_bug = 361; }},
+        {"bug 0xFFFE", SYNC_HEADING_BUG, [](StateSyncValues& v) { v.heading_bug = 0xFFFE; }},
+        {"obs 400", SYNC_OBS, [](StateSyncValues& v) { v.obs = 400; }},
+        {"obs 0x7FFF", SYNC_OBS, [](StateSyncValues& v) { v.obs = 0x7FFF; }},
+        {"autopilot 7", SYNC_AUTOPILOT, [](StateSyncValues& v) { v.autopilot_mode = 7; }},
+        {"source 3", SYNC_SOURCE, [](StateSyncValues& v) { v.cdi_source = 3; }},
+        {"baro 28.09", SYNC_BARO, [](StateSyncValues& v) { v.baro = 2809; }},
+        {"baro 31.01", SYNC_BARO, [](StateSyncValues& v) { v.baro = 3101; }},
+        {"baro 0", SYNC_BARO, [](StateSyncValues& v) { v.baro = 0; }},
+        {"heading 361", SYNC_HEADING, [](StateSyncValues& v) { v.dg_heading = 361; }},
+        {"heading 0xFFFE", SYNC_HEADING, [](StateSyncValues& v) { v.dg_heading = 0xFFFE; }},
+    };
+    in->bug.bug_set(10.0f);
+    in->obs.obs_set(20);
+    in->air_instruments.select().set_selected_altitude(7000);
+    const int stored_altitude = in->settings.settings_get(CFG_ALT_BUG);
+    for (const Case& c : cases) {
+        const StateSyncValues before = sync().sync_values();
+        StateSyncValues v = before;
+        v.change_mask = static_cast<std::uint16_t>(c.item | SYNC_OAT);
+        v.oat = 12;
+        c.hostile(v);
+        EXPECT_EQ(sync().sync_apply(v), 1) << c.what;
+        EXPECT_EQ(sync().sync_values(), before) << c.what;
+        EXPECT_EQ(in->settings.settings_get(CFG_ALT_BUG), stored_altitude) << c.what;
+        EXPECT_FALSE(sync().sync_baro_received()) << c.what;
+        EXPECT_EQ(sync().sync_partner_oat(), 12.0f) << c.what << ": the rest still applies";
+    }
+}
+
+// The ends of each range are taken; the altimeter setting within the knob's range in the unit
+// shown (946 hPa is 27.94 inHg, out of reach of the inHg knob).
+TEST_F(Sync, RangeEndsAreTakenAndTheBaroFollowsTheUnitShown) {
+    AltitudeSelect& select = in->air_instruments.select();
+    for (const int feet : {0, AltitudeSelect::kMaxAltitude, AltitudeSelect::kOff}) {
+        StateSyncValues v = received(SYNC_SELECTED_ALTITUDE);
+        v.selected_altitude = feet;
+        EXPECT_EQ(sync().sync_apply(v), 0) << feet;
+        EXPECT_EQ(select.selected_altitude(), feet);
+        EXPECT_EQ(in->settings.settings_get(CFG_ALT_BUG), feet);
+    }
+    for (const int fpm : {-3000, 3000}) {
+        StateSyncValues v = received(SYNC_SELECTED_VS);
+        v.selected_vs = static_cast<std::int16_t>(fpm);
+        EXPECT_EQ(sync().sync_apply(v), 0) << fpm;
+        EXPECT_EQ(select.selected_vs(), fpm);
+    }
+    StateSyncValues v = received(SYNC_BARO);
+    v.baro = 2794;
+    EXPECT_EQ(sync().sync_apply(v), 1) << "inHg shown: 28.10 is the lowest";
+    EXPECT_EQ(sim.altimeter().setting_inhg100, 2992.0f);
+    set(CFG_BARO_UNITS, 2);
+    EXPECT_EQ(sync().sync_apply(v), 0) << "hPa shown: 946 is reachable";
+    EXPECT_EQ(sim.altimeter().setting_inhg100, 2794.0f);
+    EXPECT_TRUE(sync().sync_baro_received());
+}
+
+// A bridge link that brings back everything each unit writes, to every unit on it: a loopback
+// (one unit), a broadcast address or a hub (two or more).
+struct Hub {
+    struct Port : LinkWriter {
+        void link_write(const std::uint8_t* data, std::size_t n) override {
+            for (MemoryLink* end : hub->ends)
+                end->bytes.insert(end->bytes.end(), data, data + n);
+        }
+        Hub* hub = nullptr;
+    };
+    void join(InstrumentFixture& f, MemoryLink& end, Port& port) {
+        ends.push_back(&end);
+        port.hub = this;
+        Settings& s = f.in->settings;
+        s.settings_set(CFG_DEMO_MODE, 0);
+        s.settings_set(CFG_SERIAL_3, 2);
+        s.settings_set(CFG_STATE_SYNC, 2);
+        s.settings_set(CFG_STATE_SYNC_BITS, 0x1FF);
+        f.in->link.attach_writer(&port);
+        f.in->link_reader.attach_source(&end);
+    }
+    std::vector<MemoryLink*> ends;
+};
+
+void turn_baro(InstrumentFixture& f) {
+    BaroMode& baro = f.in->air_instruments.baro();
+    baro.enter();
+    baro.mode_event(EV_KNOB_CW);
+    baro.exit();
+}
+
+void turn_bug(InstrumentFixture& f, int detents) {
+    BugEditor& bug = f.in->bug;
+    bug.bug_open();
+    for (int i = 0; i < detents; ++i)
+        bug.bug_handle(EV_KNOB_CCW);
+    bug.bug_close();
+}
+
+void detach(InstrumentFixture& f) {
+    f.in->link.attach_writer(nullptr);
+    f.in->link_reader.attach_source(nullptr);
+}
+
+// A unit whose messages come back to it (--udp to its own address) takes none of them as a
+// partner's: it has no partner, so it received no altimeter setting.
+TEST(SyncEcho, AUnitHearingItselfTakesNothing) {
+    InstrumentFixture a;
+    Hub hub;
+    MemoryLink end;
+    Hub::Port port;
+    hub.join(a, end, port);
+    turn_baro(a);
+    turn_bug(a, 3);
+    const StateSyncValues mine = a.in->sync.sync_values();
+    a.run_ticks(3 * Cadence::kTicksPerSecond);
+    const LinkCounters& c = a.in->link_reader.counters();
+    EXPECT_FALSE(a.in->sync.sync_baro_received());
+    EXPECT_GE(c.own_state_sync, 1u);
+    EXPECT_EQ(c.state_sync, 0u);
+    EXPECT_EQ(c.rejected_content, 0u) << "its status and identity are known messages";
+    EXPECT_GE(c.handled, 2u);
+    StateSyncValues now = a.in->sync.sync_values();
+    now.change_mask = mine.change_mask;
+    EXPECT_EQ(now, mine);
+    detach(a);
+}
+
+// On a hub each unit hears itself and its partner: it drops its own messages and still follows
+// the partner's.
+TEST(SyncEcho, TwoUnitsOnAHubFollowEachOtherOnly) {
+    InstrumentFixture a, b;
+    Hub hub;
+    MemoryLink a_end, b_end;
+    Hub::Port a_port, b_port;
+    hub.join(a, a_end, a_port);
+    hub.join(b, b_end, b_port);
+    turn_bug(a, 3);
+    turn_baro(b);
+    for (int t = 0; t < 3 * Cadence::kTicksPerSecond; ++t) {
+        a.run_ticks(1);
+        b.run_ticks(1);
+    }
+    EXPECT_EQ(b.in->bug.bug_get(), a.in->bug.bug_get());
+    EXPECT_EQ(a.sim.altimeter().setting_inhg100, b.sim.altimeter().setting_inhg100);
+    EXPECT_TRUE(a.in->sync.sync_baro_received());
+    EXPECT_FALSE(b.in->sync.sync_baro_received()) << "b set it; only its own came back";
+    for (InstrumentFixture* f : {&a, &b}) {
+        EXPECT_GE(f->in->link_reader.counters().own_state_sync, 1u);
+        EXPECT_GE(f->in->link_reader.counters().state_sync, 1u);
+        detach(*f);
+    }
 }
 
 // Two units on one bridge link follow each other's heading bug and altimeter setting.

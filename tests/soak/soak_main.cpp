@@ -1,6 +1,8 @@
 // orbis_soak: a long headless run of the default demo under a random pilot and a random link
-// peer. After every tick the traffic store's lists must be sound and the instrument must not
-// have allocated; at the end the knob must still work. The same seed gives the same run.
+// peer, with a second instrument as its state-sync partner and a flight-simulator feed. After
+// every tick the traffic store's lists must be sound, both units' selections within range and
+// the instrument must not have allocated; at the end the knob must still work. The same seed
+// gives the same run.
 //
 //   orbis_soak [--minutes N] [--seed S]     N simulated minutes (default 60)
 //
@@ -23,6 +25,7 @@
 #include "host/state_json.h"
 #include "soak/soak_controls.h"
 #include "soak/soak_random.h"
+#include "soak/soak_sync.h"
 #include "soak/soak_traffic.h"
 
 namespace orbis::soak {
@@ -108,6 +111,7 @@ class Soak {
     Random rng_;
     RandomPilot pilot_;
     RandomPeer peer_;
+    SyncPartner partner_;
     int max_active_ = 0;
     long allocations_ = 0;
 };
@@ -118,6 +122,7 @@ bool Soak::tick(std::string& failure) {
     Instrument& in = session_.instrument();
     pilot_.before_tick(rng_, session_);
     peer_.before_tick(rng_, session_.ticks(), traffic_centre(in), session_.link());
+    partner_.before_tick(rng_, session_);
     counting_start();
     session_.tick();
     counting_stop();
@@ -126,6 +131,7 @@ bool Soak::tick(std::string& failure) {
         failure = "the traffic store's lists are broken";
         return false;
     }
+    if (!partner_.ranges_hold(session_, failure)) return false;
     max_active_ = std::max(max_active_, store.active_count());
     if (counted_allocations() != allocations_) {
         allocations_ = counted_allocations();
@@ -143,16 +149,21 @@ void Soak::idle_ticks(std::uint64_t n) {
 
 bool Soak::run(std::string& failure) {
     session_.start();
+    partner_.attach(session_);
     const std::uint64_t total = static_cast<std::uint64_t>(options_.minutes) * kTicksPerMinute;
-    while (session_.ticks() < total)
-        if (!tick(failure)) return false;
-    return knob_still_works(failure);
+    bool ok = true;
+    while (ok && session_.ticks() < total)
+        ok = tick(failure);
+    ok = ok && knob_still_works(failure);
+    partner_.detach(session_);
+    return ok;
 }
 
 // The pilot lets go and rests until nothing is open; then a knob push must open something that
 // the modes show, and a second push must change it again.
 bool Soak::knob_still_works(std::string& failure) {
     pilot_.release(session_);
+    partner_.quiet(session_);
     const Instrument& in = session_.instrument();
     for (std::uint64_t n = 0; n < kSettleTicks && !in.dispatch.ui_idle(); ++n)
         session_.tick();
@@ -172,7 +183,9 @@ bool Soak::knob_still_works(std::string& failure) {
         const nlohmann::ordered_json after = state_modes(in);
         if (after == before) {
             failure = "knob push " + std::to_string(push) + " changed nothing: modes " +
-                      after.dump() + ", menu " + state_menu(in).dump();
+                      after.dump() + ", menu " + state_menu(in).dump() + ", page " +
+                      state_page(in).dump() + ", alerts " + state_alerts(in).dump() +
+                      ", settings " + state_settings(in).dump();
             return false;
         }
     }
@@ -199,6 +212,14 @@ nlohmann::ordered_json Soak::summary(double wall_seconds) const {
                  {"random_datagrams", t.random_datagrams},
                  {"floods", t.floods}};
     j["link"] = link_stats_json(in.link_reader.counters());
+    const SyncCounts& s = partner_.counts();
+    j["sync"] = {{"partner_changes", s.partner_changes},
+                 {"echoed_bytes", s.echoed_bytes},
+                 {"random_messages", s.random_messages},
+                 {"requests", s.requests},
+                 {"feed_sentences", s.feed_sentences},
+                 {"dropped_bytes", s.dropped_bytes},
+                 {"partner_link", link_stats_json(partner_.partner().link_reader.counters())}};
     j["traffic_max_active"] = max_active_;
     j["allocations"] = allocations_;
     const std::string state = state_json(in).dump();

@@ -1,7 +1,9 @@
 #include "pages/attitude/altitude_select.h"
 
+#include <algorithm>
+#include <climits>
+#include <cstdint>
 #include <cstdio>
-#include <cstdlib>
 
 #include "core/instrument.h"
 #include "pages/attitude/air_common.h"
@@ -29,9 +31,16 @@ int round_vs(float v) {
     return r;
 }
 
+// In 64 bits: near INT_MIN the remainder taken off would overflow.
 int floor_to_hundred(int v) {
-    const int m = ((v % kStep) + kStep) % kStep;
-    return v - m;
+    const std::int64_t w = v;
+    const std::int64_t m = ((w % kStep) + kStep) % kStep;
+    return static_cast<int>(std::clamp<std::int64_t>(w - m, INT_MIN / kStep * kStep, INT_MAX));
+}
+
+std::int64_t distance(int a, int b) {
+    const std::int64_t d = static_cast<std::int64_t>(a) - b;
+    return d < 0 ? -d : d;
 }
 
 }  // namespace
@@ -161,12 +170,13 @@ void AltitudeSelect::set_selected_vs(int fpm) {
 }
 
 void AltitudeSelect::update_capture(int a) {
-    const int s = selected_;
+    const std::int64_t s = selected_;
+    const std::int64_t h = a;
     if (!alt_mode_ && !captured_) {
-        captured_ = below_ ? a + kCaptureBand >= s : s >= a - kCaptureBand;
+        captured_ = below_ ? h + kCaptureBand >= s : s >= h - kCaptureBand;
         return;
     }
-    const bool levelling = below_ ? a + kLevelOffBand >= s : s >= a - kLevelOffBand;
+    const bool levelling = below_ ? h + kLevelOffBand >= s : s >= h - kLevelOffBand;
     if (!vs_mode_ && captured_ && levelling) {
         if (selected_vs_ != 0) in_.sync.sync_mark(SYNC_SELECTED_VS);
         selected_vs_ = 0;
@@ -174,7 +184,7 @@ void AltitudeSelect::update_capture(int a) {
 }
 
 void AltitudeSelect::update_state(int a) {
-    const int d = std::abs(a - selected_);
+    const std::int64_t d = distance(a, selected_);
     const int before = state_;
     switch (state_) {
         case AWAY:

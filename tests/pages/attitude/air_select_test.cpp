@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <cstdlib>
 #include <string>
 
 #include "pages/attitude/air_support.h"
@@ -59,6 +61,19 @@ TEST_F(Select, AltitudeRunsCyclicallyThroughOff) {
     }
     sel().set_selected_altitude(kOff);
     EXPECT_EQ(frame(), "SET ALT OFF");
+}
+
+// Whatever word the setter is handed, the rounding and the alerter's distances stay in range
+// (near INT_MIN the remainder taken off overflowed an int).
+TEST_F(Select, ExtremeWordsRoundWithoutOverflow) {
+    for (const int feet : {INT32_MIN, INT32_MIN + 1, INT32_MAX, -150}) {
+        sel().set_selected_altitude(feet);
+        EXPECT_EQ(sel().selected_altitude() % 100, 0) << feet;
+        EXPECT_LT(std::abs(std::int64_t{sel().selected_altitude()} - feet), 100) << feet;
+        frame();
+        fly(-1000);
+        EXPECT_EQ(sel().state(), AltitudeSelect::AWAY) << feet;
+    }
 }
 
 // With an altitude autopilot every altitude editor is offered; the clicks walk to them, past
