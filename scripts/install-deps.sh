@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Installs the Debian 12 packages the build, the simulator and the tests need.
+# Installs the Debian 12 packages the build, the simulator, the package and the tests need.
 set -euo pipefail
 
 packages=(
@@ -8,6 +8,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev libzbar-dev
   clang-format xvfb xauth desktop-file-utils x11-utils
   clang libclang-rt-14-dev
+  dpkg-dev file help2man lintian man-db python3
 )
 
 bash "$(dirname "$0")/apt-install.sh" "${packages[@]}"

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Regenerates the user guide's pictures (docs/images/*.png) from the headless scripts in
 # docs/pictures/. Each script writes its pictures with its own `screenshot` actions; the run
-# lasts one tick past the script's last action.
+# lasts one tick past the script's last action. Each docs/pictures/NAME.callouts then numbers
+# the symbols of the picture its "from" line names, into NAME.png (orbis-doc-tables annotate).
 #
 #   bash scripts/make-doc-pictures.sh                   # builds the release preset, writes docs/images
 #   bash scripts/make-doc-pictures.sh --sim BIN --out DIR   # a given orbis-sim, into DIR
@@ -25,9 +26,11 @@ if [ -z "$sim" ]; then
   cd "$root"
   bash scripts/install-deps.sh
   cmake --preset release >/dev/null
-  cmake --build --preset release -j "$(nproc)" --target orbis-sim
+  cmake --build --preset release -j "$(nproc)" --target orbis-sim orbis-doc-tables
   sim="$root/build/release/orbis-sim"
 fi
+# The annotating tool is built beside the simulator.
+tables="$(dirname "$sim")/orbis-doc-tables"
 
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
@@ -42,6 +45,13 @@ for script in "$root"/docs/pictures/*.script; do
 done
 for pid in "${pids[@]}"; do
   wait "$pid" || { echo "make-doc-pictures.sh: a script of docs/pictures failed" >&2; exit 1; }
+done
+
+for callouts in "$root"/docs/pictures/*.callouts; do
+  [ -f "$callouts" ] || continue
+  from="$(awk '$1 == "from" { print $2; exit }' "$callouts")"
+  "$tables" annotate "$work/$from" "$work/$(basename "$callouts" .callouts).png" "$callouts" ||
+    { echo "make-doc-pictures.sh: $(basename "$callouts") failed" >&2; exit 1; }
 done
 
 if [ "$check" -eq 1 ]; then

@@ -3,14 +3,18 @@
 # after checking that every source file is clang-formatted.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+prog=run-tests
+source scripts/steps.sh
 bash scripts/install-deps.sh
 
-mapfile -t sources < <(git ls-files '*.cpp' '*.h' 2>/dev/null || find src tests tools bench -name '*.cpp' -o -name '*.h')
+mapfile -t sources < <(git ls-files '*.cpp' '*.h' 2>/dev/null || find src tools bench tests -name '*.cpp' -o -name '*.h')
 if [ ${#sources[@]} -gt 0 ]; then
-  clang-format --dry-run --Werror "${sources[@]}"
+  step "checking that ${#sources[@]} source files are clang-formatted" "" \
+    clang-format --dry-run --Werror "${sources[@]}"
 fi
 
 jobs="$(nproc)"
 cmake --preset debug >/dev/null
-cmake --build --preset debug -j "$jobs"
-ctest --preset debug -j "$jobs"
+step "building the debug preset with $jobs jobs" "the first time about 4 minutes on 8 cores, then seconds" \
+  cmake --build --preset debug -j "$jobs"
+step "running every test" "two to four minutes" ctest --preset debug -j "$jobs"

@@ -18,6 +18,7 @@
 
 #include "host/link_recording.h"
 #include "host/same_file.h"
+#include "host/udp_bind_reason.h"
 #include "link_commands.h"
 #include "link_io.h"
 #include "pcap.h"
@@ -96,6 +97,9 @@ std::uint64_t ms_since(Clock::time_point start) {
 
 // ---- record ----
 
+// The port GDL 90 receivers conventionally send to.
+constexpr std::uint16_t kGdl90Port = 4000;
+
 struct RecordOptions {
     std::string bind_text;
     sockaddr_in bind{};
@@ -110,7 +114,7 @@ bool parse_record(const std::vector<std::string>& args, RecordOptions& o, int& s
         const std::string& arg = args[i];
         const bool has_value = i + 1 < args.size();
         double seconds = 0;
-        if (arg == "--udp-bind" && has_value && parse_udp_endpoint(args[i + 1], o.bind)) {
+        if (arg == "--udp-bind" && has_value && parse_udp_bind(args[i + 1], kGdl90Port, o.bind)) {
             o.bind_text = args[++i];
             bound = true;
         } else if (arg == "-o" && has_value && !args[i + 1].empty()) {
@@ -130,7 +134,7 @@ bool parse_record(const std::vector<std::string>& args, RecordOptions& o, int& s
         }
     }
     if (!bound) {
-        status = usage_error(kRecordCommand, "--udp-bind ADDR:PORT is required");
+        status = usage_error(kRecordCommand, "--udp-bind ADDR[:PORT] is required");
         return false;
     }
     if (o.pcap && names_same_file(*o.pcap, o.output)) {
@@ -203,7 +207,10 @@ int record(const RecordOptions& o) {
     const Socket sock;
     if (sock.fd() < 0 ||
         bind(sock.fd(), reinterpret_cast<const sockaddr*>(&o.bind), sizeof o.bind) != 0) {
-        report("cannot listen on " + o.bind_text + ": " + std::strerror(errno));
+        const int error = errno;
+        report("cannot listen on " + o.bind_text + ": " +
+               udp_bind_reason(error, o.bind_text.substr(0, o.bind_text.find(':')),
+                               ntohs(o.bind.sin_port)));
         return kFailure;
     }
     RecordingWriter writer;
@@ -383,7 +390,7 @@ int run_replay(const std::vector<std::string>& args) {
 const Command kRecordCommand{
     "record",
     "UDP datagrams -> a link recording",
-    "usage: orbis-link record --udp-bind ADDR:PORT [-o FILE] [--pcap FILE.pcap]\n"
+    "usage: orbis-link record --udp-bind ADDR[:PORT] [-o FILE] [--pcap FILE.pcap]\n"
     "                         [--duration SECONDS]\n",
     "Listens on a UDP port and writes every datagram it receives as one line of a link\n"
     "recording: the milliseconds since the start by the wall clock, then the bytes in\n"
@@ -391,8 +398,9 @@ const Command kRecordCommand{
     "recording replays with 'orbis-link replay' or 'orbis-sim --replay'. Ends after the\n"
     "duration, or cleanly at SIGINT (Ctrl-C) or SIGTERM.\n"
     "\n"
-    "  --udp-bind ADDR:PORT  the local address (dotted IPv4; 0.0.0.0 for every one) and\n"
-    "                        the port to listen on (GDL 90 receivers send to 4000)\n"
+    "  --udp-bind ADDR[:PORT]  the local address (dotted IPv4; 0.0.0.0 for every one)\n"
+    "                        and the port to listen on (default 4000, the port GDL 90\n"
+    "                        receivers send to)\n"
     "  -o FILE               write the recording to FILE; '-' or none: standard output\n"
     "  --pcap FILE.pcap      also write the datagrams as a pcap capture, with their\n"
     "                        senders and wall-clock times (written when the run ends)\n"

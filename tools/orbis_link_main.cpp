@@ -4,8 +4,10 @@
 #include <string>
 #include <vector>
 
+#include "host/program_name.h"
 #include "link_commands.h"
 #include "link_io.h"
+#include "orbis_version.h"
 
 namespace orbis::tool {
 namespace {
@@ -19,13 +21,17 @@ constexpr const Command* kCommands[] = {
 
 void overview(std::FILE* to) {
     std::fputs(
-        "usage: orbis-link COMMAND [ARGS]\n"
+        "Usage: orbis-link COMMAND [ARGS]\n"
         "Runs the instrument's GDL 90 and ADS-B decoders on outside data and prints\n"
-        "JSON lines, and generates GDL 90 traffic.\n\nCommands:\n",
+        "JSON lines, and generates GDL 90 traffic: the link tool of the\n",
         to);
+    std::fprintf(to, "%s.\n\nCommands:\n", kProgramTitle);
     for (const Command* c : kCommands)
         std::fprintf(to, "  %-8s %s\n", c->name, c->summary);
-    std::fputs("\n'orbis-link COMMAND --help' describes a command's options and input.\n", to);
+    std::fputs(
+        "\n'orbis-link COMMAND --help' describes a command's options and input;\n"
+        "'orbis-link --version' prints the version.\n",
+        to);
 }
 
 const Command* find_command(const std::string& name) {
@@ -36,6 +42,12 @@ const Command* find_command(const std::string& name) {
 
 bool is_help(const std::string& arg) {
     return arg == "-h" || arg == "--help";
+}
+
+int print_version() {
+    std::printf("orbis-link (%s) %s\n", kProgramTitle, ORBIS_VERSION);
+    Output out(stdout);
+    return finish_output(out, 0);
 }
 
 // Help goes to standard output; a failed write of it is an error like any other.
@@ -57,6 +69,7 @@ int dispatch(const std::vector<std::string>& args) {
         return kUsageError;
     }
     if (is_help(args[0])) return print_help(nullptr);
+    if (args[0] == "--version") return print_version();
     const Command* c = find_command(args[0]);
     if (!c) {
         report("unknown command " + args[0]);

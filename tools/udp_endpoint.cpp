@@ -20,4 +20,12 @@ bool parse_udp_endpoint(const std::string& text, sockaddr_in& out) {
     return p >= 1 && p <= 65535 && inet_pton(AF_INET, host.c_str(), &out.sin_addr) == 1;
 }
 
+bool parse_udp_bind(const std::string& text, std::uint16_t default_port, sockaddr_in& out) {
+    if (text.find(':') != std::string::npos) return parse_udp_endpoint(text, out);
+    out = sockaddr_in{};
+    out.sin_family = AF_INET;
+    out.sin_port = htons(default_port);
+    return inet_pton(AF_INET, text.c_str(), &out.sin_addr) == 1;
+}
+
 }  // namespace orbis::tool

@@ -37,7 +37,7 @@ void convert_whole(const HostImage& img, std::vector<std::uint8_t>& rgba) {
 std::vector<std::uint8_t> display_rgba(const DisplaySurface& display) {
     std::vector<std::uint8_t> bytes(display.px.size() * 4);
     for (std::size_t i = 0; i < display.px.size(); ++i)
-        put_rgba(display.px[i], &bytes[i * 4]);
+        put_rgba(as_seen(display.px[i]), &bytes[i * 4]);
     return bytes;
 }
 

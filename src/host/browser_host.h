@@ -14,7 +14,7 @@ namespace orbis {
 // session, script player and tick schedule as the desktop hosts, driven by the page.
 
 // The display surface of the last frame as the headless host's --display PNG holds it: red,
-// green, blue and alpha bytes, row by row from the top.
+// green, blue and alpha (always 255) bytes, row by row from the top.
 std::vector<std::uint8_t> display_rgba(const DisplaySurface& display);
 
 // The page's live instrument: ticks in real time from the page's animation-frame callbacks and

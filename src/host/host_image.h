@@ -21,4 +21,10 @@ struct HostImage {
     Pixel& at(int x, int y) { return px[static_cast<std::size_t>(y) * width + x]; }
 };
 
+// A display pixel as the screen shows it: the window ignores alpha, so its colour is seen at
+// full opacity (the empty pixel is black, not transparent).
+constexpr Pixel as_seen(Pixel p) {
+    return p | 0xFF000000u;
+}
+
 }  // namespace orbis

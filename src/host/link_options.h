@@ -6,13 +6,14 @@
 
 namespace orbis {
 
-// Where the UDP transport listens and sends: it binds `port` (on every local address, or on
-// `bind_address` alone) and sends every datagram to `host`:`port`.
+// Where the UDP transport listens and sends: it binds `port` (or `bind_port`; on every local
+// address, or on `bind_address` alone) and sends every datagram to `host`:`port`.
 struct UdpConfig {
-    std::string host;          // dotted IPv4 address of the peer
-    std::uint16_t port = 0;    // 1 to 65535
-    std::string bind_address;  // dotted IPv4; empty: every local address
-    bool any_sender = false;   // take datagrams from every address, not only from `host`
+    std::string host;             // dotted IPv4 address of the peer
+    std::uint16_t port = 0;       // 1 to 65535
+    std::string bind_address;     // dotted IPv4; empty: every local address
+    bool any_sender = false;      // take datagrams from every address, not only from `host`
+    std::uint16_t bind_port = 0;  // the port received on; 0: `port`
 };
 
 // How the host carries the bridge link: over UDP, over a serial device, or neither.

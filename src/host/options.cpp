@@ -6,8 +6,10 @@
 #include <filesystem>
 
 #include "host/key_map.h"
+#include "host/program_name.h"
 #include "host/script.h"
 #include "host/serial_transport.h"
+#include "orbis_version.h"
 
 namespace orbis {
 namespace {
@@ -24,6 +26,7 @@ struct OptionDef {
 constexpr OptionDef kOptions[] = {
     {"--headless", Kind::kFlag},
     {"--help", Kind::kFlag},
+    {"--version", Kind::kFlag},
     {"--stats", Kind::kFlag},
     {"--ticks", Kind::kCount},
     {"--script", Kind::kPath},
@@ -71,11 +74,17 @@ bool apply_link_value(const std::string& name, const std::string& value, HostOpt
         udp_config(out).host = endpoint.host;
         udp_config(out).port = endpoint.port;
     } else if (name == "--udp-bind") {
-        if (!is_dotted_ipv4(value)) {
-            error = "--udp-bind: '" + value + "' is not a dotted IPv4 address";
+        // ADDR or ADDR:PORT, as orbis-link record takes it; without a port, --udp's.
+        UdpConfig local;
+        local.host = value;
+        const bool with_port = value.find(':') != std::string::npos;
+        if (with_port ? !parse_udp_endpoint(value, local) : !is_dotted_ipv4(value)) {
+            error = "--udp-bind: '" + value +
+                    "' is not ADDR or ADDR:PORT (a dotted IPv4 address, a port from 1 to 65535)";
             return false;
         }
-        udp_config(out).bind_address = value;
+        udp_config(out).bind_address = local.host;
+        udp_config(out).bind_port = local.port;
     } else if (name == "--serial") {
         if (value.empty()) {
             error = "--serial: empty device name";
@@ -189,6 +198,7 @@ const OptionDef* find_option(const std::string& name) {
 bool apply_flag(const std::string& name, HostOptions& out) {
     if (name == "--headless") out.headless = true;
     if (name == "--help") out.help = true;
+    if (name == "--version") out.version = true;
     if (name == "--stats") out.stats = true;
     if (name == "--udp-any-sender") udp_config(out).any_sender = true;
     if (name == "--list-ports") out.list_ports = true;
@@ -341,8 +351,8 @@ bool parse_options(const std::vector<std::string>& args, HostOptions& out, std::
 
 std::string usage_text() {
     std::string text =
-        "Usage: orbis-sim [options]\n"
-        "Runs the ORBIS instrument simulator in a window, or headless.\n"
+        "Usage: orbis-sim [options]\n" + std::string(kProgramTitle) +
+        ": runs the ORBIS instrument's firmware in a window, or headless.\n"
         "\n"
         "  --headless         run without a window, as fast as possible (in real time\n"
         "                     with a link or --realtime)\n"
@@ -350,8 +360,8 @@ std::string usage_text() {
         "                     the window runs until closed when absent)\n"
         "  --script FILE      apply the actions of FILE at their ticks\n"
         "  --screenshot FILE  at the end, write the 480 x 625 window picture (PNG, RGB)\n"
-        "  --display FILE     at the end, write the 320 x 240 display surface before\n"
-        "                     masking (PNG, RGBA)\n"
+        "  --display FILE     at the end, write the 320 x 240 display surface as it is\n"
+        "                     seen, before the round mask (PNG, RGBA, opaque)\n"
         "  --texts FILE       at the end, write every text of the last frame, one JSON\n"
         "                     line each (text, anchor, font, alignment, colour, layer)\n"
         "  --state FILE       at the end, write the instrument's state as one JSON object\n"
@@ -363,8 +373,9 @@ std::string usage_text() {
         "                     local address, send to HOST:PORT (dotted IPv4). GDL 90\n"
         "                     receivers conventionally send to port 4000. Datagrams from\n"
         "                     other addresses are dropped unless HOST is a broadcast address\n"
-        "  --udp-bind ADDR    receive on the local address ADDR only, so that two\n"
-        "                     simulators can run on one machine (127.0.0.1 and 127.0.0.2)\n"
+        "  --udp-bind ADDR[:PORT]  receive on the local address ADDR only (and on PORT\n"
+        "                     instead of --udp's), so that two simulators can run on one\n"
+        "                     machine (127.0.0.1 and 127.0.0.2)\n"
         "  --udp-any-sender   take datagrams from every address\n"
         "  --serial DEVICE    carry the bridge link over a serial device (8N1, no flow\n"
         "                     control, DTR and RTS inactive); needs --baud\n"
@@ -392,6 +403,7 @@ std::string usage_text() {
         "                     same samples on every run of a script)\n"
         "  --mute             start with the sound muted (M mutes and unmutes)\n"
         "  --help             print this text\n"
+        "  --version          print the program's name and version\n"
         "\n"
         "Keys in the window (the mouse wheel over the knob turns it, one detent per step,\n"
         "away from you clockwise; the window title shows the link counters once a link is\n"
@@ -403,6 +415,10 @@ std::string usage_text() {
     for (const ScriptActionDef& d : script_actions())
         text += std::string("  ") + d.name + " " + d.syntax + "\n";
     return text;
+}
+
+std::string version_text() {
+    return std::string("orbis-sim (") + kProgramTitle + ") " + ORBIS_VERSION + "\n";
 }
 
 }  // namespace orbis

@@ -14,6 +14,7 @@ namespace orbis {
 struct HostOptions {
     bool headless = false;
     bool help = false;
+    bool version = false;
     std::optional<std::uint64_t> ticks;  // absent: headless runs 500, the window until closed
     std::string script;                  // empty: none
     std::string screenshot;              // empty: none
@@ -54,5 +55,8 @@ bool check_output_paths(const HostOptions& options, std::string& error);
 
 // The usage text printed by --help.
 std::string usage_text();
+
+// The line printed by --version: the program, the name of its window and the release.
+std::string version_text();
 
 }  // namespace orbis

@@ -41,7 +41,7 @@ bool write_window_picture(SimSession& session, const std::string& path, std::str
 bool write_display_surface(SimSession& session, const std::string& path, std::string& error) {
     HostImage image(kDisplayWidth, kDisplayHeight);
     const DisplaySurface& s = session.presenter().display();
-    std::copy(s.px.begin(), s.px.end(), image.px.begin());
+    std::transform(s.px.begin(), s.px.end(), image.px.begin(), as_seen);
     return png_write_file(path, image, PngChannels::kRgba, error);
 }
 

@@ -95,7 +95,7 @@ class SimSession {
 namespace orbis {
 
 // The PNG outputs of a run: the window picture (RGB) and the display surface before masking
-// (RGBA), both of the last presented frame.
+// as it is seen (RGBA, every pixel opaque), both of the last presented frame.
 bool write_window_picture(SimSession& session, const std::string& path, std::string& error);
 bool write_display_surface(SimSession& session, const std::string& path, std::string& error);
 

@@ -57,6 +57,10 @@ int run_program(const std::vector<std::string>& args, std::ostream& out, std::os
         out << usage_text();
         return kExitOk;
     }
+    if (options.version) {
+        out << version_text();
+        return kExitOk;
+    }
     if (options.list_ports) return run_list_ports(out, err);
     if (!check_distinct_files(options, error) || !check_output_paths(options, error)) {
         err << "orbis-sim: " << error << "\n";

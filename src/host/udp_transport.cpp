@@ -9,6 +9,8 @@
 
 #include <cerrno>
 
+#include "host/udp_bind_reason.h"
+
 namespace orbis {
 namespace {
 
@@ -72,9 +74,13 @@ bool UdpTransport::udp_open(const UdpConfig& config, std::string& message) {
     sockaddr_in bound{};
     bound.sin_family = AF_INET;
     bound.sin_addr = local;
-    bound.sin_port = htons(config.port);
+    const std::uint16_t bind_port = config.bind_port != 0 ? config.bind_port : config.port;
+    bound.sin_port = htons(bind_port);
     if (bind(fd, reinterpret_cast<const sockaddr*>(&bound), sizeof bound) != 0) {
-        message = "Failed to bind to socket with error " + std::to_string(errno);
+        const int error = errno;
+        // The instrument's own text, then what the user can do about it.
+        message = "Failed to bind to socket with error " + std::to_string(error) + " (" +
+                  udp_bind_reason(error, config.bind_address, bind_port) + ")";
         close(fd);
         return false;
     }

@@ -19,16 +19,17 @@
 #include "host/link_host.h"
 #include "host/link_monitor.h"
 #include "host/polled_signals.h"
+#include "host/program_name.h"
 #include "host/screenshot_key.h"
 #include "host/tick_schedule.h"
 #include "host/window_audio.h"
+#include "host/window_scale.h"
 
 namespace orbis {
 namespace {
 
 using Clock = TickSchedule::Clock;
 
-constexpr const char* kWindowTitle = "Korvanta ORBIS Simulator";
 
 struct SdlDeleter {
     void operator()(SDL_Window* w) const { SDL_DestroyWindow(w); }
@@ -47,14 +48,17 @@ class SdlVideo {
     bool ok_;
 };
 
+bool invisible_driver() {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    return driver != nullptr &&
+           (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
+}
+
 // SDL falls back to an invisible video driver when there is no display; a window nobody can
 // see is a failure, unless that driver was asked for by name (SDL_VIDEODRIVER).
 bool on_a_display() {
-    const char* driver = SDL_GetCurrentVideoDriver();
-    if (driver == nullptr) return false;
-    const bool invisible =
-        std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0;
-    return !invisible || std::getenv("SDL_VIDEODRIVER") != nullptr;
+    if (SDL_GetCurrentVideoDriver() == nullptr) return false;
+    return !invisible_driver() || std::getenv("SDL_VIDEODRIVER") != nullptr;
 }
 
 // Window coordinates back to picture coordinates (rounding down, also left of the window).
@@ -66,9 +70,10 @@ int unscale(int v, int scale) {
 // one copy per frame, no GPU or GL emulation to keep busy.
 class Window {
   public:
+    // Opens at `scale`, or at the largest smaller one that fits the screen.
     bool open(int scale, std::string& error) {
         scale_ = scale;
-        window_.reset(SDL_CreateWindow(kWindowTitle, SDL_WINDOWPOS_UNDEFINED,
+        window_.reset(SDL_CreateWindow(kProgramTitle, SDL_WINDOWPOS_UNDEFINED,
                                        SDL_WINDOWPOS_UNDEFINED, kWindowWidth * scale,
                                        kWindowHeight * scale, SDL_WINDOW_SHOWN));
         if (!window_) return fail("cannot open the window", error);
@@ -134,6 +139,16 @@ class Window {
 
     int scale() const { return scale_; }
     SDL_Window* sdl_window() const { return window_.get(); }
+
+    // The largest scale whose window fits the usable area of the screen it is on; any scale on
+    // an invisible driver asked for by name, whose "screen" nobody sees.
+    int largest_scale() const {
+        if (invisible_driver()) return kMaxScale;
+        SDL_Rect area{0, 0, 0, 0};
+        const int index = window_ ? SDL_GetWindowDisplayIndex(window_.get()) : 0;
+        if (SDL_GetDisplayUsableBounds(index < 0 ? 0 : index, &area) != 0) area = {0, 0, 0, 0};
+        return fitting_scale(kMaxScale, area.w, area.h);
+    }
 
     WindowStats stats() const {
         WindowStats s{scale_, 0, 0};
@@ -293,7 +308,7 @@ class WindowLoop {
         LinkTransport& link = session_.link();
         if (!link.udp().is_open() && !link.serial().is_open() && c.bytes == 0) return;
         const std::string title =
-            std::string(kWindowTitle) + " - " + link_monitor_text(c, monitor_.rate());
+            std::string(kProgramTitle) + " - " + link_monitor_text(c, monitor_.rate());
         if (title == title_) return;
         title_ = title;
         SDL_SetWindowTitle(window_.sdl_window(), title_.c_str());
@@ -353,7 +368,7 @@ class WindowLoop {
     }
 
     void rescale(int scale) {
-        if (scale < 1 || scale > kMaxScale) return;
+        if (scale < 1 || scale > window_.largest_scale()) return;
         window_.set_scale(scale);
         state.repaint = true;
     }
@@ -421,7 +436,12 @@ int run_window(const HostOptions& options, const Script& script, std::ostream& o
                "use --headless to run without one\n";
         return kExitFailure;
     }
-    if (!window.open(options.scale, error)) {
+    // A window taller than the screen would hide the knob and buttons.
+    const int scale = std::min(options.scale, window.largest_scale());
+    if (scale < options.scale)
+        err << "orbis-sim: --scale " << options.scale << " does not fit the screen: scale " << scale
+            << "\n";
+    if (!window.open(scale, error)) {
         err << "orbis-sim: " << error << "\n";
         return kExitFailure;
     }

@@ -113,6 +113,7 @@ struct SoundRequest {
 class SimHardware : public Hardware {
   public:
     static constexpr std::uint32_t kWarmUpTicks = 20000;
+    static constexpr float kStartHeading = 10.0f;
     static constexpr int kIdentSeconds = 18;
     static constexpr int kSoundLogSize = 256;
 
@@ -455,7 +456,7 @@ class SimHardware : public Hardware {
     long delayed_ = 0;
     ControlLatches latches_{};
     SimValues v_{};
-    float heading_ = 10.0f;
+    float heading_ = kStartHeading;
     int heading_offset_ = 0;
     AltimeterSetting baro_{};
 

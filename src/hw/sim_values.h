@@ -1,5 +1,6 @@
 #pragma once
 
+#include <span>
 #include <string_view>
 
 namespace orbis {
@@ -19,6 +20,16 @@ SimValueKind sim_value_kind(std::string_view name);
 inline bool sim_value_known(std::string_view name) {
     return sim_value_kind(name) != SimValueKind::kUnknown;
 }
+
+// One settable value: its name, its kind and what it is at start-up.
+struct SimValueInfo {
+    std::string_view name;
+    SimValueKind kind;
+    double start;
+};
+
+// Every settable value, in the order of the hardware layer's tables (the guide lists them).
+std::span<const SimValueInfo> sim_value_list();
 
 // Values are limited to this magnitude, so that every conversion to an int is defined.
 inline constexpr double kSimValueLimit = 1.0e9;

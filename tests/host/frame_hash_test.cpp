@@ -48,7 +48,10 @@ TEST(FrameHash, DefaultDemoDisplayAfter1500Ticks) {
     HostImage display;
     std::string error;
     ASSERT_TRUE(png_read_file(path, display, error)) << error;
-    EXPECT_EQ(hex(pixel_hash(display.px)), "0xcaccd001f8ed7ba6");
+    // Written as seen: every pixel opaque, so an ordinary viewer shows the white texts on black.
+    for (const Pixel p : display.px)
+        ASSERT_EQ(alpha_of(p), 0xFFu);
+    EXPECT_EQ(hex(pixel_hash(display.px)), "0xc725c42f6e366803");
 }
 
 struct PageCase {

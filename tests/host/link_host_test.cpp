@@ -108,7 +108,8 @@ TEST(LinkHost, TransportFailureIsReportedAndTheRunGoesOn) {
         {{"--serial", "/dev/orbis-no-such-port", "--baud", "9600"},
          "Could not open TETHER on COM port /dev/orbis-no-such-port"},
         {{"--udp", "127.0.0.1:" + std::to_string(port)},
-         "Failed to bind to socket with error " + std::to_string(EADDRINUSE)},
+         "Failed to bind to socket with error " + std::to_string(EADDRINUSE) + " (UDP port " +
+             std::to_string(port) + " is in use by another program)"},
     };
     for (const Case& c : cases) {
         std::vector<std::string> args = {"--headless", "--ticks", "3", "--stats"};

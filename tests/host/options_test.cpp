@@ -64,9 +64,18 @@ TEST(Options, LinkTransports) {
     EXPECT_EQ(o.link.udp->host, "192.168.4.1");
     EXPECT_EQ(o.link.udp->port, 4000);
     EXPECT_EQ(o.link.udp->bind_address, "127.0.0.2");
+    EXPECT_EQ(o.link.udp->bind_port, 0);
     EXPECT_TRUE(o.link.udp->any_sender);
     EXPECT_TRUE(o.link.realtime);
     EXPECT_TRUE(o.link.live());
+
+    // --udp-bind in orbis-link record's form: the address and the port to receive on.
+    ASSERT_TRUE(
+        parse_options({"--udp", "192.168.4.1:4000", "--udp-bind", "0.0.0.0:4001"}, o, error))
+        << error;
+    EXPECT_EQ(o.link.udp->bind_address, "0.0.0.0");
+    EXPECT_EQ(o.link.udp->bind_port, 4001);
+    EXPECT_EQ(o.link.udp->port, 4000);
 
     ASSERT_TRUE(parse_options({"--udp", "255.255.255.255:65535"}, o, error)) << error;
     EXPECT_EQ(o.link.udp->port, 65535);
@@ -113,6 +122,9 @@ const BadArgs kBadArgs[] = {
     {{"--udp", "10.0.0.1:65536"}, "10.0.0.1:65536"},
     {{"--udp", "10.0.0.1:+40"}, "10.0.0.1:+40"},
     {{"--udp", "10.0.0.1:4000", "--udp-bind", "localhost"}, "localhost"},
+    {{"--udp", "10.0.0.1:4000", "--udp-bind", "127.0.0.1:0"}, "'127.0.0.1:0'"},
+    {{"--udp", "10.0.0.1:4000", "--udp-bind", "127.0.0.1:"}, "'127.0.0.1:'"},
+    {{"--udp", "10.0.0.1:4000", "--udp-bind", "localhost:4000"}, "'localhost:4000'"},
     {{"--udp-bind", "127.0.0.1"}, "--udp-bind needs --udp"},
     {{"--udp-any-sender"}, "--udp-any-sender needs --udp"},
     {{"--serial", "/dev/ttyUSB0"}, "--serial needs --baud"},
@@ -259,13 +271,27 @@ TEST(Options, HelpPrintsUsageWithEveryScriptAction) {
     std::ostringstream out, err;
     EXPECT_EQ(run_orbis_sim({"--help"}, out, err), kExitOk);
     EXPECT_EQ(err.str(), "");
-    for (const char* word : {"--headless",       "--ticks",         "--script",
-                             "--screenshot",     "--display",       "--stats",
-                             "--scale",          "--texts",         "--state",
-                             "--udp HOST:PORT",  "--udp-bind ADDR", "--udp-any-sender",
-                             "--serial DEVICE",  "--baud N",        "--list-ports",
-                             "--realtime",       "port 4000",       "press knob|left|right",
-                             "setting ID VALUE", "texts FILE",      "state FILE",
+    for (const char* word : {"--headless",
+                             "--ticks",
+                             "--script",
+                             "--screenshot",
+                             "--display",
+                             "--stats",
+                             "--scale",
+                             "--texts",
+                             "--state",
+                             "--udp HOST:PORT",
+                             "--udp-bind ADDR[:PORT]",
+                             "--udp-any-sender",
+                             "--serial DEVICE",
+                             "--baud N",
+                             "--list-ports",
+                             "--realtime",
+                             "port 4000",
+                             "press knob|left|right",
+                             "setting ID VALUE",
+                             "texts FILE",
+                             "state FILE",
                              "link HEX..."})
         EXPECT_NE(out.str().find(word), std::string::npos) << word;
 }

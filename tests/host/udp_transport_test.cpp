@@ -164,17 +164,53 @@ TEST(UdpTransport, DatagramsFromOtherAddressesAreDroppedAndCounted) {
     }
 }
 
-TEST(UdpTransport, PortInUseGivesTheBindMessageAndStaysClosed) {
+TEST(UdpTransport, BindFailureGivesTheInstrumentsMessageAndTheReasonAndStaysClosed) {
     UdpPair first;
     ASSERT_TRUE(first.opened) << first.message;
+    const std::string port = std::to_string(first.port);
+    struct Case {
+        UdpConfig config;
+        std::string message;
+    };
+    const Case cases[] = {
+        {{"127.0.0.2", first.port, "", false},
+         "Failed to bind to socket with error " + std::to_string(EADDRINUSE) + " (UDP port " +
+             port + " is in use by another program)"},
+        // The port in use given by --udp-bind ADDR:PORT, the peer's port free.
+        {{"127.0.0.2", 9, "127.0.0.1", false, first.port},
+         "Failed to bind to socket with error " + std::to_string(EADDRINUSE) + " (UDP port " +
+             port + " is in use by another program)"},
+        // A documentation address (RFC 5737) is no address of this machine.
+        {{"127.0.0.2", first.port, "192.0.2.1", false},
+         "Failed to bind to socket with error " + std::to_string(EADDRNOTAVAIL) +
+             " (192.0.2.1 is not an address of this machine)"},
+    };
+    for (const Case& c : cases) {
+        LinkCounters counters;
+        UdpTransport second(counters);
+        std::string message;
+        EXPECT_FALSE(second.udp_open(c.config, message));
+        EXPECT_EQ(message, c.message);
+        EXPECT_FALSE(second.is_open());
+        std::uint8_t b = 0;
+        EXPECT_FALSE(second.read_byte(b));
+    }
+}
+
+TEST(UdpTransport, BindPortReceivesWhileSendsGoToThePeersPort) {
+    const Peer peer("127.0.0.2", 0);
+    const std::uint16_t local = free_port();
     LinkCounters counters;
-    UdpTransport second(counters);
+    UdpTransport t(counters);
     std::string message;
-    EXPECT_FALSE(second.udp_open({"127.0.0.2", first.port, "", false}, message));
-    EXPECT_EQ(message, "Failed to bind to socket with error " + std::to_string(EADDRINUSE));
-    EXPECT_FALSE(second.is_open());
-    std::uint8_t b = 0;
-    EXPECT_FALSE(second.read_byte(b));
+    ASSERT_TRUE(t.udp_open({"127.0.0.2", peer.port(), "127.0.0.1", false, local}, message))
+        << message;
+    peer.send_to("127.0.0.1", local, {0x7E});
+    usleep(20000);
+    EXPECT_EQ(read_all(t), Bytes{0x7E});
+    const std::uint8_t out = 0x42;
+    t.write(&out, 1);
+    EXPECT_EQ(peer.receive(), Bytes{0x42});
 }
 
 TEST(UdpTransport, DottedAddressesOnly) {

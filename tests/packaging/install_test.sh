@@ -19,6 +19,10 @@ expect bin/orbis-sim bin/orbis-link share/applications/orbis-sim.desktop
 for size in 48 64 128 256; do
   expect "share/icons/hicolor/${size}x${size}/apps/orbis-sim.png"
 done
+expect share/doc/orbis-sim/copyright share/doc/orbis-sim/changelog.gz
+if command -v help2man >/dev/null; then
+  expect share/man/man1/orbis-sim.1.gz share/man/man1/orbis-link.1.gz
+fi
 expect share/doc/orbis-sim/README.md share/doc/orbis-sim/docs/README.md \
   share/doc/orbis-sim/docs/images/attitude-legacy.png share/doc/orbis-sim/docs/getting-started.md
 for p in bin/orbis-sim bin/orbis-link; do

@@ -187,13 +187,19 @@ TEST(LinkRecordCommand, BadArgumentsAndRecordings) {
     write_text(dir.file("ok.txt"), "0 7E\n");
     std::filesystem::create_symlink(dir.file("ok.txt"), dir.file("ok-link"));
     const std::string free = "127.0.0.1:" + std::to_string(free_port());
+    const Peer holder("127.0.0.1", 0);
+    const std::string held = "127.0.0.1:" + std::to_string(holder.port());
     struct Case {
         std::string args;
         int status;
         std::string message;  // within standard error
     };
     const Case cases[] = {
-        {"record", 2, "--udp-bind ADDR:PORT is required"},
+        {"record", 2, "--udp-bind ADDR[:PORT] is required"},
+        {"record --udp-bind localhost", 2, "--udp-bind needs a valid value"},
+        {"record --udp-bind " + held, 1,
+         "cannot listen on " + held + ": UDP port " + std::to_string(holder.port()) +
+             " is in use by another program"},
         {"record --udp-bind localhost:4000", 2, "--udp-bind needs a valid value"},
         {"record --udp-bind 127.0.0.1:0", 2, "--udp-bind needs a valid value"},
         {"record --udp-bind 127.0.0.1:4000 --duration 0", 2, "--duration needs a valid value"},
