@@ -31,7 +31,7 @@ cmp -s "$dir/window_d.png" "$dir/headless_d.png" || fail "window and headless di
 echo "stage: --scale 4 on a 1080-line screen"
 timeout -k 5 45 xvfb-run -a -s "-screen 0 1920x1080x24" "$bin" --scale 4 --ticks 3 --stats \
   >"$dir/fit.json" 2>"$dir/fit.err" || fail "window run with --scale 4 exited with $?"
-grep -q '"window":{"scale":1,"width":480,"height":625}' "$dir/fit.json" ||
+grep -q '"window":{"scale":1,"width":480,"height":625,' "$dir/fit.json" ||
   fail "window on a 1080-line screen: $(cat "$dir/fit.json")"
 grep -qx 'orbis-sim: --scale 4 does not fit the screen: scale 1' "$dir/fit.err" ||
   fail "no note of the smaller scale: $(cat "$dir/fit.err")"
