@@ -30,7 +30,6 @@ namespace {
 
 using Clock = TickSchedule::Clock;
 
-
 struct SdlDeleter {
     void operator()(SDL_Window* w) const { SDL_DestroyWindow(w); }
     void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
