@@ -35,6 +35,7 @@ bool HostRun::start(std::string& error) {
         wav_attached_ = true;
     }
     session_.sound().set_muted(options_.mute);
+    session_.time().set_speed(options_.speed);
     session_.start();
     if (!session_.sim_feed().open(options_.sim_feed, error)) return false;
     session_.sim_feed().poll(session_, 0);
@@ -49,6 +50,7 @@ bool HostRun::start(std::string& error) {
 bool HostRun::tick(std::string& error) {
     link_tape_.before_tick(session_.ticks() + 1);
     session_.tick();
+    session_.time().ticked();
     link_tape_.after_tick();
     session_.link().upkeep(session_.ticks(), link_report_);
     session_.sim_feed().poll(session_, session_.ticks() * kTickMs);
@@ -165,14 +167,22 @@ bool load_bezel_assets_or_report(BezelAssets& assets, std::ostream& err) {
 
 namespace {
 
-// A peer on the link expects the instrument's own pace: one tick per 20 ms of real time.
-bool run_realtime_ticks(HostRun& run, const std::function<bool()>& stopped, std::string& error) {
+// A peer on the link expects the instrument's own pace: one tick per 20 ms of real time, or
+// the speed factor's share of it. Nothing can lift a pause without a window: the run ends
+// there, once the steps queued have run.
+bool run_realtime_ticks(HostRun& run, TimeControl& time, const std::function<bool()>& stopped,
+                        std::string& error) {
     using Clock = TickSchedule::Clock;
-    TickSchedule schedule(Clock::now(), kRealTimeTickPeriod, kMaxCatchUpTicks);
-    while (!run.done() && !stopped()) {
+    TickSchedule schedule(Clock::now(), tick_period(time.speed()), kMaxCatchUpTicks);
+    std::uint64_t generation = time.generation();
+    const auto go_on = [&] { return !run.done() && time.may_tick() && !stopped(); };
+    while (go_on()) {
         std::this_thread::sleep_until(schedule.next());
-        for (int n = schedule.take_due(Clock::now()); n > 0 && !run.done() && !stopped(); --n)
+        for (int n = schedule.take_due(Clock::now()); n > 0 && go_on(); --n)
             if (!run.tick(error)) return false;
+        if (time.generation() == generation) continue;
+        generation = time.generation();
+        schedule.restart(Clock::now(), tick_period(time.speed()));
     }
     return true;
 }
@@ -195,15 +205,18 @@ int run_headless(const HostOptions& options, const Script& script, std::ostream&
     bool ok = run.start(error);
     open_link_transport(options.link, session, report);
     if (ok && ticks_in_real_time(options)) {
-        ok = run_realtime_ticks(run, stopped, error);
+        ok = run_realtime_ticks(run, session.time(), stopped, error);
     } else {
-        while (ok && !run.done() && !stopped())
+        while (ok && !run.done() && session.time().may_tick() && !stopped())
             ok = run.tick(error);
     }
     if (!ok) {
         err << "orbis-sim: " << error << "\n";
         return kExitFailure;
     }
+    if (!run.done() && !stop_seen && !session.time().may_tick())
+        err << "orbis-sim: paused at tick " << session.ticks()
+            << " with no window to resume it: the run ends there\n";
     return run.finish(out, err);
 }
 

@@ -52,6 +52,7 @@ constexpr OptionDef kOptions[] = {
     {"--replay-speed", Kind::kScale},
     {"--audio", Kind::kPath},
     {"--mute", Kind::kFlag},
+    {"--speed", Kind::kScale},
 };
 
 constexpr std::uint64_t kMaxBaud = 4000000;
@@ -172,6 +173,13 @@ bool parse_replay_speed(const std::string& text, double& out) {
     return true;
 }
 
+// A speed factor applies to ticks that keep real time.
+bool check_speed_option(const HostOptions& o, std::string& error) {
+    if (o.speed == 1.0 || ticks_in_real_time(o)) return true;
+    error = "--speed: a headless run keeps real time only with --realtime, a link or --sim-feed";
+    return false;
+}
+
 // A replay takes the place of the live transport, and cannot be its own recording.
 bool check_replay_options(const HostOptions& o, std::string& error) {
     std::error_code ec;
@@ -218,6 +226,12 @@ bool apply_value(const std::string& name, Kind kind, const std::string& value, H
             return false;
         }
         out.ticks = n;
+    } else if (name == "--speed") {
+        if (!parse_replay_speed(value, out.speed) || out.speed < kMinSpeed ||
+            out.speed > kMaxSpeed) {
+            error = "--speed: '" + value + "' is not a speed from 0.25 to 8";
+            return false;
+        }
     } else if (name == "--replay-speed") {
         if (!parse_replay_speed(value, out.replay_speed)) {
             error = "--replay-speed: '" + value + "' is not a speed from 0.001 to 1000";
@@ -346,7 +360,7 @@ bool parse_options(const std::vector<std::string>& args, HostOptions& out, std::
         if (!apply_value(name, def->kind, *value, out, error)) return false;
     }
     return check_link_options(out.link, error) && check_sim_feed_options(out.sim_feed, error) &&
-           check_replay_options(out, error);
+           check_replay_options(out, error) && check_speed_option(out, error);
 }
 
 std::string usage_text() {
@@ -395,6 +409,7 @@ std::string usage_text() {
         "  --record FILE      write every chunk the bridge link receives (datagram, serial\n"
         "                     read, script datagram) to FILE, one line each with its time\n"
         "                     in ms: by ticks of 20 ms headless, else by the wall clock\n"
+        "                     (times --speed, standing still while paused)\n"
         "  --replay FILE      feed a recording into the bridge link at its times, in place\n"
         "                     of --udp or --serial (by ticks: deterministic headless)\n"
         "  --replay-speed X   replay X times as fast (0.001 to 1000, default 1)\n"
@@ -402,6 +417,8 @@ std::string usage_text() {
         "                     48000 Hz, 960 samples per tick from tick 0 (headless: the\n"
         "                     same samples on every run of a script)\n"
         "  --mute             start with the sound muted (M mutes and unmutes)\n"
+        "  --speed X          run the real-time ticks X times as fast (0.25 to 8, default\n"
+        "                     1; headless with --realtime, a link or --sim-feed)\n"
         "  --help             print this text\n"
         "  --version          print the program's name and version\n"
         "\n"

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "host/png_io.h"
+#include "host/sensor_panel.h"
 
 namespace orbis {
 
@@ -27,6 +28,40 @@ void SimSession::attach_link() {
 
 void SimSession::after_tick_sound() {
     sound_.after_tick(sim_, in_->settings.settings_get(CFG_AUDIO_VOL));
+}
+
+namespace {
+
+// The time keys act once per press, except that holding the step key steps on every repeat.
+bool time_key(TimeControl& time, KeyAction action, KeyPhase phase) {
+    switch (action) {
+        case KeyAction::kPause:
+            if (phase == KeyPhase::kDown) time.toggle_pause();
+            return true;
+        case KeyAction::kStep:
+            if (phase != KeyPhase::kUp) time.step(1);
+            return true;
+        case KeyAction::kSlower:
+            if (phase == KeyPhase::kDown) time.slower();
+            return true;
+        case KeyAction::kFaster:
+            if (phase == KeyPhase::kDown) time.faster();
+            return true;
+        default:
+            return false;
+    }
+}
+
+}  // namespace
+
+void SimSession::key(KeyAction action, KeyPhase phase) {
+    // The mute key toggles the sound on every press.
+    if (action == KeyAction::kMute) {
+        if (phase == KeyPhase::kDown) sound_.set_muted(!sound_.muted());
+        return;
+    }
+    if (time_key(time_, action, phase) || sensor_panel_key(sim_, action, phase)) return;
+    keys_.key(sim_.latches(), action, phase);
 }
 
 SimSession::~SimSession() {

@@ -11,6 +11,7 @@
 #include "host/presenter.h"
 #include "host/sim_feed.h"
 #include "host/sound_output.h"
+#include "host/time_control.h"
 #include "hw/sim_hardware.h"
 
 namespace orbis {
@@ -50,13 +51,8 @@ class SimSession {
     }
     // The left mouse button at client (x, y), as every host and script delivers it.
     void mouse_button(bool down, int x, int y) { mouse_.button(sim_.latches(), down, x, y); }
-    // A key of the control keys, and knob detents from the wheel.
-    // The mute key toggles the sound on every press.
-    void key(KeyAction action, KeyPhase phase) {
-        if (action == KeyAction::kMute && phase == KeyPhase::kDown)
-            sound_.set_muted(!sound_.muted());
-        keys_.key(sim_.latches(), action, phase);
-    }
+    // A key of the control keys, the time keys or the sensor panel; knob detents from the wheel.
+    void key(KeyAction action, KeyPhase phase);
     void turn_knob(int detents) { keys_.turn(sim_.latches(), detents); }
     void release_keys() { keys_.release_all(sim_.latches()); }
     // Where scripted keys go; null (the headless host): straight to key() and turn_knob().
@@ -74,6 +70,9 @@ class SimSession {
     SimFeed& sim_feed() { return feed_; }
     // The tones the firmware requests, as heard.
     SoundOutput& sound() { return sound_; }
+    // Pause, steps and speed: the host asks it whether and how fast to tick.
+    TimeControl& time() { return time_; }
+    const TimeControl& time() const { return time_; }
 
   private:
     void attach_link();
@@ -87,6 +86,7 @@ class SimSession {
     SimFeed feed_;
     KeyControls keys_;
     SoundOutput sound_;
+    TimeControl time_;
     InputRoute* input_route_ = nullptr;
 };
 
