@@ -44,6 +44,7 @@ bool WindowAudio::open(std::ostream& err) {
 
 void WindowAudio::samples(const std::int16_t* data, int n) {
     if (device_ == 0 || n <= 0) return;
+    if (time_ != nullptr && (time_->paused() || time_->speed() != 1.0)) return;
     const std::size_t pushed = queue_.push(data, static_cast<std::size_t>(n));
     overflowed_ += static_cast<std::size_t>(n) - pushed;
 }

@@ -5,6 +5,7 @@
 
 #include "host/sample_queue.h"
 #include "host/sound_output.h"
+#include "host/time_control.h"
 
 namespace orbis {
 
@@ -25,6 +26,10 @@ class WindowAudio : public SampleSink {
     bool open(std::ostream& err);
     bool is_open() const { return device_ != 0; }
 
+    // The device plays the ticks only while they keep real time: paused, stepped or at another
+    // speed they would come too slowly or too fast for it, and it stays silent.
+    void follow(const TimeControl* time) { time_ = time; }
+
     void samples(const std::int16_t* data, int n) override;
 
     // Samples that did not fit (the device consumed more slowly than the ticks came).
@@ -35,6 +40,7 @@ class WindowAudio : public SampleSink {
 
   private:
     SampleQueue<8192> queue_;
+    const TimeControl* time_ = nullptr;
     std::uint32_t device_ = 0;
     bool subsystem_ = false;
     bool playing_ = false;  // the consumer's: prefilled, not run dry since

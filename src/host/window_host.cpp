@@ -472,6 +472,7 @@ int run_window(const HostOptions& options, const Script& script, std::ostream& o
     WindowAudio audio;
     audio.open(err);
     SimSession session(assets);
+    audio.follow(&session.time());
     if (audio.is_open()) session.sound().add_sink(&audio);
     HostRun run(options, script, session);
     // A message box would hold the ticks until dismissed.

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The window's sound on a virtual X server with SDL's disk audio driver standing in for a sound
 # card: a G alert of the demo flight reaches the device as it reaches the --audio file, M mutes
-# it, and without an audio device the run says so once and goes on silent. Skipped (status 77)
+# it, at another speed the device stays silent, and without an audio device the run says so
+# once and goes on silent. Skipped (status 77)
 # where no virtual X server is installed.
 set -euo pipefail
 bin="$1"
@@ -40,6 +41,13 @@ cmp -s window.txt device.txt || fail "the device did not play the WAV's samples"
 # Muted from tick 451 on: nothing after tick 452 (960 samples a tick).
 tail -c +$((452 * 960 * 2 + 1)) window.pcm >muted.pcm
 [ "$(sounding muted.pcm | wc -l)" -eq 0 ] || fail "sound after M"
+
+echo "stage: at twice the speed the device stays silent, the WAV has every tick"
+SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$dir/fast.raw" \
+  xrun "$bin" --ticks 500 --speed 2 --script g.txt --audio fast.wav >/dev/null 2>err.txt ||
+  fail "window run at --speed 2 exited with $? ($(cat err.txt))"
+cmp -s fast.wav headless.wav || fail "the WAV at --speed 2 differs from the headless one"
+[ "$(sounding fast.raw | wc -l)" -eq 0 ] || fail "the device played at --speed 2"
 
 echo "stage: no audio device"
 SDL_AUDIODRIVER=no-such-driver xrun "$bin" --ticks 30 --script g.txt --stats --audio quiet.wav \
