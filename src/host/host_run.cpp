@@ -5,6 +5,7 @@
 #include <ostream>
 #include <thread>
 
+#include "core/instrument.h"
 #include "host/asset_export.h"
 #include "host/bezel_loader.h"
 #include "host/link_host.h"
@@ -36,6 +37,7 @@ bool HostRun::start(std::string& error) {
     }
     session_.sound().set_muted(options_.mute);
     session_.time().set_speed(options_.speed);
+    if (keeper_ != nullptr) keeper_->attach(session_);
     session_.start();
     if (!session_.sim_feed().open(options_.sim_feed, error)) return false;
     session_.sim_feed().poll(session_, 0);
@@ -54,6 +56,7 @@ bool HostRun::tick(std::string& error) {
     link_tape_.after_tick();
     session_.link().upkeep(session_.ticks(), link_report_);
     session_.sim_feed().poll(session_, session_.ticks() * kTickMs);
+    if (keeper_ != nullptr) keeper_->after_tick(settings_report_);
     return inputs_good(error) && player_.apply_due(session_, session_.ticks(), error);
 }
 
@@ -77,6 +80,7 @@ int HostRun::finish(std::ostream& out, std::ostream& err, const WindowStats* win
             << ")\n";
     }
     const bool recorded = link_tape_.finish(session_.ticks(), err);
+    const bool kept = save_settings(err);
     if (!finish_audio(err)) return kExitFailure;
     std::string error;
     if (!options_.screenshot.empty() &&
@@ -103,7 +107,13 @@ int HostRun::finish(std::ostream& out, std::ostream& err, const WindowStats* win
         return kExitFailure;
     }
     if (options_.stats) out << stats_json(session_, window) << "\n" << std::flush;
-    return recorded ? kExitOk : kExitFailure;
+    return recorded && kept ? kExitOk : kExitFailure;
+}
+
+bool HostRun::save_settings(std::ostream& err) {
+    return keeper_ == nullptr || keeper_->finish([&err](const std::string& message) {
+        err << "orbis-sim: " << message << "\n";
+    });
 }
 
 bool HostRun::finish_audio(std::ostream& err) {
@@ -190,7 +200,7 @@ bool run_realtime_ticks(HostRun& run, TimeControl& time, const std::function<boo
 }  // namespace
 
 int run_headless(const HostOptions& options, const Script& script, std::ostream& out,
-                 std::ostream& err, const std::function<bool()>& stop) {
+                 std::ostream& err, const std::function<bool()>& stop, SettingsKeeper* keeper) {
     BezelLoader assets;
     std::string error;
     SimSession session(assets);
@@ -199,6 +209,7 @@ int run_headless(const HostOptions& options, const Script& script, std::ostream&
         err << "orbis-sim: " << message << "\n";
     };
     run.set_link_report(report);
+    run.keep_settings(keeper, report);
     // Once asked, the run stays stopped.
     bool stop_seen = false;
     const auto stopped = [&] { return stop_seen || (stop_seen = stop && stop()); };
@@ -212,6 +223,7 @@ int run_headless(const HostOptions& options, const Script& script, std::ostream&
     }
     if (!ok) {
         err << "orbis-sim: " << error << "\n";
+        run.save_settings(err);
         return kExitFailure;
     }
     if (!run.done() && !stop_seen && !session.time().may_tick())

@@ -53,6 +53,9 @@ constexpr OptionDef kOptions[] = {
     {"--audio", Kind::kPath},
     {"--mute", Kind::kFlag},
     {"--speed", Kind::kScale},
+    {"--settings", Kind::kPath},
+    {"--print-settings", Kind::kFlag},
+    {"--reset-settings", Kind::kFlag},
 };
 
 constexpr std::uint64_t kMaxBaud = 4000000;
@@ -212,6 +215,8 @@ bool apply_flag(const std::string& name, HostOptions& out) {
     if (name == "--list-ports") out.list_ports = true;
     if (name == "--realtime") out.link.realtime = true;
     if (name == "--mute") out.mute = true;
+    if (name == "--print-settings") out.print_settings = true;
+    if (name == "--reset-settings") out.reset_settings = true;
     return true;
 }
 
@@ -258,6 +263,7 @@ bool apply_value(const std::string& name, Kind kind, const std::string& value, H
         if (name == "--record") out.record = value;
         if (name == "--replay") out.replay = value;
         if (name == "--audio") out.audio = value;
+        if (name == "--settings") out.settings = value;
     }
     return true;
 }
@@ -359,6 +365,10 @@ bool parse_options(const std::vector<std::string>& args, HostOptions& out, std::
         }
         if (!apply_value(name, def->kind, *value, out, error)) return false;
     }
+    if (out.reset_settings && out.settings.empty()) {
+        error = "--reset-settings needs --settings";
+        return false;
+    }
     return check_link_options(out.link, error) && check_sim_feed_options(out.sim_feed, error) &&
            check_replay_options(out, error) && check_speed_option(out, error);
 }
@@ -419,6 +429,14 @@ std::string usage_text() {
         "  --mute             start with the sound muted (M mutes and unmutes)\n"
         "  --speed X          run the real-time ticks X times as fast (0.25 to 8, default\n"
         "                     1; headless with --realtime, a link or --sim-feed)\n"
+        "  --settings FILE    keep the settings, calibrations, data-field layouts and the\n"
+        "                     altimeter setting in FILE between runs: read at the start\n"
+        "                     (when it exists), written whenever a menu, editor or mode\n"
+        "                     closes and at the end; one simulator per file\n"
+        "  --print-settings   print every setting, calibration value and layout word\n"
+        "                     with its number, value, default and range (of FILE with\n"
+        "                     --settings), then quit\n"
+        "  --reset-settings   with --settings: start from the defaults and write them\n"
         "  --help             print this text\n"
         "  --version          print the program's name and version\n"
         "\n"

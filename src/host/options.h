@@ -30,9 +30,12 @@ struct HostOptions {
     std::string record;       // empty: none; else a recording of what the link receives
     std::string replay;       // empty: none; else a recording fed into the link
     double replay_speed = 1.0;
-    std::string audio;   // empty: none; else the sound as a WAV file
-    bool mute = false;   // start with the sound muted
-    double speed = 1.0;  // real-time runs: ticks this many times as fast as 20 ms each
+    double speed = 1.0;           // real-time runs: ticks this many times as fast as 20 ms each
+    std::string settings;         // empty: none; else the file the configuration is kept in
+    bool print_settings = false;  // print every setting with its value, default and range
+    bool reset_settings = false;  // start from the defaults and write them to the file
+    std::string audio;            // empty: none; else the sound as a WAV file
+    bool mute = false;            // start with the sound muted
 };
 
 // The ticks keep real time: always in the window; headless with a link, a live feed or

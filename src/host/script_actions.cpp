@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <limits>
 
+#include "core/instrument.h"
 #include "host/bezel_input.h"
 #include "host/script.h"
 #include "host/script_feed.h"

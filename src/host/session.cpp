@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/instrument.h"
 #include "host/png_io.h"
 #include "host/sensor_panel.h"
 
@@ -62,6 +63,22 @@ void SimSession::key(KeyAction action, KeyPhase phase) {
     }
     if (time_key(time_, action, phase) || sensor_panel_key(sim_, action, phase)) return;
     keys_.key(sim_.latches(), action, phase);
+}
+
+void SimSession::start() {
+    in_->cadence.start_up(presenter_);
+    after_tick_sound();
+}
+
+void SimSession::tick() {
+    in_->cadence.run_tick(presenter_);
+    after_tick_sound();
+    mouse_.after_tick(sim_.latches());
+    keys_.after_tick(sim_.latches());
+}
+
+std::uint64_t SimSession::ticks() const {
+    return in_->cadence.ticks();
 }
 
 SimSession::~SimSession() {

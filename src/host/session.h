@@ -4,7 +4,6 @@
 #include <memory>
 #include <string>
 
-#include "core/instrument.h"
 #include "host/bezel_input.h"
 #include "host/key_map.h"
 #include "host/link_transport.h"
@@ -15,6 +14,8 @@
 #include "hw/sim_hardware.h"
 
 namespace orbis {
+
+class Instrument;
 
 // One simulated instrument as a host runs it: the simulated hardware, the instrument and the
 // presenter its frames go to. Hosts differ only in when they call tick().
@@ -38,17 +39,9 @@ class SimSession {
     SimSession& operator=(const SimSession&) = delete;
 
     // The start-up initialisers and the first frame.
-    void start() {
-        in_->cadence.start_up(presenter_);
-        after_tick_sound();
-    }
+    void start();
     // One 20 ms tick (and the 1 s work after every 50th).
-    void tick() {
-        in_->cadence.run_tick(presenter_);
-        after_tick_sound();
-        mouse_.after_tick(sim_.latches());
-        keys_.after_tick(sim_.latches());
-    }
+    void tick();
     // The left mouse button at client (x, y), as every host and script delivers it.
     void mouse_button(bool down, int x, int y) { mouse_.button(sim_.latches(), down, x, y); }
     // A key of the control keys, the time keys or the sensor panel; knob detents from the wheel.
@@ -59,7 +52,7 @@ class SimSession {
     InputRoute* input_route() const { return input_route_; }
     void set_input_route(InputRoute* route) { input_route_ = route; }
 
-    std::uint64_t ticks() const { return in_->cadence.ticks(); }
+    std::uint64_t ticks() const;
     SimHardware& hardware() { return sim_; }
     Instrument& instrument() { return *in_; }
     const Instrument& instrument() const { return *in_; }

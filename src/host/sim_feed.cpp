@@ -12,6 +12,7 @@
 #include <nlohmann/json.hpp>
 
 #include "common/angles.h"
+#include "core/instrument.h"
 #include "host/bounded_read.h"
 #include "host/script.h"
 #include "host/session.h"

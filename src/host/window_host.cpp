@@ -12,6 +12,7 @@
 #include <memory>
 #include <ostream>
 
+#include "core/instrument.h"
 #include "host/bezel_input.h"
 #include "host/bezel_loader.h"
 #include "host/host_run.h"
@@ -435,7 +436,7 @@ bool take_signals(PolledSignals& signals, WindowLoop& loop) {
 }  // namespace
 
 int run_window(const HostOptions& options, const Script& script, std::ostream& out,
-               std::ostream& err) {
+               std::ostream& err, SettingsKeeper* keeper) {
     // Blocked before the decoding and SDL start any thread, so every thread inherits the mask.
     // SIGINT and SIGTERM end the run, SIGUSR1 prints the link counters; the poll runs at least
     // once per tick, since the event wait never sleeps beyond the next tick.
@@ -476,9 +477,11 @@ int run_window(const HostOptions& options, const Script& script, std::ostream& o
     if (audio.is_open()) session.sound().add_sink(&audio);
     HostRun run(options, script, session);
     // A message box would hold the ticks until dismissed.
-    run.set_link_report([&err](const std::string& message) {
+    const auto report = [&err](const std::string& message) {
         err << "orbis-sim: " << message << "\n" << std::flush;
-    });
+    };
+    run.set_link_report(report);
+    run.keep_settings(keeper, report);
     WindowLoop loop(window, session, out, err);
     QueuedInput input(window);
     session.set_input_route(&input);
@@ -510,6 +513,7 @@ int run_window(const HostOptions& options, const Script& script, std::ostream& o
     session.sound().remove_sink(&audio);
     if (!ok) {
         err << "orbis-sim: " << error << "\n";
+        run.save_settings(err);
         return kExitFailure;
     }
     WindowStats stats = window.stats();

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <sstream>
 
+#include "gfx/sprites.h"
 #include "host/host_run.h"
 #include "support/temp_dir.h"
 
@@ -146,6 +147,9 @@ const BadArgs kBadArgs[] = {
     {{"--audio"}, "--audio needs a value"},
     {{"--audio="}, "--audio: empty file name"},
     {{"--mute=1"}, "--mute takes no value"},
+    {{"--settings="}, "--settings"},
+    {{"--reset-settings"}, "--reset-settings needs --settings"},
+    {{"--print-settings=1"}, "--print-settings"},
 };
 
 TEST(Options, BadArgumentsNameTheProblem) {

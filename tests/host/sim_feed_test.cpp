@@ -14,6 +14,7 @@
 #include <thread>
 
 #include "common/angles.h"
+#include "core/instrument.h"
 #include "host/host_run.h"
 #include "host/options.h"
 #include "host/session.h"
