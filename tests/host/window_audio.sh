@@ -6,17 +6,7 @@
 # where no virtual X server is installed.
 set -euo pipefail
 bin="$1"
-if ! command -v xvfb-run >/dev/null 2>&1 || ! command -v Xvfb >/dev/null 2>&1; then
-  echo "xvfb-run not installed: skipped"
-  exit 77
-fi
-dir="$(mktemp -d)"
-trap 'rm -rf "$dir"' EXIT
-cd "$dir"
-# The X11 libraries keep allocations until exit; that is not ours to report.
-export ASAN_OPTIONS="${ASAN_OPTIONS:-}:detect_leaks=0"
-fail() { echo "FAIL: $*"; exit 1; }
-xrun() { timeout -k 5 60 xvfb-run -a -s "-screen 0 640x700x24" "$@"; }
+source "$(dirname "$0")/window_test_lib.sh"
 # The non-zero 16-bit samples of a raw file, one a line.
 sounding() { od -An -v -td2 -w2 "$1" | awk '$1 != 0'; }
 pcm() { tail -c +45 "$1" >"$2"; }

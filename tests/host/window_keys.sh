@@ -6,19 +6,11 @@
 # title shows them. Skipped (status 77) where no virtual X server is installed.
 set -euo pipefail
 bin="$1"
-if ! command -v xvfb-run >/dev/null 2>&1 || ! command -v Xvfb >/dev/null 2>&1; then
-  echo "xvfb-run not installed: skipped"
-  exit 77
-fi
-dir="$(mktemp -d)"
-trap 'rm -rf "$dir"' EXIT
-cd "$dir"
-# The X11 libraries keep allocations until exit; that is not ours to report.
-export ASAN_OPTIONS="${ASAN_OPTIONS:-}:detect_leaks=0"
+source "$(dirname "$0")/window_test_lib.sh"
 # No sound card needed: SDL's silent audio driver.
 export SDL_AUDIODRIVER=dummy
-fail() { echo "FAIL: $*"; exit 1; }
-xrun() { xvfb-run -a -s "-screen 0 2000x2600x24" "$@"; }
+xrun_screen="2000x2600x24"
+xrun_limit=110
 
 # Tick 20 opens SET BARO; the turns change the setting (texts at tick 85); the long left push
 # and the right push change the end state. One detent is a wheel step outside the knob: none.

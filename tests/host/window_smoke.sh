@@ -4,19 +4,10 @@
 # Skipped (status 77) where no virtual X server is installed.
 set -euo pipefail
 bin="$1"
-if ! command -v xvfb-run >/dev/null 2>&1 || ! command -v Xvfb >/dev/null 2>&1; then
-  echo "xvfb-run not installed: skipped"
-  exit 77
-fi
-dir="$(mktemp -d)"
-trap 'rm -rf "$dir"' EXIT
-# The X11 libraries keep allocations until exit; that is not ours to report.
-export ASAN_OPTIONS="${ASAN_OPTIONS:-}:detect_leaks=0"
+source "$(dirname "$0")/window_test_lib.sh"
 # No sound card needed: SDL's silent audio driver.
 export SDL_AUDIODRIVER=dummy
-fail() { echo "FAIL: $*"; exit 1; }
-# Each stage has its own time limit, so a hang names the stage that hung.
-xrun() { timeout -k 5 45 xvfb-run -a -s "-screen 0 640x700x24" "$@"; }
+xrun_limit=45
 
 echo "stage: a window run of 25 ticks"
 xrun "$bin" --ticks 25 --stats --screenshot "$dir/window.png" --display "$dir/window_d.png" \
