@@ -37,7 +37,7 @@ Instrument::Instrument(Hardware& hardware)
       nav_radio(vloc),
       kestrel(*this),
       fields(*this),
-      xpdr(*this),
+      xpdr(dispatch, fields, flight, fonts, prompt, sprites, hw),
       attitude(flight, fonts, settings, sprites),
       slip(dispatch, flight, settings, smooth, sprites),
       overlays(dispatch, fields, fonts, settings, slip, sprites, hw),

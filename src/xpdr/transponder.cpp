@@ -2,7 +2,10 @@
 
 #include <cstring>
 
-#include "core/instrument.h"
+#include "hw/hw_transponder.h"
+#include "pages/fields/fields.h"
+#include "sensors/flight_data.h"
+#include "ui/dispatcher.h"
 
 namespace orbis {
 namespace {
@@ -13,11 +16,11 @@ constexpr int kLastCharacter = kFlightIdLength - 1;
 }  // namespace
 
 void Transponder::wire() {
-    Dispatcher& dispatch = in_.dispatch;
+    Dispatcher& dispatch = dispatch_;
     dispatch.register_hook(HOOK_XPDR_BEGIN, Hook::bind<&Transponder::editor_open_squawk>(*this));
     dispatch.register_hook(HOOK_XPDR_OFFERED, Hook::bind<&Transponder::offered>(*this));
     dispatch.register_mode(MODE_XPDR_CONTROL, *this);
-    in_.fields.register_renderer(FIELD_SQUAWK, render_squawk_field);
+    fields_.register_renderer(FIELD_SQUAWK, render_squawk_field);
 }
 
 void Transponder::init() {
@@ -28,32 +31,32 @@ void Transponder::init() {
     loaded_ = false;
     flight_id_clear(flight_id_);
     send_flight_id();
-    squawk_load(in_.hw.hw_xpdr_vfr_code(), digits_);
+    squawk_load(hw_.hw_xpdr_vfr_code(), digits_);
     code_ = squawk_number(digits_);
 }
 
 int Transponder::mode() const {
-    return in_.hw.hw_xpdr_mode();
+    return hw_.hw_xpdr_mode();
 }
 
 int Transponder::shown_squawk() const {
-    const int squawk = in_.hw.hw_xpdr_squawk();
+    const int squawk = hw_.hw_xpdr_squawk();
     if (squawk_valid(squawk)) return squawk;
-    return in_.flight.demo_active() ? code_ : -1;
+    return flight_.demo_active() ? code_ : -1;
 }
 
 const char* Transponder::status_word() const {
-    return rotation_.peek(in_.hw.hw_xpdr_status());
+    return rotation_.peek(hw_.hw_xpdr_status());
 }
 
 // The transponder page's status page shows the squawk, so the editor is offered there too.
 bool Transponder::offered() const {
-    if (!in_.hw.hw_xpdr_fitted()) return false;
-    return in_.fields.squawk_present() || in_.dispatch.on_transponder_page();
+    if (!hw_.hw_xpdr_fitted()) return false;
+    return fields_.squawk_present() || dispatch_.on_transponder_page();
 }
 
 bool Transponder::hosting_page() const {
-    return in_.dispatch.on_transponder_page();
+    return dispatch_.on_transponder_page();
 }
 
 // The transponder takes the identification with the blanks closed up.
@@ -62,7 +65,7 @@ void Transponder::send_flight_id() {
     char text[kFlightIdLength + 1];
     std::memcpy(text, flight_id_.data(), kFlightIdLength);
     text[kFlightIdLength] = '\0';
-    in_.hw.hw_xpdr_set_flight_id(text);
+    hw_.hw_xpdr_set_flight_id(text);
 }
 
 void Transponder::editor_open_squawk() {
@@ -75,7 +78,7 @@ void Transponder::editor_open_squawk() {
 void Transponder::load_squawk_once() {
     if (loaded_) return;
     loaded_ = true;
-    squawk_load(in_.hw.hw_xpdr_squawk(), digits_);
+    squawk_load(hw_.hw_xpdr_squawk(), digits_);
     code_ = squawk_number(digits_);
 }
 
@@ -84,13 +87,13 @@ void Transponder::close() {
     cursor_ = 0;
     started_ = false;
     loaded_ = false;
-    in_.dispatch.seq_reset();
+    dispatch_.seq_reset();
 }
 
 void Transponder::commit() {
     if (state_ == XPDR_EDITOR_SQUAWK) {
-        in_.hw.hw_xpdr_changed();
-        in_.hw.hw_xpdr_set_squawk(code_);
+        hw_.hw_xpdr_changed();
+        hw_.hw_xpdr_set_squawk(code_);
     } else if (state_ == XPDR_EDITOR_FLIGHT_ID) {
         send_flight_id();
     }
@@ -98,10 +101,10 @@ void Transponder::commit() {
 }
 
 void Transponder::vfr() {
-    squawk_load(in_.hw.hw_xpdr_vfr_code(), digits_);
+    squawk_load(hw_.hw_xpdr_vfr_code(), digits_);
     code_ = squawk_number(digits_);
-    in_.hw.hw_xpdr_changed();
-    in_.hw.hw_xpdr_set_squawk(code_);
+    hw_.hw_xpdr_changed();
+    hw_.hw_xpdr_set_squawk(code_);
     commit();
 }
 
@@ -134,7 +137,7 @@ void Transponder::squawk_knob_up() {
 
 void Transponder::right_up() {
     if (!hosting_page()) {
-        in_.hw.hw_xpdr_ident();
+        hw_.hw_xpdr_ident();
         return;
     }
     if (!started_) return;
@@ -142,7 +145,7 @@ void Transponder::right_up() {
         vfr();
         return;
     }
-    in_.hw.hw_xpdr_set_mode(static_cast<std::uint8_t>(xpdr_mode_next(in_.hw.hw_xpdr_mode())));
+    hw_.hw_xpdr_set_mode(static_cast<std::uint8_t>(xpdr_mode_next(hw_.hw_xpdr_mode())));
 }
 
 void Transponder::squawk_event(int e) {
@@ -158,7 +161,7 @@ void Transponder::squawk_event(int e) {
             }
             state_ = XPDR_EDITOR_FLIGHT_ID;
             cursor_ = 0;
-            in_.hw.hw_xpdr_set_squawk(code_);
+            hw_.hw_xpdr_set_squawk(code_);
             return;
         case EV_KNOB_CW:
         case EV_KNOB_CCW:
@@ -215,7 +218,7 @@ void Transponder::flight_id_event(int e) {
             break;
         case EV_RIGHT_UP:
             if (!hosting_page()) {
-                in_.hw.hw_xpdr_ident();
+                hw_.hw_xpdr_ident();
             } else if (started_) {
                 flight_id_clear(flight_id_);
                 send_flight_id();

@@ -8,7 +8,14 @@
 
 namespace orbis {
 
+class Dispatcher;
+class Fields;
+class FlightData;
+class Fonts;
+class HwTransponder;
 class Instrument;
+class PromptBox;
+class Sprites;
 
 // What the editor is editing.
 enum XpdrEditorState : int {
@@ -30,7 +37,15 @@ class Transponder : public ModalHandler {
     static constexpr Pixel kShadow = 0xFF303030;
     static constexpr Pixel kEditorColour = 0xFFFF00FF;
 
-    explicit Transponder(Instrument& in) : in_(in) {}
+    Transponder(Dispatcher& dispatch, Fields& fields, FlightData& flight, Fonts& fonts,
+                PromptBox& prompt, Sprites& sprites, HwTransponder& hw)
+        : dispatch_(dispatch),
+          fields_(fields),
+          flight_(flight),
+          fonts_(fonts),
+          prompt_(prompt),
+          sprites_(sprites),
+          hw_(hw) {}
 
     // The editor's step hooks and mode with the dispatcher, the "SQWK" renderer with the fields.
     void wire();
@@ -97,7 +112,13 @@ class Transponder : public ModalHandler {
     void draw_status(Pixel* layer);
     void draw_figures(Pixel* layer) const;
 
-    Instrument& in_;
+    Dispatcher& dispatch_;
+    Fields& fields_;
+    FlightData& flight_;
+    Fonts& fonts_;
+    PromptBox& prompt_;
+    Sprites& sprites_;
+    HwTransponder& hw_;
     int state_ = XPDR_EDITOR_CLOSED;
     int cursor_ = 0;
     bool started_ = false;

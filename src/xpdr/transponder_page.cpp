@@ -112,7 +112,7 @@ void draw_figure(const Fonts& f, const Sprite& box, Pixel* layer, const Figure& 
 // ---- Editor prompt -------------------------------------------------------------------------
 
 void Transponder::editor_title() {
-    PromptBox& p = in_.prompt;
+    PromptBox& p = prompt_;
     char value[kFlightIdLength + 1] = {};
     if (state_ == XPDR_EDITOR_SQUAWK) {
         load_squawk_once();
@@ -134,13 +134,13 @@ void Transponder::editor_title() {
 
 // The left button idents only while nothing else is open.
 bool Transponder::ident_key_shown() const {
-    const Hardware& hw = in_.hw;
-    return hosting_page() && hw.hw_xpdr_fitted() && in_.dispatch.ui_idle() &&
+    const HwTransponder& hw = hw_;
+    return hosting_page() && hw.hw_xpdr_fitted() && dispatch_.ui_idle() &&
            hw.hw_xpdr_mode() != XPDR_MODE_STANDBY && (hw.hw_xpdr_status() & kNoControl) == 0;
 }
 
 void Transponder::soft_keys(Pixel* layer) const {
-    const Fonts& f = in_.fonts;
+    const Fonts& f = fonts_;
     if (state_ == XPDR_EDITOR_CLOSED) {
         if (ident_key_shown()) draw_label(f, layer, kLeftKey, "IDENT", kWhite);
         return;
@@ -148,7 +148,7 @@ void Transponder::soft_keys(Pixel* layer) const {
     if (!hosting_page()) {
         if (state_ != XPDR_EDITOR_SQUAWK) return;
         draw_label(f, layer, kLeftKey, "DONE", kWhite);
-        draw_label(f, layer, kRightKey, "IDENT", in_.hw.hw_xpdr_ident_active() ? kGreen : kWhite);
+        draw_label(f, layer, kRightKey, "IDENT", hw_.hw_xpdr_ident_active() ? kGreen : kWhite);
         return;
     }
     if (state_ == XPDR_EDITOR_SQUAWK) {
@@ -164,65 +164,63 @@ void Transponder::soft_keys(Pixel* layer) const {
 // ---- Status page ---------------------------------------------------------------------------
 
 void Transponder::draw_squawk(Pixel* layer) const {
-    draw_label(in_.fonts, layer, kSquawkLabel, "SQWK", kWhite);
+    draw_label(fonts_, layer, kSquawkLabel, "SQWK", kWhite);
     const int squawk = shown_squawk();
-    const bool shown =
-        squawk >= 0 && (!timed_out(in_.hw.hw_xpdr_status()) || in_.flight.demo_active());
+    const bool shown = squawk >= 0 && (!timed_out(hw_.hw_xpdr_status()) || flight_.demo_active());
     char text[8];
     format_squawk(shown ? squawk : -1, text, sizeof text);
-    draw_text(in_.fonts, layer, kLargeSize, kSquawkValue, text, shown ? kGreen : kWhite);
+    draw_text(fonts_, layer, kLargeSize, kSquawkValue, text, shown ? kGreen : kWhite);
 }
 
 void Transponder::draw_mode(Pixel* layer) const {
-    draw_label(in_.fonts, layer, kModeLabel, "MODE", kWhite);
-    const char* word = xpdr_mode_word(in_.hw.hw_xpdr_mode());
-    if (timed_out(in_.hw.hw_xpdr_status()) || word == nullptr)
-        draw_text(in_.fonts, layer, kLargeSize, kModeValue, kNoValue, kWhite);
+    draw_label(fonts_, layer, kModeLabel, "MODE", kWhite);
+    const char* word = xpdr_mode_word(hw_.hw_xpdr_mode());
+    if (timed_out(hw_.hw_xpdr_status()) || word == nullptr)
+        draw_text(fonts_, layer, kLargeSize, kModeValue, kNoValue, kWhite);
     else
-        draw_text(in_.fonts, layer, kWordSize, kModeValue, word, kGreen);
+        draw_text(fonts_, layer, kWordSize, kModeValue, word, kGreen);
 }
 
 // Ident while it runs, otherwise in mode ALT the pressure altitude being reported; both turn
 // green once the transponder has been seen connected.
 void Transponder::draw_ident_or_altitude(Pixel* layer) const {
     const Pixel colour = connection_seen_ ? kGreen : kWhite;
-    if (in_.hw.hw_xpdr_ident_active()) {
-        draw_text(in_.fonts, layer, kWordSize, kIdent, "IDT", colour);
+    if (hw_.hw_xpdr_ident_active()) {
+        draw_text(fonts_, layer, kWordSize, kIdent, "IDT", colour);
         return;
     }
-    if (in_.hw.hw_xpdr_mode() != XPDR_MODE_ALTITUDE) return;
-    draw_label(in_.fonts, layer, kAltitudeLabel, "PALT", kWhite);
-    const FlightValue altitude = in_.flight.pressure_altitude();
+    if (hw_.hw_xpdr_mode() != XPDR_MODE_ALTITUDE) return;
+    draw_label(fonts_, layer, kAltitudeLabel, "PALT", kWhite);
+    const FlightValue altitude = flight_.pressure_altitude();
     if (!altitude.valid) {
-        draw_text(in_.fonts, layer, kLargeSize, kAltitudeValue, kNoValue, kWhite);
+        draw_text(fonts_, layer, kLargeSize, kAltitudeValue, kNoValue, kWhite);
         return;
     }
     char text[16];
     std::snprintf(text, sizeof text, "%d",
                   static_cast<int>(altitude.value) / kAltitudeStep * kAltitudeStep);
-    draw_text(in_.fonts, layer, kWordSize, kAltitudeValue, text, colour);
+    draw_text(fonts_, layer, kWordSize, kAltitudeValue, text, colour);
 }
 
 void Transponder::draw_status(Pixel* layer) {
-    draw_label(in_.fonts, layer, kStatusLabel, "STAT", kWhite);
-    draw_text(in_.fonts, layer, kWordSize, kStatusValue, rotation_.word(in_.hw.hw_xpdr_status()),
-              kGreen);
+    draw_label(fonts_, layer, kStatusLabel, "STAT", kWhite);
+    draw_text(fonts_, layer, kWordSize, kStatusValue, rotation_.word(hw_.hw_xpdr_status()), kGreen);
 }
 
 void Transponder::draw_figures(Pixel* layer) const {
-    const bool nopos = (in_.hw.hw_xpdr_status() & XPDR_STATUS_NOPOS) != 0;
-    const Sprite& box = in_.sprites.sprite(IMG_READOUT_BOX);
-    draw_figure(in_.fonts, box, layer, kNic, in_.hw.hw_xpdr_nic(), nopos);
-    draw_figure(in_.fonts, box, layer, kNacp, in_.hw.hw_xpdr_nacp(), nopos);
+    const bool nopos = (hw_.hw_xpdr_status() & XPDR_STATUS_NOPOS) != 0;
+    const Sprite& box = sprites_.sprite(IMG_READOUT_BOX);
+    draw_figure(fonts_, box, layer, kNic, hw_.hw_xpdr_nic(), nopos);
+    draw_figure(fonts_, box, layer, kNacp, hw_.hw_xpdr_nacp(), nopos);
 }
 
 void Transponder::status_page(Pixel* layer) {
-    const Hardware& hw = in_.hw;
+    const HwTransponder& hw = hw_;
     if (hw.hw_xpdr_connected()) connection_seen_ = true;
     const char* name = hw.hw_xpdr_flight_id_text();
     if (name == nullptr || name[0] == '\0') name = hw.hw_xpdr_callsign();
     if (name == nullptr || name[0] == '\0') name = kDefaultDeviceName;
-    draw_label(in_.fonts, layer, kDeviceName, name, kWhite);
+    draw_label(fonts_, layer, kDeviceName, name, kWhite);
     draw_squawk(layer);
     draw_mode(layer);
     const bool working = hw.hw_xpdr_mode() != XPDR_MODE_STANDBY && !timed_out(hw.hw_xpdr_status());
