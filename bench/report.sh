@@ -60,7 +60,8 @@ window_static() { window "$1" --script "$dir/static.txt"; }
 echo
 echo "## hosts (CPU share of one core at 50 frames/s, over ${host_seconds} s)"
 ticks=$((host_seconds * 50))
-printf '0 setting 6 0\n' >"$dir/static.txt"
+# Demo off, the splash screen ended by a knob click: a still page.
+printf '0 setting 6 0\n1 press knob\n2 release knob\n' >"$dir/static.txt"
 share "headless --realtime, demo:" headless
 if command -v xvfb-run >/dev/null && command -v Xvfb >/dev/null; then
   share "window, demo:" window_demo
