@@ -11,6 +11,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/instrument.h"
 #include "fuzz_check.h"
 #include "host/session.h"
 #include "host/sim_feed.h"

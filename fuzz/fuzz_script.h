@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 
+#include "core/instrument.h"
 #include "fuzz_check.h"
 #include "host/script.h"
 #include "host/session.h"

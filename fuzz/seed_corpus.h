@@ -48,6 +48,7 @@ class SeedBuilder {
         script();
         sync();
         feed();
+        settings();
         return std::move(seeds_);
     }
 
@@ -461,6 +462,21 @@ class SeedBuilder {
             s.insert(s.end(), kLines, kLines + std::strlen(kLines));
             add("feed", "sentences-" + std::to_string(control), s);
         }
+    }
+
+    void settings() {
+        static constexpr const char* kFiles[] = {
+            "orbis-settings 1\n# an installation\nCFG_UNIT_FUNCTION = 1\nCFG_NAV_IDENT = "
+            "0xA1B2C3\nCAL_ALT_TRIM_LO = -20\nCAL_ALT_TRIM_HI = 2147483647\n"
+            "LAYOUT_ATTITUDE_PROFILE_0_SLOT_5 = 15\nLAYOUT_HEADING_PROFILE_1_SLOT_3 = 8\n"
+            "BARO_SETTING_INHG100 = 2998\nBARO_SETTING_HPA = 1015.23975\nend\n",
+            "orbis-settings 1\nCFG_IAS_UNITS = 3\nend\n",
+            "orbis-settings 2\nend\n",
+            "orbis-settings 1\nCFG_UNIT_FUNCTION = 1\nCFG_IAS_UN",
+        };
+        int i = 0;
+        for (const char* s : kFiles)
+            add("settings", "settings-" + std::to_string(i++), Bytes(s, s + std::strlen(s)));
     }
 
     std::vector<VectorCase> vectors_;

@@ -1,12 +1,17 @@
 #!/usr/bin/env bash
 # Builds the web host: OUT (default build/web) receives index.html, orbis-web.js and
 # orbis-web.wasm. The build tree is OUT-build; OUT-deps holds zlib, libpng and qrcodegen, unpacked from
-# Debian's source packages and compiled to WebAssembly with the rest. Set
-# ORBIS_WEB_SKIP_INSTALL=1 to leave the Debian packages as they are.
+# Debian's source packages and compiled to WebAssembly with the rest. JOBS (the second argument,
+# default the processor count) is the compile jobs it may run. Set ORBIS_WEB_SKIP_INSTALL=1 to
+# leave the Debian packages as they are.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root="$(pwd)"
 out="$(realpath -m "${1:-build/web}")"
+jobs="${2:-$(nproc)}"
+case "$jobs" in
+  '' | *[!0-9]* | 0) echo "build-web: JOBS must be a positive number, not '$jobs'" >&2; exit 2 ;;
+esac
 build="$out-build"
 deps="$out-deps"
 
@@ -150,7 +155,7 @@ if [ ! -f "$build/CMakeCache.txt" ]; then
     -DORBIS_BUILD_TESTS=OFF "-DORBIS_WEB_DEPS_DIR=$deps" >/dev/null
 fi
 step "building the page with Emscripten" "the first time about a minute and a half on 15 cores" \
-  cmake --build "$build" --target orbis-web -j "$(nproc)"
+  cmake --build "$build" --target orbis-web -j "$jobs"
 
 mkdir -p "$out"
 cp "$build/index.html" "$build/orbis-web.js" "$build/orbis-web.wasm" "$out/"

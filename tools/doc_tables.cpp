@@ -24,7 +24,7 @@ struct SettingRow {
 };
 
 constexpr SettingRow kSettings[] = {
-#define ORBIS_DOC_SETTING(id, name, def, reset) {id, #name},
+#define ORBIS_DOC_SETTING(id, name, def, reset, lo, hi, also) {id, #name},
     ORBIS_SETTINGS(ORBIS_DOC_SETTING)
 #undef ORBIS_DOC_SETTING
 };

@@ -3,8 +3,14 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "core/instrument.h"
+#include "gfx/fonts.h"
+#include "gfx/layers.h"
 #include "gfx/primitives.h"
+#include "gfx/sprites.h"
+#include "hw/hw_panel.h"
+#include "sensors/flight_data.h"
+#include "settings/settings.h"
+#include "ui/input_decoder.h"
 
 namespace orbis {
 namespace {
@@ -63,7 +69,7 @@ constexpr InfoBoxLayout kInfoBoxOther{100, 80, 220, 120, 87, 99, 112};
 }  // namespace
 
 void Alerts::sound(int n, int command) {
-    if (kAlertSound[n] != SOUND_NONE) in_.hw.hw_sound(kAlertSound[n], command);
+    if (kAlertSound[n] != SOUND_NONE) hw_panel_.hw_sound(kAlertSound[n], command);
 }
 
 // Raised once per rising edge of its condition; cleared, with its tone, when it falls.
@@ -82,19 +88,19 @@ void Alerts::latch(int n, bool condition) {
 
 bool Alerts::load_factor_level(int k) const {
     if (k < 1 || k > kLevels) return false;
-    const Settings& s = in_.settings;
-    const float g = in_.flight.g_load().value;
+    const Settings& s = settings_;
+    const float g = flight_.g_load().value;
     const float share = kLoadFactorShare[k - 1];
     return g >= share * static_cast<float>(s.settings_get(CFG_G_POS_LIM)) ||
            g <= share * static_cast<float>(s.settings_get(CFG_G_NEG_LIM));
 }
 
 float Alerts::aoa_normalised() const {
-    const Settings& s = in_.settings;
+    const Settings& s = settings_;
     const float high = static_cast<float>(s.settings_get(CFG_AOA_HIGH_LIM)) / 10.0f;
     const float low = static_cast<float>(s.settings_get(CFG_AOA_LOW_LIM)) / 10.0f;
     if (high == low) return 0.0f;
-    return std::clamp((in_.flight.aoa().value - low) / (high - low), 0.0f, 1.0f);
+    return std::clamp((flight_.aoa().value - low) / (high - low), 0.0f, 1.0f);
 }
 
 bool Alerts::aoa_level(int k) const {
@@ -103,50 +109,49 @@ bool Alerts::aoa_level(int k) const {
 }
 
 bool Alerts::aoa_enabled() const {
-    const Settings& s = in_.settings;
+    const Settings& s = settings_;
     return s.settings_get(CFG_AOA_ALERT) != 0 && s.settings_get(CFG_AOA_FUNC) != 0;
 }
 
 void Alerts::alerts_evaluate(bool attitude) {
-    const bool g_on = in_.settings.settings_get(CFG_G_ALERT) != 0 && attitude;
+    const bool g_on = settings_.settings_get(CFG_G_ALERT) != 0 && attitude;
     latch(ALERT_G_CAUTION_1, g_on && load_factor_level(1));
     latch(ALERT_G_CAUTION_2, g_on && load_factor_level(2) && active_[ALERT_G_CAUTION_1]);
     latch(ALERT_G_WARNING,
           g_on && load_factor_level(3) && active_[ALERT_G_CAUTION_1] && active_[ALERT_G_CAUTION_2]);
-    const bool aoa_on = aoa_enabled() && attitude && in_.flight.alert_aoa_valid();
+    const bool aoa_on = aoa_enabled() && attitude && flight_.alert_aoa_valid();
     latch(ALERT_AOA_CAUTION_1, aoa_on && aoa_level(1));
     latch(ALERT_AOA_CAUTION_2, aoa_on && aoa_level(2) && active_[ALERT_AOA_CAUTION_1]);
     latch(ALERT_AOA_WARNING,
           aoa_on && aoa_level(3) && active_[ALERT_AOA_CAUTION_1] && active_[ALERT_AOA_CAUTION_2]);
     evaluate_bank(attitude);
     latch(ALERT_CHK_ATTITUDE,
-          in_.flight.alert_bank_valid() && sources_.partner_attitude_alert && attitude);
+          flight_.alert_bank_valid() && sources_.partner_attitude_alert && attitude);
     latch(ALERT_C_MONOXIDE, sources_.co_fitted && sources_.co_ppm >= kCoLimitPpm);
-    latch(ALERT_DEMO, in_.settings.settings_get(CFG_DEMO_MODE) != 0);
+    latch(ALERT_DEMO, settings_.settings_get(CFG_DEMO_MODE) != 0);
     apply_overrides();
 }
 
 // Right at the limit counts; left only beyond it.
 void Alerts::evaluate_bank(bool attitude) {
-    const Settings& s = in_.settings;
-    const bool on =
-        s.settings_get(CFG_ROLL_ALERT) != 0 && attitude && in_.flight.alert_bank_valid();
-    const float roll = in_.flight.roll().value;
+    const Settings& s = settings_;
+    const bool on = s.settings_get(CFG_ROLL_ALERT) != 0 && attitude && flight_.alert_bank_valid();
+    const float roll = flight_.roll().value;
     const float limit = static_cast<float>(s.settings_get(CFG_ROLL_LIM));
     if (on && roll >= limit) {
         if (sounding_[ALERT_BANK_RIGHT] == 0) {
-            in_.hw.hw_sound(SOUND_BANK, SOUND_START);
+            hw_panel_.hw_sound(SOUND_BANK, SOUND_START);
             active_[ALERT_BANK_RIGHT] = 1;
             sounding_[ALERT_BANK_RIGHT] = 1;
         }
     } else if (on && roll < -limit) {
         if (sounding_[ALERT_BANK_LEFT] == 0) {
-            in_.hw.hw_sound(SOUND_BANK, SOUND_START);
+            hw_panel_.hw_sound(SOUND_BANK, SOUND_START);
             active_[ALERT_BANK_LEFT] = 1;
             sounding_[ALERT_BANK_LEFT] = 1;
         }
     } else {
-        in_.hw.hw_sound(SOUND_BANK, SOUND_STOP);
+        hw_panel_.hw_sound(SOUND_BANK, SOUND_STOP);
         clear_group(ALERT_BANK_LEFT, ALERT_BANK_RIGHT, true);
     }
 }
@@ -160,9 +165,9 @@ void Alerts::clear_group(int first, int last, bool latches) {
 
 // Switched-off alerts fall silent whatever their conditions said.
 void Alerts::apply_overrides() {
-    const Settings& s = in_.settings;
+    const Settings& s = settings_;
     if (s.settings_get(CFG_ROLL_LIM) == 0) {
-        in_.hw.hw_sound(SOUND_BANK, SOUND_STOP);
+        hw_panel_.hw_sound(SOUND_BANK, SOUND_STOP);
         clear_group(ALERT_BANK_LEFT, ALERT_BANK_RIGHT, false);
     }
     if (!aoa_enabled()) {
@@ -208,7 +213,7 @@ void Alerts::alerts_clear_all() {
 }
 
 BannerChoice Alerts::alerts_banner(bool attitude) const {
-    if (!alerts_any_active() || in_.input.blink_on() == 0) return {};
+    if (!alerts_any_active() || input_.blink_on() == 0) return {};
     for (const BannerLine& line : kBannerLines) {
         if (line.needs_attitude && !attitude) continue;
         for (int n = 0; n < ALERT_COUNT; ++n) {
@@ -227,8 +232,8 @@ void Alerts::alerts_draw(Pixel* layer, bool attitude) {
 
 void Alerts::draw_banner(Pixel* layer, const BannerChoice& b) {
     const int image = b.red ? kBannerRedImage : kBannerAmberImage;
-    if (in_.sprites.loaded(image)) {
-        const Sprite& s = in_.sprites.sprite(image);
+    if (sprites_.loaded(image)) {
+        const Sprite& s = sprites_.sprite(image);
         gfx_composite(layer, s.pixels, layer, kDisplayWidth, kDisplayHeight,
                       kBannerCentreX - s.width / 2, kBannerTop, s.width, s.height);
     }
@@ -247,8 +252,7 @@ void Alerts::draw_info_box(Pixel* layer, bool attitude) {
 
 void Alerts::draw_alert_text(Pixel* layer, const char* text, int font, int x, int y) {
     constexpr Pixel kBlack = 0xFF000000;
-    in_.fonts.font_draw_text_centred(layer, kDisplayWidth, kDisplayHeight, font, x, y, kBlack,
-                                     text);
+    fonts_.font_draw_text_centred(layer, kDisplayWidth, kDisplayHeight, font, x, y, kBlack, text);
 }
 
 }  // namespace orbis

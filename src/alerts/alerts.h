@@ -7,7 +7,12 @@
 
 namespace orbis {
 
-class Instrument;
+class FlightData;
+class Fonts;
+class HwPanel;
+class InputDecoder;
+class Settings;
+class Sprites;
 
 // Inputs that other subsystems own: the carbon-monoxide reading and the wireless GPS name of the
 // link, and the partner unit's attitude alert of the state synchronisation. Their owners keep
@@ -39,7 +44,14 @@ class Alerts {
     static constexpr int kBannerFont = 6;
     static constexpr int kSmallFont = 5;
 
-    explicit Alerts(Instrument& in) : in_(in) {}
+    Alerts(FlightData& flight, const Fonts& fonts, InputDecoder& input, const Settings& settings,
+           const Sprites& sprites, HwPanel& hw_panel)
+        : flight_(flight),
+          fonts_(fonts),
+          input_(input),
+          settings_(settings),
+          sprites_(sprites),
+          hw_panel_(hw_panel) {}
 
     // Evaluate, then draw into the layer.
     void alerts_draw(Pixel* layer, bool attitude);
@@ -78,7 +90,12 @@ class Alerts {
     void draw_info_box(Pixel* layer, bool attitude);
     void draw_alert_text(Pixel* layer, const char* text, int font, int x, int y);
 
-    Instrument& in_;
+    FlightData& flight_;
+    const Fonts& fonts_;
+    InputDecoder& input_;
+    const Settings& settings_;
+    const Sprites& sprites_;
+    HwPanel& hw_panel_;
     std::array<int, ALERT_COUNT> active_{};
     std::array<int, ALERT_COUNT> sounding_{};
     AlertSources sources_{};

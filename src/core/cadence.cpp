@@ -22,7 +22,11 @@ constexpr Routine kStartUp[] = {
     {8, [](Instrument& in) { in.alerts.alerts_clear_all(); }},
     {9, [](Instrument& in) { in.prompt.clear(); }},
     {10, [](Instrument& in) { in.fields.fields_load(); }},
-    {11, [](Instrument& in) { in.fields.fields_reset(); }},
+    // Kept tables hold the layouts of an earlier run; only a start from the defaults needs them.
+    {11,
+     [](Instrument& in) {
+         if (!in.settings.tables_kept()) in.fields.fields_reset();
+     }},
     {12,
      [](Instrument& in) {
          in.attitude.attitude_reset();
@@ -108,6 +112,7 @@ bool Cadence::frame_pass(FrameSink& sink) {
     in_.smooth.smooth_run();
     in_.input.input_decode();
     in_.dispatch.dispatch_event();
+    in_.dispatch.commit_on_close();
     if (--repaint_countdown_ != 0) return false;
     Pixel* surface = sink.begin_frame();
     in_.compose.compose_frame(surface);

@@ -17,11 +17,13 @@
 #include "menus/setup_menu.h"
 #include "nav/autopilot.h"
 #include "nav/cdi_bar.h"
+#include "nav/cdi_frame.h"
 #include "nav/cdi_page.h"
 #include "nav/config_qr.h"
 #include "nav/demo_flight.h"
 #include "nav/flight_plan.h"
 #include "nav/nav_source.h"
+#include "nav/nav_view.h"
 #include "nav/navigation.h"
 #include "nav/obs.h"
 #include "nav/state_sync.h"
@@ -32,7 +34,9 @@
 #include "pages/attitude/page_overlays.h"
 #include "pages/attitude/slip_indicator.h"
 #include "pages/fields/fields.h"
+#include "pages/heading/heading_frame.h"
 #include "pages/heading/heading_page.h"
+#include "pages/traffic/traffic_frame.h"
 #include "pages/traffic/traffic_page.h"
 #include "screens/screens.h"
 #include "sensors/air_data.h"
@@ -87,6 +91,7 @@ class Instrument {
     VlocRecord vloc;
     NavSource nav_source;
     Obs obs;
+    NavViewSources nav_views;  // what the navigation view is made from
     Autopilot ap;
     StateSync sync;
     DemoFlight demo;
@@ -112,6 +117,7 @@ class Instrument {
     SlipIndicator slip;
     PageOverlays overlays;
     AiPage ai_page;
+    TransponderPageFrame transponder_frame;
     BugEditor bug;
     VerticalDeviation vdi;
     CdiPage cdi_page;

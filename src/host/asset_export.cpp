@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "core/instrument.h"
 #include "host/png_io.h"
 
 namespace orbis {

@@ -2,9 +2,11 @@
 
 #include <string>
 
-#include "core/instrument.h"
+#include "gfx/surface.h"
 
 namespace orbis {
+
+class Instrument;
 
 // Writes the built-in artwork of a started instrument into dir for review: every decoded sprite
 // (image_NN.png), every stored four-bit bitmap (bitmap_<name>.png, white with its coverage as

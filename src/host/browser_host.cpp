@@ -43,9 +43,16 @@ std::vector<std::uint8_t> display_rgba(const DisplaySurface& display) {
 
 LiveHost::LiveHost() = default;
 
+void LiveHost::keep_settings(const std::string* text) {
+    settings_storage_ = std::make_unique<MemorySettingsStorage>("settings", text);
+    keeper_ = std::make_unique<SettingsKeeper>(*settings_storage_);
+}
+
 bool LiveHost::start(TickSchedule::Clock::time_point now, std::string& error) {
+    if (keeper_ && !keeper_->load(false, error)) return false;
     if (!load_bezel_assets(assets_, error)) return false;
     session_ = std::make_unique<SimSession>(assets_);
+    if (keeper_) keeper_->attach(*session_);
     session_->start();
     session_->presenter().mark_presented();
     schedule_ = std::make_unique<TickSchedule>(now, kRealTimeTickPeriod, kMaxCatchUpTicks);
@@ -56,8 +63,10 @@ bool LiveHost::start(TickSchedule::Clock::time_point now, std::string& error) {
 bool LiveHost::advance(TickSchedule::Clock::time_point now) {
     if (!session_) return false;
     const int due = schedule_->take_due(now);
-    for (int n = 0; n < due; ++n)
+    for (int n = 0; n < due; ++n) {
         session_->tick();
+        if (keeper_) keeper_->after_tick([](const std::string&) {});  // memory does not fail
+    }
     if (due == 0) return false;
     // A frame the page already shows is not presented again; a new one brings only the shown
     // rows that changed (added to those the page has not yet taken).
@@ -69,6 +78,14 @@ bool LiveHost::advance(TickSchedule::Clock::time_point now) {
                                                    std::max(stale_.end, rows.end)};
     presenter.mark_presented();
     return true;
+}
+
+bool LiveHost::take_settings(std::string& text) {
+    return settings_storage_ && settings_storage_->take(text);
+}
+
+void LiveHost::finish_settings() {
+    if (keeper_ && session_) keeper_->finish([](const std::string&) {});
 }
 
 void LiveHost::mouse_button(bool down, int x, int y) {

@@ -25,6 +25,9 @@ class LiveHost {
     LiveHost(const LiveHost&) = delete;
     LiveHost& operator=(const LiveHost&) = delete;
 
+    // Before start(): keep the configuration between visits in the settings text (null: none
+    // kept yet) that the page stores; start() then fails on a text it refuses.
+    void keep_settings(const std::string* text);
     // Decodes the pictures, starts the instrument and presents the first frame; `now` starts
     // the tick schedule.
     bool start(TickSchedule::Clock::time_point now, std::string& error);
@@ -38,6 +41,12 @@ class LiveHost {
     // with the last frame: the whole picture the first time, then the shown rows that changed.
     const std::vector<std::uint8_t>& picture();
 
+    // The settings text written since the last call (after a persistence hook, or by
+    // finish_settings()); false when there is none new.
+    bool take_settings(std::string& text);
+    // The page is going: the configuration as it is now.
+    void finish_settings();
+
     std::uint64_t ticks() const { return session_ ? session_->ticks() : 0; }
     // The running session (after a successful start).
     SimSession& session() { return *session_; }
@@ -46,6 +55,8 @@ class LiveHost {
     BezelAssets assets_;
     std::unique_ptr<SimSession> session_;
     std::unique_ptr<TickSchedule> schedule_;
+    std::unique_ptr<MemorySettingsStorage> settings_storage_;
+    std::unique_ptr<SettingsKeeper> keeper_;
     std::vector<std::uint8_t> rgba_;
     bool whole_stale_ = true;
     Presenter::ShownRows stale_{};  // presented rows the canvas bytes do not hold yet

@@ -5,6 +5,7 @@
 #include <ostream>
 #include <thread>
 
+#include "core/instrument.h"
 #include "host/asset_export.h"
 #include "host/bezel_loader.h"
 #include "host/link_host.h"
@@ -25,6 +26,8 @@ HostRun::HostRun(const HostOptions& options, const Script& script, SimSession& s
 
 bool HostRun::start(std::string& error) {
     if (!link_tape_.start(error)) return false;
+    session_.time().set_speed(options_.speed);
+    if (keeper_ != nullptr) keeper_->attach(session_);
     session_.start();
     if (!session_.sim_feed().open(options_.sim_feed, error)) return false;
     session_.sim_feed().poll(session_, 0);
@@ -39,9 +42,11 @@ bool HostRun::start(std::string& error) {
 bool HostRun::tick(std::string& error) {
     link_tape_.before_tick(session_.ticks() + 1);
     session_.tick();
+    session_.time().ticked();
     link_tape_.after_tick();
     session_.link().upkeep(session_.ticks(), link_report_);
     session_.sim_feed().poll(session_, session_.ticks() * kTickMs);
+    if (keeper_ != nullptr) keeper_->after_tick(settings_report_);
     return inputs_good(error) && player_.apply_due(session_, session_.ticks(), error);
 }
 
@@ -65,7 +70,7 @@ int HostRun::finish(std::ostream& out, std::ostream& err, const WindowStats* win
             << ")\n";
     }
     const bool recorded = link_tape_.finish(session_.ticks(), err);
-
+    const bool kept = save_settings(err);
     std::string error;
     if (!options_.screenshot.empty() &&
         !write_window_picture(session_, options_.screenshot, error)) {
@@ -91,7 +96,13 @@ int HostRun::finish(std::ostream& out, std::ostream& err, const WindowStats* win
         return kExitFailure;
     }
     if (options_.stats) out << stats_json(session_, window) << "\n" << std::flush;
-    return recorded ? kExitOk : kExitFailure;
+    return recorded && kept ? kExitOk : kExitFailure;
+}
+
+bool HostRun::save_settings(std::ostream& err) {
+    return keeper_ == nullptr || keeper_->finish([&err](const std::string& message) {
+        err << "orbis-sim: " << message << "\n";
+    });
 }
 
 std::string stats_json(SimSession& session, const WindowStats* window) {
@@ -124,14 +135,22 @@ bool load_bezel_assets_or_report(BezelAssets& assets, std::ostream& err) {
 
 namespace {
 
-// A peer on the link expects the instrument's own pace: one tick per 20 ms of real time.
-bool run_realtime_ticks(HostRun& run, const std::function<bool()>& stopped, std::string& error) {
+// A peer on the link expects the instrument's own pace: one tick per 20 ms of real time, or
+// the speed factor's share of it. Nothing can lift a pause without a window: the run ends
+// there, once the steps queued have run.
+bool run_realtime_ticks(HostRun& run, TimeControl& time, const std::function<bool()>& stopped,
+                        std::string& error) {
     using Clock = TickSchedule::Clock;
-    TickSchedule schedule(Clock::now(), kRealTimeTickPeriod, kMaxCatchUpTicks);
-    while (!run.done() && !stopped()) {
+    TickSchedule schedule(Clock::now(), tick_period(time.speed()), kMaxCatchUpTicks);
+    std::uint64_t generation = time.generation();
+    const auto go_on = [&] { return !run.done() && time.may_tick() && !stopped(); };
+    while (go_on()) {
         std::this_thread::sleep_until(schedule.next());
-        for (int n = schedule.take_due(Clock::now()); n > 0 && !run.done() && !stopped(); --n)
+        for (int n = schedule.take_due(Clock::now()); n > 0 && go_on(); --n)
             if (!run.tick(error)) return false;
+        if (time.generation() == generation) continue;
+        generation = time.generation();
+        schedule.restart(Clock::now(), tick_period(time.speed()));
     }
     return true;
 }
@@ -139,7 +158,7 @@ bool run_realtime_ticks(HostRun& run, const std::function<bool()>& stopped, std:
 }  // namespace
 
 int run_headless(const HostOptions& options, const Script& script, std::ostream& out,
-                 std::ostream& err, const std::function<bool()>& stop) {
+                 std::ostream& err, const std::function<bool()>& stop, SettingsKeeper* keeper) {
     BezelLoader assets;
     std::string error;
     SimSession session(assets);
@@ -148,21 +167,26 @@ int run_headless(const HostOptions& options, const Script& script, std::ostream&
         err << "orbis-sim: " << message << "\n";
     };
     run.set_link_report(report);
+    run.keep_settings(keeper, report);
     // Once asked, the run stays stopped.
     bool stop_seen = false;
     const auto stopped = [&] { return stop_seen || (stop_seen = stop && stop()); };
     bool ok = run.start(error);
     open_link_transport(options.link, session, report);
     if (ok && ticks_in_real_time(options)) {
-        ok = run_realtime_ticks(run, stopped, error);
+        ok = run_realtime_ticks(run, session.time(), stopped, error);
     } else {
-        while (ok && !run.done() && !stopped())
+        while (ok && !run.done() && session.time().may_tick() && !stopped())
             ok = run.tick(error);
     }
     if (!ok) {
         err << "orbis-sim: " << error << "\n";
+        run.save_settings(err);
         return kExitFailure;
     }
+    if (!run.done() && !stop_seen && !session.time().may_tick())
+        err << "orbis-sim: paused at tick " << session.ticks()
+            << " with no window to resume it: the run ends there\n";
     return run.finish(out, err);
 }
 

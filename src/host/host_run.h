@@ -11,6 +11,7 @@
 #include "host/options.h"
 #include "host/script.h"
 #include "host/session.h"
+#include "host/settings_keeper.h"
 
 namespace orbis {
 
@@ -47,6 +48,17 @@ class HostRun {
         link_report_ = std::move(report);
     }
 
+    // The --settings file's keeper: laid over the defaults at start, written after the ticks
+    // whose persistence hook ran and at the end; `report` takes its news while running.
+    void keep_settings(SettingsKeeper* keeper, SettingsReport report) {
+        keeper_ = keeper;
+        settings_report_ = std::move(report);
+    }
+
+    // The last write of the --settings file (also when the run ends with an error); false when
+    // the configuration could not be kept.
+    bool save_settings(std::ostream& err);
+
     // The end-of-run outputs (pictures, statistics); returns the exit status.
     int finish(std::ostream& out, std::ostream& err, const WindowStats* window = nullptr);
 
@@ -59,6 +71,8 @@ class HostRun {
     LinkRecordReplay link_tape_;
     std::optional<std::uint64_t> limit_;
     std::function<void(const std::string&)> link_report_;
+    SettingsKeeper* keeper_ = nullptr;
+    SettingsReport settings_report_;
 };
 
 // The statistics line of --stats (with a "window" object when the window ran).
@@ -70,7 +84,8 @@ bool load_bezel_assets_or_report(BezelAssets& assets, std::ostream& err);
 // orbis-sim --headless: the cadence as fast as it goes, no display, no sleeping. STOP, asked
 // before every tick, ends the run early (a signal), with every output written as at its end.
 int run_headless(const HostOptions& options, const Script& script, std::ostream& out,
-                 std::ostream& err, const std::function<bool()>& stop = {});
+                 std::ostream& err, const std::function<bool()>& stop = {},
+                 SettingsKeeper* keeper = nullptr);
 
 // The whole program: options, script, then the headless or the window host (sim_program.cpp).
 int run_orbis_sim(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);

@@ -82,6 +82,20 @@ constexpr ActionHelp kActionHelp[] = {
     {KeyAction::kScaleUp, "enlarge the window (scale up to 4)"},
     {KeyAction::kScaleDown, "shrink the window (scale down to 1)"},
     {KeyAction::kLinkCounters, "print the link counters as one JSON line"},
+    {KeyAction::kPause, "pause or resume the ticks"},
+    {KeyAction::kStep, "while paused, run one tick"},
+    {KeyAction::kSlower, "halve the speed (down to 0.25)"},
+    {KeyAction::kFaster, "double the speed (up to 8)"},
+    {KeyAction::kBankLeft, "sensor panel: bank 5 degrees further left"},
+    {KeyAction::kBankRight, "sensor panel: bank 5 degrees further right"},
+    {KeyAction::kPitchUp, "sensor panel: pitch 1 degree up"},
+    {KeyAction::kPitchDown, "sensor panel: pitch 1 degree down"},
+    {KeyAction::kHeadingLeft, "sensor panel: heading 5 degrees left"},
+    {KeyAction::kHeadingRight, "sensor panel: heading 5 degrees right"},
+    {KeyAction::kAirspeedUp, "sensor panel: airspeed 5 knots faster"},
+    {KeyAction::kAirspeedDown, "sensor panel: airspeed 5 knots slower"},
+    {KeyAction::kAltitudeUp, "sensor panel: altitude 100 feet higher"},
+    {KeyAction::kAltitudeDown, "sensor panel: altitude 100 feet lower"},
 };
 constexpr std::size_t kHelpColumn = 29;
 

@@ -21,6 +21,22 @@ enum class KeyAction {
     kScaleUp,
     kScaleDown,
     kLinkCounters,
+    // Time control, in both hosts.
+    kPause,
+    kStep,
+    kSlower,
+    kFaster,
+    // The sensor panel: nudges of the simulated hardware's values, in both hosts.
+    kBankLeft,
+    kBankRight,
+    kPitchUp,
+    kPitchDown,
+    kHeadingLeft,
+    kHeadingRight,
+    kAirspeedUp,
+    kAirspeedDown,
+    kAltitudeUp,
+    kAltitudeDown,
 };
 
 struct KeyBinding {
@@ -48,6 +64,21 @@ inline constexpr KeyBinding kKeyBindings[] = {
     {"-", KeyAction::kScaleDown},
     {"Keypad -", KeyAction::kScaleDown},
     {"L", KeyAction::kLinkCounters},
+    {"Pause", KeyAction::kPause},
+    {"F5", KeyAction::kPause},
+    {"F6", KeyAction::kStep},
+    {"F7", KeyAction::kSlower},
+    {"F8", KeyAction::kFaster},
+    {"Q", KeyAction::kBankLeft},
+    {"E", KeyAction::kBankRight},
+    {"R", KeyAction::kPitchUp},
+    {"F", KeyAction::kPitchDown},
+    {"Z", KeyAction::kHeadingLeft},
+    {"X", KeyAction::kHeadingRight},
+    {"T", KeyAction::kAirspeedUp},
+    {"G", KeyAction::kAirspeedDown},
+    {"Y", KeyAction::kAltitudeUp},
+    {"H", KeyAction::kAltitudeDown},
 };
 
 // The binding of the key named `name`: letter case and spaces do not matter, so that scripts

@@ -131,14 +131,12 @@ void LinkRecordReplay::before_tick(std::uint64_t tick) {
     if (replay_) replay_->feed(tick, session_.link());
     if (!recorder_) return;
     if (wall_clock_) {
-        // The clock starts with the ticks, after the start-up: the first tick is due at 20 ms,
-        // so a tick on time lies in its own 20 ms and replays into the same reader pass.
-        const auto now = std::chrono::steady_clock::now();
-        if (!clock_started_) start_ = now - std::chrono::milliseconds(kMsPerTick);
-        clock_started_ = true;
-        const auto elapsed = now - start_;
-        recorder_->set_time(static_cast<std::uint64_t>(
-            std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count()));
+        // The run's clock starts with the ticks, after the start-up: the first tick is due at
+        // 20 ms, so a tick on time lies in its own 20 ms and replays into the same reader pass.
+        // It runs at the speed factor and stands still while paused, so a replay at speed 1
+        // meets the same ticks.
+        const double ms = session_.time().run_ms(std::chrono::steady_clock::now());
+        recorder_->set_time(static_cast<std::uint64_t>(ms));
     } else {
         recorder_->set_time(tick * kMsPerTick);
     }

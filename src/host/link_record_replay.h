@@ -76,7 +76,8 @@ class LinkRecorder final : public LinkTap {
 
 // What a run does for --record and --replay around its ticks. The times are the run's: ticks of
 // 20 ms headless without real time (deterministic), else the wall clock, started so that the
-// first tick falls at 20 ms (the start-up before it does not count).
+// first tick falls at 20 ms (the start-up before it does not count), scaled by the speed factor,
+// standing still while paused and 20 ms for each single step.
 class LinkRecordReplay {
   public:
     LinkRecordReplay(const HostOptions& options, SimSession& session);
@@ -101,8 +102,6 @@ class LinkRecordReplay {
     const HostOptions& options_;
     SimSession& session_;
     bool wall_clock_;
-    std::chrono::steady_clock::time_point start_{};
-    bool clock_started_ = false;
     std::optional<LinkReplay> replay_;
     std::optional<LinkRecorder> recorder_;
 };

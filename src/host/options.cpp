@@ -50,6 +50,10 @@ constexpr OptionDef kOptions[] = {
     {"--record", Kind::kPath},
     {"--replay", Kind::kPath},
     {"--replay-speed", Kind::kScale},
+    {"--speed", Kind::kScale},
+    {"--settings", Kind::kPath},
+    {"--print-settings", Kind::kFlag},
+    {"--reset-settings", Kind::kFlag},
 };
 
 constexpr std::uint64_t kMaxBaud = 4000000;
@@ -170,6 +174,13 @@ bool parse_replay_speed(const std::string& text, double& out) {
     return true;
 }
 
+// A speed factor applies to ticks that keep real time.
+bool check_speed_option(const HostOptions& o, std::string& error) {
+    if (o.speed == 1.0 || ticks_in_real_time(o)) return true;
+    error = "--speed: a headless run keeps real time only with --realtime, a link or --sim-feed";
+    return false;
+}
+
 // A replay takes the place of the live transport, and cannot be its own recording.
 bool check_replay_options(const HostOptions& o, std::string& error) {
     std::error_code ec;
@@ -201,6 +212,8 @@ bool apply_flag(const std::string& name, HostOptions& out) {
     if (name == "--udp-any-sender") udp_config(out).any_sender = true;
     if (name == "--list-ports") out.list_ports = true;
     if (name == "--realtime") out.link.realtime = true;
+    if (name == "--print-settings") out.print_settings = true;
+    if (name == "--reset-settings") out.reset_settings = true;
     return true;
 }
 
@@ -215,6 +228,12 @@ bool apply_value(const std::string& name, Kind kind, const std::string& value, H
             return false;
         }
         out.ticks = n;
+    } else if (name == "--speed") {
+        if (!parse_replay_speed(value, out.speed) || out.speed < kMinSpeed ||
+            out.speed > kMaxSpeed) {
+            error = "--speed: '" + value + "' is not a speed from 0.25 to 8";
+            return false;
+        }
     } else if (name == "--replay-speed") {
         if (!parse_replay_speed(value, out.replay_speed)) {
             error = "--replay-speed: '" + value + "' is not a speed from 0.001 to 1000";
@@ -240,6 +259,7 @@ bool apply_value(const std::string& name, Kind kind, const std::string& value, H
         if (name == "--state") out.state = value;
         if (name == "--record") out.record = value;
         if (name == "--replay") out.replay = value;
+        if (name == "--settings") out.settings = value;
     }
     return true;
 }
@@ -340,8 +360,12 @@ bool parse_options(const std::vector<std::string>& args, HostOptions& out, std::
         }
         if (!apply_value(name, def->kind, *value, out, error)) return false;
     }
+    if (out.reset_settings && out.settings.empty()) {
+        error = "--reset-settings needs --settings";
+        return false;
+    }
     return check_link_options(out.link, error) && check_sim_feed_options(out.sim_feed, error) &&
-           check_replay_options(out, error);
+           check_replay_options(out, error) && check_speed_option(out, error);
 }
 
 std::string usage_text() {
@@ -390,9 +414,20 @@ std::string usage_text() {
         "  --record FILE      write every chunk the bridge link receives (datagram, serial\n"
         "                     read, script datagram) to FILE, one line each with its time\n"
         "                     in ms: by ticks of 20 ms headless, else by the wall clock\n"
+        "                     (times --speed, standing still while paused)\n"
         "  --replay FILE      feed a recording into the bridge link at its times, in place\n"
         "                     of --udp or --serial (by ticks: deterministic headless)\n"
         "  --replay-speed X   replay X times as fast (0.001 to 1000, default 1)\n"
+        "  --speed X          run the real-time ticks X times as fast (0.25 to 8, default\n"
+        "                     1; headless with --realtime, a link or --sim-feed)\n"
+        "  --settings FILE    keep the settings, calibrations, data-field layouts and the\n"
+        "                     altimeter setting in FILE between runs: read at the start\n"
+        "                     (when it exists), written whenever a menu, editor or mode\n"
+        "                     closes and at the end; one simulator per file\n"
+        "  --print-settings   print every setting, calibration value and layout word\n"
+        "                     with its number, value, default and range (of FILE with\n"
+        "                     --settings), then quit\n"
+        "  --reset-settings   with --settings: start from the defaults and write them\n"
         "  --help             print this text\n"
         "  --version          print the program's name and version\n"
         "\n"

@@ -30,6 +30,10 @@ struct HostOptions {
     std::string record;       // empty: none; else a recording of what the link receives
     std::string replay;       // empty: none; else a recording fed into the link
     double replay_speed = 1.0;
+    double speed = 1.0;           // real-time runs: ticks this many times as fast as 20 ms each
+    std::string settings;         // empty: none; else the file the configuration is kept in
+    bool print_settings = false;  // print every setting with its value, default and range
+    bool reset_settings = false;  // start from the defaults and write them to the file
 };
 
 // The ticks keep real time: always in the window; headless with a link, a live feed or
@@ -42,6 +46,8 @@ inline constexpr std::uint64_t kHeadlessDefaultTicks = 500;
 inline constexpr int kMaxScale = 4;
 inline constexpr double kMinReplaySpeed = 0.001;
 inline constexpr double kMaxReplaySpeed = 1000.0;
+inline constexpr double kMinSpeed = 0.25;
+inline constexpr double kMaxSpeed = 8.0;
 
 // Parses argv[1..]; on failure returns false with a one-line message naming the problem.
 bool parse_options(const std::vector<std::string>& args, HostOptions& out, std::string& error);

@@ -19,6 +19,7 @@ constexpr FileOption kFiles[] = {
     {"--script", &HostOptions::script, nullptr, false},
     {"--replay", &HostOptions::replay, nullptr, false},
     {"--sim-feed-file", nullptr, &SimFeedOptions::file, false},
+    {"--settings", &HostOptions::settings, nullptr, true},  // read at the start, then written
     {"--record", &HostOptions::record, nullptr, true},
     {"--screenshot", &HostOptions::screenshot, nullptr, true},
     {"--display", &HostOptions::display, nullptr, true},

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <limits>
 
+#include "core/instrument.h"
 #include "host/bezel_input.h"
 #include "host/script.h"
 #include "host/script_feed.h"
@@ -201,6 +202,37 @@ bool apply_hw(SimSession& s, const ScriptAction& a, std::string& error) {
     return false;
 }
 
+// --- Time: pause, resume, single steps ---
+
+bool parse_nothing(const Args& args, ScriptAction&, std::string& error) {
+    return want_count(args, 0, 0, error);
+}
+
+bool parse_steps(const Args& args, ScriptAction& out, std::string& error) {
+    if (!want_count(args, 0, 1, error)) return false;
+    if (args.empty()) {
+        out.numbers.push_back(1);
+        return true;
+    }
+    return parse_number(args[0], 1, static_cast<std::int64_t>(TimeControl::kMaxSteps), "N", out,
+                        error);
+}
+
+bool apply_pause(SimSession& s, const ScriptAction&, std::string&) {
+    s.time().pause();
+    return true;
+}
+
+bool apply_resume(SimSession& s, const ScriptAction&, std::string&) {
+    s.time().resume();
+    return true;
+}
+
+bool apply_step(SimSession& s, const ScriptAction& a, std::string&) {
+    s.time().step(static_cast<std::uint64_t>(a.numbers[0]));
+    return true;
+}
+
 constexpr ScriptActionDef kActions[] = {
     {"down", "X Y", parse_point, apply_down},
     {"up", "X Y", parse_point, apply_up},
@@ -218,6 +250,9 @@ constexpr ScriptActionDef kActions[] = {
     {"feed", "SENTENCE", parse_feed_sentence, apply_feed_sentence},
     {"key", "NAME [down|up|repeat]", parse_key, apply_key},
     {"wheel", "N [X Y]", parse_wheel, apply_wheel},
+    {"pause", "", parse_nothing, apply_pause},
+    {"resume", "", parse_nothing, apply_resume},
+    {"step", "[N]", parse_steps, apply_step},
 };
 
 }  // namespace

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 
+#include "core/instrument.h"
 #include "host/png_io.h"
+#include "host/sensor_panel.h"
 
 namespace orbis {
 
@@ -23,6 +25,49 @@ SimSession::SimSession(BezelLoader& loader)
 void SimSession::attach_link() {
     in_->link_reader.attach_source(&link_);
     in_->link.attach_writer(&link_);
+}
+
+namespace {
+
+// The time keys act once per press, except that holding the step key steps on every repeat.
+bool time_key(TimeControl& time, KeyAction action, KeyPhase phase) {
+    switch (action) {
+        case KeyAction::kPause:
+            if (phase == KeyPhase::kDown) time.toggle_pause();
+            return true;
+        case KeyAction::kStep:
+            if (phase != KeyPhase::kUp) time.step(1);
+            return true;
+        case KeyAction::kSlower:
+            if (phase == KeyPhase::kDown) time.slower();
+            return true;
+        case KeyAction::kFaster:
+            if (phase == KeyPhase::kDown) time.faster();
+            return true;
+        default:
+            return false;
+    }
+}
+
+}  // namespace
+
+void SimSession::key(KeyAction action, KeyPhase phase) {
+    if (time_key(time_, action, phase) || sensor_panel_key(sim_, action, phase)) return;
+    keys_.key(sim_.latches(), action, phase);
+}
+
+void SimSession::start() {
+    in_->cadence.start_up(presenter_);
+}
+
+void SimSession::tick() {
+    in_->cadence.run_tick(presenter_);
+    mouse_.after_tick(sim_.latches());
+    keys_.after_tick(sim_.latches());
+}
+
+std::uint64_t SimSession::ticks() const {
+    return in_->cadence.ticks();
 }
 
 SimSession::~SimSession() {

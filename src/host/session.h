@@ -4,15 +4,17 @@
 #include <memory>
 #include <string>
 
-#include "core/instrument.h"
 #include "host/bezel_input.h"
 #include "host/key_map.h"
 #include "host/link_transport.h"
 #include "host/presenter.h"
 #include "host/sim_feed.h"
+#include "host/time_control.h"
 #include "hw/sim_hardware.h"
 
 namespace orbis {
+
+class Instrument;
 
 // One simulated instrument as a host runs it: the simulated hardware, the instrument and the
 // presenter its frames go to. Hosts differ only in when they call tick().
@@ -36,24 +38,20 @@ class SimSession {
     SimSession& operator=(const SimSession&) = delete;
 
     // The start-up initialisers and the first frame.
-    void start() { in_->cadence.start_up(presenter_); }
+    void start();
     // One 20 ms tick (and the 1 s work after every 50th).
-    void tick() {
-        in_->cadence.run_tick(presenter_);
-        mouse_.after_tick(sim_.latches());
-        keys_.after_tick(sim_.latches());
-    }
+    void tick();
     // The left mouse button at client (x, y), as every host and script delivers it.
     void mouse_button(bool down, int x, int y) { mouse_.button(sim_.latches(), down, x, y); }
-    // A key of the control keys, and knob detents from the wheel.
-    void key(KeyAction action, KeyPhase phase) { keys_.key(sim_.latches(), action, phase); }
+    // A key of the control keys, the time keys or the sensor panel; knob detents from the wheel.
+    void key(KeyAction action, KeyPhase phase);
     void turn_knob(int detents) { keys_.turn(sim_.latches(), detents); }
     void release_keys() { keys_.release_all(sim_.latches()); }
     // Where scripted keys go; null (the headless host): straight to key() and turn_knob().
     InputRoute* input_route() const { return input_route_; }
     void set_input_route(InputRoute* route) { input_route_ = route; }
 
-    std::uint64_t ticks() const { return in_->cadence.ticks(); }
+    std::uint64_t ticks() const;
     SimHardware& hardware() { return sim_; }
     Instrument& instrument() { return *in_; }
     const Instrument& instrument() const { return *in_; }
@@ -62,6 +60,9 @@ class SimSession {
     LinkTransport& link() { return link_; }
     // The flight-simulator feed: closed until a host opens it, fed by scripts in any case.
     SimFeed& sim_feed() { return feed_; }
+    // Pause, steps and speed: the host asks it whether and how fast to tick.
+    TimeControl& time() { return time_; }
+    const TimeControl& time() const { return time_; }
 
   private:
     void attach_link();
@@ -73,6 +74,7 @@ class SimSession {
     BezelMouse mouse_;
     SimFeed feed_;
     KeyControls keys_;
+    TimeControl time_;
     InputRoute* input_route_ = nullptr;
 };
 

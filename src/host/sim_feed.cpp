@@ -12,6 +12,7 @@
 #include <nlohmann/json.hpp>
 
 #include "common/angles.h"
+#include "core/instrument.h"
 #include "host/bounded_read.h"
 #include "host/script.h"
 #include "host/session.h"
@@ -47,6 +48,14 @@ constexpr std::uint8_t kNic10Nacp9 = 0xA9;
 constexpr std::uint8_t kMiscAirborneTrueTrack = 0x9;
 constexpr std::uint8_t kMiscGroundTrueTrack = 0x1;
 constexpr std::size_t kMaxRecordingBytes = 64u << 20;
+// No aircraft flies below the shore of the Dead Sea, the lowest land.
+constexpr double kLowestFixM = -430.0;
+
+// A first position worth taking: not at zero latitude and longitude together (a position not
+// yet set) and not below the lowest land.
+bool sane_first_fix(const SimGps& g) {
+    return g.altitude_m >= kLowestFixM && (g.latitude != 0.0 || g.longitude != 0.0);
+}
 
 std::int32_t to_e7(double degrees) {
     return static_cast<std::int32_t>(std::lround(degrees * kE7));
@@ -266,6 +275,10 @@ bool SimFeed::deliver(SimSession& session, std::string_view text, std::uint64_t 
     }
     switch (s.kind) {
         case SimSentenceKind::kGps:
+            if (!have_position_ && !sane_first_fix(s.gps)) {
+                ++counters_.before_fix;
+                return false;
+            }
             apply_gps(session, s.gps, now_ms);
             ++counters_.gps;
             break;

@@ -19,7 +19,8 @@ class SimSession;
 // What the feed has seen, one row each: X(name). received counts every datagram or line;
 // refused counts sentences the link's message layer turned down (a traffic report with no room
 // in the store, say); other_senders the datagrams dropped unread, from an address that
-// --sim-feed-from does not name.
+// --sim-feed-from does not name; before_fix counts positions ignored because no sane one has
+// come yet (a simulator starting up sends some before its flight model has placed the aircraft).
 #define ORBIS_SIM_FEED_COUNTERS(X) \
     X(received)                    \
     X(accepted)                    \
@@ -27,7 +28,8 @@ class SimSession;
     X(attitude)                    \
     X(traffic)                     \
     X(refused)                     \
-    X(other_senders)
+    X(other_senders)               \
+    X(before_fix)
 
 struct SimFeedCounters {
 #define ORBIS_SIM_FEED_COUNTER_FIELD(name) std::uint64_t name = 0;

@@ -11,6 +11,7 @@
 #include "host/path_roles.h"
 #include "host/polled_signals.h"
 #include "host/serial_ports.h"
+#include "host/settings_file_store.h"
 #include "host/window_host.h"
 
 namespace orbis {
@@ -33,6 +34,20 @@ bool check_replay_file(const std::string& path, std::ostream& err, std::string& 
     }
     if (!summary.warning.empty())
         err << "orbis-sim: warning: --replay: " << summary.warning << "\n";
+    return true;
+}
+
+// --settings, --reset-settings: the file locked and read before anything runs.
+bool open_settings(const HostOptions& options, SettingsFileStore& store, SettingsKeeper& keeper,
+                   std::ostream& err, std::string& error) {
+    if (options.settings.empty()) return true;
+    // Printing only reads: it may look at the file of a simulator that is running.
+    const bool lock = !options.print_settings || options.reset_settings;
+    if (!store.open(options.settings, lock, error) || !keeper.load(options.reset_settings, error))
+        return false;
+    if (options.reset_settings)
+        keeper.save(
+            [&err](const std::string& message) { err << "orbis-sim: " << message << "\n"; });
     return true;
 }
 
@@ -66,6 +81,17 @@ int run_program(const std::vector<std::string>& args, std::ostream& out, std::os
         err << "orbis-sim: " << error << "\n";
         return kExitUsage;
     }
+    SettingsFileStore store;
+    SettingsKeeper keeper(store);
+    if (!open_settings(options, store, keeper, err, error)) {
+        err << "orbis-sim: " << error << "\n";
+        return kExitUsage;
+    }
+    if (options.print_settings) {
+        out << print_settings_table(keeper.config());
+        return kExitOk;
+    }
+    SettingsKeeper* kept = options.settings.empty() ? nullptr : &keeper;
     Script script;
     if (!options.script.empty() && !load_script(options.script, script, error)) {
         err << "orbis-sim: " << error << "\n";
@@ -80,9 +106,10 @@ int run_program(const std::vector<std::string>& args, std::ostream& out, std::os
     if (options.headless) {
         // SIGINT and SIGTERM end the run at the next tick with its outputs, as in the window.
         PolledSignals signals({SIGINT, SIGTERM});
-        return run_headless(options, script, out, err, [&signals] { return signals.take() != 0; });
+        return run_headless(
+            options, script, out, err, [&signals] { return signals.take() != 0; }, kept);
     }
-    return run_window(options, script, out, err);
+    return run_window(options, script, out, err, kept);
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 // The active alerts by number.
 #include <nlohmann/json.hpp>
 
-#include "core/instrument.h"
+#include "alerts/alerts.h"
 #include "host/state_json.h"
 
 namespace orbis {
@@ -15,14 +15,14 @@ constexpr const char* kAlertNames[ALERT_COUNT] = {
 
 }  // namespace
 
-nlohmann::ordered_json state_alerts(const Instrument& in) {
+nlohmann::ordered_json state_alerts(const Alerts& alerts) {
     nlohmann::ordered_json list = nlohmann::ordered_json::array();
     for (int n = 0; n < ALERT_COUNT; ++n) {
-        if (in.alerts.alert_active(n) == 0) continue;
+        if (alerts.alert_active(n) == 0) continue;
         nlohmann::ordered_json a;
         a["number"] = n;
         a["name"] = kAlertNames[n];
-        a["sounding"] = in.alerts.alert_sounding(n) != 0;
+        a["sounding"] = alerts.alert_sounding(n) != 0;
         list.push_back(std::move(a));
     }
     return list;

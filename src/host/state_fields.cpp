@@ -1,10 +1,11 @@
 // The data fields: the editor's state and the fields of the profile shown, slot by slot.
 #include <nlohmann/json.hpp>
 
-#include "core/instrument.h"
 #include "host/state_json.h"
 #include "pages/fields/field_ids.h"
 #include "pages/fields/field_layouts.h"
+#include "pages/fields/fields.h"
+#include "ui/dispatcher.h"
 
 namespace orbis {
 namespace {
@@ -20,11 +21,11 @@ nlohmann::ordered_json editor_json(const FieldEditState& e) {
 }
 
 // Null for unit functions without data fields.
-nlohmann::ordered_json slots_json(const Instrument& in, int page, int profile) {
+nlohmann::ordered_json slots_json(const Fields& fields, int page, int profile) {
     if (page < 0) return nullptr;
     nlohmann::ordered_json slots = nlohmann::ordered_json::array();
     for (int slot = 0; slot < kFieldPages[page].slots; ++slot) {
-        const int id = in.fields.field_at(page, profile, slot);
+        const int id = fields.field_at(page, profile, slot);
         nlohmann::ordered_json s;
         s["slot"] = slot;
         s["field"] = id;
@@ -37,13 +38,13 @@ nlohmann::ordered_json slots_json(const Instrument& in, int page, int profile) {
 
 }  // namespace
 
-nlohmann::ordered_json state_fields(const Instrument& in) {
-    const int page = field_page_of(in.dispatch.unit_function_cache());
-    const int profile = in.fields.shown_profile();
+nlohmann::ordered_json state_fields(const Fields& fields, const Dispatcher& dispatch) {
+    const int page = field_page_of(dispatch.unit_function_cache());
+    const int profile = fields.shown_profile();
     nlohmann::ordered_json j;
-    j["editor"] = editor_json(in.fields.edit());
+    j["editor"] = editor_json(fields.edit());
     j["profile"] = profile;
-    j["slots"] = slots_json(in, page, profile);
+    j["slots"] = slots_json(fields, page, profile);
     return j;
 }
 

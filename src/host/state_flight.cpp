@@ -2,8 +2,9 @@
 // the demo is on), each null while its source is not valid.
 #include <nlohmann/json.hpp>
 
-#include "core/instrument.h"
 #include "host/state_json.h"
+#include "hw/hw_air_data.h"
+#include "sensors/flight_data.h"
 
 namespace orbis {
 namespace {
@@ -17,8 +18,7 @@ Json value(const FlightValue& v) {
 }  // namespace
 
 // The vertical speed is the hardware's: the demo's advances its filter when read.
-nlohmann::ordered_json state_flight(const Instrument& in) {
-    const FlightData& f = in.flight;
+nlohmann::ordered_json state_flight(const FlightData& f, const HwAirData& air) {
     Json j;
     j["demo"] = f.demo_full();
     j["bank"] = value(f.roll());
@@ -29,8 +29,9 @@ nlohmann::ordered_json state_flight(const Instrument& in) {
     j["tas"] = value(f.tas());
     j["altitude"] = value(f.altitude());
     j["pressure_altitude"] = value(f.pressure_altitude());
+    j["baro_setting"] = air.baro_setting_display();  // in the unit "BARO UNITS" shows
     j["vertical_speed"] =
-        f.demo_full() || !in.hw.hw_vs_valid() ? Json(nullptr) : Json(in.hw.hw_vertical_speed());
+        f.demo_full() || !air.hw_vs_valid() ? Json(nullptr) : Json(air.hw_vertical_speed());
     return j;
 }
 

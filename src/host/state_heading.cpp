@@ -1,8 +1,8 @@
 // The heading page: style, reference, range and the smoothed state; the map's label cache.
 #include <nlohmann/json.hpp>
 
-#include "core/instrument.h"
 #include "host/state_json.h"
+#include "pages/heading/heading_page.h"
 
 namespace orbis {
 namespace {
@@ -46,8 +46,7 @@ nlohmann::ordered_json state_map(const MapLabels& labels) {
     return {{"symbols", labels.symbol_count()}, {"labels", std::move(entries)}};
 }
 
-nlohmann::ordered_json state_heading(const Instrument& in) {
-    const HeadingPage& page = in.heading;
+nlohmann::ordered_json state_heading(const HeadingPage& page) {
     const HeadingState& s = page.state();
     const MapLabels& labels = page.moving_map().labels();
     Json j;

@@ -2,31 +2,45 @@
 
 #include <nlohmann/json.hpp>
 
+#include "core/instrument.h"
 #include "host/text_file.h"
 
 namespace orbis {
 namespace {
 
+using Json = nlohmann::ordered_json;
+
 constexpr StateSection kSections[] = {
-    {"tick", state_tick},
-    {"unit_function", state_unit_function},
-    {"page", state_page},
-    {"style", state_style},
-    {"modes", state_modes},
-    {"alerts", state_alerts},
-    {"settings", state_settings},
-    {"traffic", state_traffic},
-    {"traffic_status", state_traffic_status},
-    {"traffic_page", state_traffic_page},
-    {"xpdr", state_xpdr},
-    {"nav", state_nav},
-    {"autopilot", state_autopilot},
-    {"fields", state_fields},
-    {"magnetometer", state_magnetometer},
-    {"heading", state_heading},
-    {"link", state_link},
-    {"menu", state_menu},
-    {"flight", state_flight},
+    {"tick", [](const Instrument& in) -> Json { return state_tick(in.cadence); }},
+    {"unit_function",
+     [](const Instrument& in) -> Json { return state_unit_function(in.settings); }},
+    {"page",
+     [](const Instrument& in) -> Json { return state_page(in.fields, in.dispatch, in.screens); }},
+    {"style", [](const Instrument& in) -> Json { return state_style(in.settings); }},
+    {"modes", [](const Instrument& in) -> Json { return state_modes(in.dispatch); }},
+    {"alerts", [](const Instrument& in) -> Json { return state_alerts(in.alerts); }},
+    {"settings", [](const Instrument& in) -> Json { return state_settings(in.settings); }},
+    {"traffic", [](const Instrument& in) -> Json { return state_traffic(in.traffic); }},
+    {"traffic_status",
+     [](const Instrument& in) -> Json { return state_traffic_status(in.traffic); }},
+    {"traffic_page",
+     [](const Instrument& in) -> Json { return state_traffic_page(in.traffic_page, in.traffic); }},
+    {"xpdr", [](const Instrument& in) -> Json { return state_xpdr(in.xpdr, in.hw); }},
+    {"nav",
+     [](const Instrument& in) -> Json {
+         return state_nav({in.nav_source, in.obs, in.nav, in.vloc});
+     }},
+    {"autopilot", [](const Instrument& in) -> Json { return state_autopilot(in.ap); }},
+    {"fields", [](const Instrument& in) -> Json { return state_fields(in.fields, in.dispatch); }},
+    {"magnetometer", [](const Instrument& in) -> Json { return state_magnetometer(in.mag); }},
+    {"heading", [](const Instrument& in) -> Json { return state_heading(in.heading); }},
+    {"link",
+     [](const Instrument& in) -> Json {
+         return state_link({in.link, in.link_reader, in.link_messages, in.traffic, in.sync});
+     }},
+    {"menu",
+     [](const Instrument& in) -> Json { return state_menu(in.menu, in.prompt, in.kestrel); }},
+    {"flight", [](const Instrument& in) -> Json { return state_flight(in.flight, in.hw); }},
 };
 
 }  // namespace

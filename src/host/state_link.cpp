@@ -4,11 +4,15 @@
 #include <cstring>
 #include <nlohmann/json.hpp>
 
-#include "core/instrument.h"
 #include "host/link_host.h"
 #include "host/state_json.h"
 #include "host/state_record.h"
 #include "host/text_file.h"
+#include "link/framing.h"
+#include "link/link_messages.h"
+#include "link/link_reader.h"
+#include "nav/state_sync.h"
+#include "traffic/traffic_store.h"
 
 namespace orbis {
 namespace {
@@ -85,7 +89,7 @@ Json sync(const StateSync& s) {
 
 }  // namespace
 
-nlohmann::ordered_json state_link(const Instrument& in) {
+nlohmann::ordered_json state_link(const LinkSources& in) {
     const LinkMessages& m = in.link_messages;
     Json j;
     j["counters"] = link_stats_json(in.link_reader.counters());

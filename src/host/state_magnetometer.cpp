@@ -2,8 +2,8 @@
 #include <iterator>
 #include <nlohmann/json.hpp>
 
-#include "core/instrument.h"
 #include "host/state_json.h"
+#include "sensors/magnetometer.h"
 
 namespace orbis {
 namespace {
@@ -35,8 +35,7 @@ nlohmann::ordered_json calibration(const Magnetometer& m) {
 }  // namespace
 
 // The heading is null while it is not valid.
-nlohmann::ordered_json state_magnetometer(const Instrument& in) {
-    const Magnetometer& m = in.mag;
+nlohmann::ordered_json state_magnetometer(const Magnetometer& m) {
     nlohmann::ordered_json j;
     j["source"] = m.remote_source() ? "remote" : "internal";
     j["heading"] = m.mag_heading_valid() ? nlohmann::ordered_json(m.mag_heading()) : nullptr;

@@ -1,8 +1,10 @@
 // The setup menus: which is open, its item with the working value, and the procedure's step.
 #include <nlohmann/json.hpp>
 
-#include "core/instrument.h"
 #include "host/state_json.h"
+#include "link/kestrel.h"
+#include "menus/setup_menu.h"
+#include "ui/prompt_box.h"
 
 namespace orbis {
 namespace {
@@ -16,8 +18,8 @@ bool has_working_value(int item) {
 
 // "item" and "label" are null at the title; "value" is the item's working copy (null for the
 // procedures, sub-menus and information items) and "shown" the value line as drawn.
-nlohmann::ordered_json state_menu(const Instrument& in) {
-    const SetupMenu& menu = in.menu;
+nlohmann::ordered_json state_menu(const SetupMenu& menu, const PromptBox& prompt,
+                                  const Kestrel& kestrel) {
     const MenuState& st = menu.state();
     nlohmann::ordered_json j;
     if (!st.open) {
@@ -32,13 +34,13 @@ nlohmann::ordered_json state_menu(const Instrument& in) {
     j["offered"] = on_item && menu.item_offered(st.item);
     j["value"] = on_item && has_working_value(st.item) ? nlohmann::ordered_json(st.copies[st.item])
                                                        : nullptr;
-    j["shown"] = in.prompt.value();
+    j["shown"] = prompt.value();
     j["conflict"] = st.conflict;
     j["moved"] = st.moved;
     const bool sub = on_item && st.entered && menu_item(st.item).kind == KIND_SUBMENU;
     j["sub_row"] =
         sub ? nlohmann::ordered_json(st.item == ITEM_STATE_SYNC ? st.sub_item
-                                                                : in.kestrel.kestrel_config_row())
+                                                                : kestrel.kestrel_config_row())
             : nullptr;
     j["sub_edit"] = st.sub_edit;
     const int step = menu.procedure_step();

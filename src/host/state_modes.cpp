@@ -1,8 +1,8 @@
 // The open modes and the editor step, as the dispatcher sees them.
 #include <nlohmann/json.hpp>
 
-#include "core/instrument.h"
 #include "host/state_json.h"
+#include "ui/dispatcher.h"
 
 namespace orbis {
 namespace {
@@ -27,8 +27,7 @@ const char* step_table_name(StepTableId id) {
 
 }  // namespace
 
-nlohmann::ordered_json state_modes(const Instrument& in) {
-    const Dispatcher& d = in.dispatch;
+nlohmann::ordered_json state_modes(const Dispatcher& d) {
     nlohmann::ordered_json open = nlohmann::ordered_json::array();
     for (int m = 0; m < MODE_COUNT; ++m) {
         if (d.mode_open(static_cast<ModeId>(m))) open.push_back(kModeNames[m]);

@@ -1,8 +1,12 @@
 // The navigation record, the VLOC record, the source and the course; the autopilot.
 #include <nlohmann/json.hpp>
 
-#include "core/instrument.h"
 #include "host/state_json.h"
+#include "nav/autopilot.h"
+#include "nav/nav_source.h"
+#include "nav/navigation.h"
+#include "nav/obs.h"
+#include "nav/vloc_record.h"
 
 namespace orbis {
 namespace {
@@ -57,7 +61,7 @@ Json vloc(const VlocRecord& v) {
 
 }  // namespace
 
-nlohmann::ordered_json state_nav(const Instrument& in) {
+nlohmann::ordered_json state_nav(const NavSources& in) {
     Json j;
     j["source"] = nav_source_text(in.nav_source.nav_source());
     j["obs"] = {{"course", in.obs.obs_course()},
@@ -68,8 +72,7 @@ nlohmann::ordered_json state_nav(const Instrument& in) {
     return j;
 }
 
-nlohmann::ordered_json state_autopilot(const Instrument& in) {
-    const Autopilot& ap = in.ap;
+nlohmann::ordered_json state_autopilot(const Autopilot& ap) {
     const float course = ap.ap_commanded_course_now();
     Json j;
     j["mode"] = ap_mode_text(ap.ap_mode());

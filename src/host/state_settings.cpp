@@ -1,31 +1,15 @@
 // The settings that differ from their power-on defaults.
 #include <nlohmann/json.hpp>
 
-#include "core/instrument.h"
 #include "host/state_json.h"
+#include "settings/settings.h"
 
 namespace orbis {
-namespace {
 
-// Ids without a row of the table have no name (null).
-const char* setting_name(int id) {
-    switch (id) {
-#define ORBIS_SETTING_NAME(id, name, def, reset) \
-    case id:                                     \
-        return #name;
-        ORBIS_SETTINGS(ORBIS_SETTING_NAME)
-#undef ORBIS_SETTING_NAME
-        default:
-            return nullptr;
-    }
-}
-
-}  // namespace
-
-nlohmann::ordered_json state_settings(const Instrument& in) {
+nlohmann::ordered_json state_settings(const Settings& settings) {
     nlohmann::ordered_json list = nlohmann::ordered_json::array();
     for (int id = 0; id < kSettingCount; ++id) {
-        const std::int32_t value = in.settings.settings_get(id);
+        const std::int32_t value = settings.settings_get(id);
         if (value == setting_default(id)) continue;
         const char* name = setting_name(id);
         nlohmann::ordered_json s;

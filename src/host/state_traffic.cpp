@@ -2,9 +2,9 @@
 #include <cmath>
 #include <nlohmann/json.hpp>
 
-#include "core/instrument.h"
 #include "host/state_json.h"
 #include "host/state_record.h"
+#include "traffic/traffic_store.h"
 
 namespace orbis {
 namespace {
@@ -31,16 +31,15 @@ Json target_json(const PooledRecord& r, const TrafficRecord& ownship) {
 
 }  // namespace
 
-Json state_traffic(const Instrument& in) {
-    const TrafficStore& store = in.traffic;
+Json state_traffic(const TrafficStore& store) {
     Json list = Json::array();
     for (const PooledRecord* r = store.traffic_first(); r != nullptr; r = store.traffic_next(r))
         list.push_back(target_json(*r, store.traffic_ownship()));
     return list;
 }
 
-Json state_traffic_status(const Instrument& in) {
-    return in.traffic.traffic_status();
+Json state_traffic_status(const TrafficStore& store) {
+    return store.traffic_status();
 }
 
 }  // namespace orbis

@@ -3,8 +3,9 @@
 #include <cstdio>
 #include <nlohmann/json.hpp>
 
-#include "core/instrument.h"
 #include "host/state_json.h"
+#include "pages/traffic/traffic_page.h"
+#include "traffic/traffic_store.h"
 
 namespace orbis {
 namespace {
@@ -20,12 +21,12 @@ Json address_json(std::uint32_t address) {
     return text;
 }
 
-Json selection_json(const Instrument& in, const TrafficPage& page) {
+Json selection_json(const TrafficStore& traffic, const TrafficPage& page) {
     Json j;
     j["address"] = address_json(page.selected());
     const PooledRecord* r = nullptr;
-    for (const PooledRecord* t = in.traffic.traffic_first(); t != nullptr && page.selected() != 0;
-         t = in.traffic.traffic_next(t)) {
+    for (const PooledRecord* t = traffic.traffic_first(); t != nullptr && page.selected() != 0;
+         t = traffic.traffic_next(t)) {
         if (t->address == page.selected()) {
             r = t;
             break;
@@ -40,8 +41,7 @@ Json selection_json(const Instrument& in, const TrafficPage& page) {
 
 }  // namespace
 
-Json state_traffic_page(const Instrument& in) {
-    const TrafficPage& page = in.traffic_page;
+Json state_traffic_page(const TrafficPage& page, const TrafficStore& traffic) {
     Json j;
     j["range_nm"] = page.range_nm();
     j["range_index"] = page.range_index();
@@ -53,7 +53,7 @@ Json state_traffic_page(const Instrument& in) {
     filter["value"] = page.filter();
     filter["name"] = kTrafficFilters[page.filter()].name;
     j["filter"] = filter;
-    j["selection"] = selection_json(in, page);
+    j["selection"] = selection_json(traffic, page);
     j["busy"] = page.busy();
     j["mode"] = kModeNames[page.mode()];
     j["menu_row"] = kTrafficMenu[page.menu_row()].label;

@@ -26,6 +26,13 @@ class TickSchedule {
     }
 
     Clock::time_point next() const { return next_; }
+    Clock::duration period() const { return period_; }
+
+    // A new period from `now` on (a new speed, the end of a pause): no catching up.
+    void restart(Clock::time_point now, Clock::duration period) {
+        period_ = period;
+        next_ = now + period;
+    }
 
     // Whole milliseconds from `now` until the next tick, rounded up, at least 1: sleeping that
     // long never wakes before the tick is due and never spins.
@@ -44,5 +51,11 @@ class TickSchedule {
 // stall (window dragged, tab hidden, machine loaded) at most five of them back to back.
 inline constexpr auto kRealTimeTickPeriod = std::chrono::milliseconds(20);
 inline constexpr int kMaxCatchUpTicks = 5;
+
+// The real-time period at a speed factor: 20 ms at speed 1, 10 ms at speed 2.
+inline TickSchedule::Clock::duration tick_period(double speed) {
+    return std::chrono::duration_cast<TickSchedule::Clock::duration>(
+        std::chrono::duration<double, std::milli>(20.0 / speed));
+}
 
 }  // namespace orbis

@@ -12,6 +12,7 @@
 #include <memory>
 #include <ostream>
 
+#include "core/instrument.h"
 #include "host/bezel_input.h"
 #include "host/bezel_loader.h"
 #include "host/host_run.h"
@@ -264,6 +265,7 @@ class WindowLoop {
         : window_(window), session_(session), out_(out), err_(err), monitor_(Clock::now()) {}
 
     LoopState state;
+    const TimeControl& time() const { return session_.time(); }
 
     void handle(const SDL_Event& ev) {
         switch (ev.type) {
@@ -299,23 +301,30 @@ class WindowLoop {
             handle(ev);
     }
 
-    // The link counters in the title, refreshed once a second while a link is in use. Plain
-    // ASCII: the program runs in the C locale, where X would garble anything else.
+    // The time control's state and the link counters in the title: the counters refreshed
+    // once a second while a link is in use, the time at once. Plain ASCII: the program runs in
+    // the C locale, where X would garble anything else.
     void update_title() {
         const LinkCounters& c = counters();
-        if (!monitor_.sample(c, Clock::now())) return;
+        const TimeControl& time = session_.time();
+        const bool resampled = monitor_.sample(c, Clock::now());
+        if (!resampled && time.generation() == title_generation_) return;
+        title_generation_ = time.generation();
+        std::string title = kProgramTitle;
+        if (const std::string t = time.status_text(); !t.empty()) title += " - " + t;
         LinkTransport& link = session_.link();
-        if (!link.udp().is_open() && !link.serial().is_open() && c.bytes == 0) return;
-        const std::string title =
-            std::string(kProgramTitle) + " - " + link_monitor_text(c, monitor_.rate());
+        if (link.udp().is_open() || link.serial().is_open() || c.bytes != 0)
+            title += " - " + link_monitor_text(c, monitor_.rate());
         if (title == title_) return;
         title_ = title;
         SDL_SetWindowTitle(window_.sdl_window(), title_.c_str());
     }
 
     void print_link_counters() {
-        out_ << link_monitor_json(counters(), monitor_.rate(), session_.ticks()).dump() << "\n"
-             << std::flush;
+        nlohmann::ordered_json j = link_monitor_json(counters(), monitor_.rate(), session_.ticks());
+        j["paused"] = session_.time().paused();
+        j["speed"] = session_.time().speed();
+        out_ << j.dump() << "\n" << std::flush;
     }
 
   private:
@@ -378,12 +387,14 @@ class WindowLoop {
     std::ostream& err_;
     LinkMonitor monitor_;
     std::string title_;
+    std::uint64_t title_generation_ = 0;
 };
 
 // Runs the ticks that are due now; input that arrived meanwhile is taken between them, so that
 // a tick late on a busy machine does not delay it.
 bool run_due_ticks(HostRun& run, TickSchedule& schedule, WindowLoop& loop, std::string& error) {
-    for (int n = schedule.take_due(Clock::now()); n > 0 && !run.done(); --n) {
+    const TimeControl& time = loop.time();
+    for (int n = schedule.take_due(Clock::now()); n > 0 && !run.done() && time.may_tick(); --n) {
         if (!run.tick(error)) return false;
         loop.state.new_frame = true;
         if (n > 1) loop.drain();
@@ -391,10 +402,24 @@ bool run_due_ticks(HostRun& run, TickSchedule& schedule, WindowLoop& loop, std::
     return true;
 }
 
+// A pause, a step or a new speed: the schedule starts again from now at the speed's period,
+// so that neither the paused time nor the old period is caught up.
+void follow_time_control(TickSchedule& schedule, const TimeControl& time,
+                         std::uint64_t& generation) {
+    if (time.generation() == generation) return;
+    generation = time.generation();
+    schedule.restart(Clock::now(), tick_period(time.speed()));
+}
+
+// While paused the window only waits for input, so it idles; the timeout only keeps the
+// signals and the title polled.
+constexpr int kPausedWaitMs = 200;
+
 // Sleeps until the next tick is due or an event arrives, then handles the queued events.
 void wait_for_events(const TickSchedule& schedule, WindowLoop& loop) {
     SDL_Event ev;
-    if (SDL_WaitEventTimeout(&ev, schedule.wait_ms(Clock::now())) == 0) return;
+    const int wait = loop.time().may_tick() ? schedule.wait_ms(Clock::now()) : kPausedWaitMs;
+    if (SDL_WaitEventTimeout(&ev, wait) == 0) return;
     loop.handle(ev);
     loop.drain();
 }
@@ -411,7 +436,7 @@ bool take_signals(PolledSignals& signals, WindowLoop& loop) {
 }  // namespace
 
 int run_window(const HostOptions& options, const Script& script, std::ostream& out,
-               std::ostream& err) {
+               std::ostream& err, SettingsKeeper* keeper) {
     // Blocked before the decoding and SDL start any thread, so every thread inherits the mask.
     // SIGINT and SIGTERM end the run, SIGUSR1 prints the link counters; the poll runs at least
     // once per tick, since the event wait never sleeps beyond the next tick.
@@ -448,9 +473,11 @@ int run_window(const HostOptions& options, const Script& script, std::ostream& o
     SimSession session(assets);
     HostRun run(options, script, session);
     // A message box would hold the ticks until dismissed.
-    run.set_link_report([&err](const std::string& message) {
+    const auto report = [&err](const std::string& message) {
         err << "orbis-sim: " << message << "\n" << std::flush;
-    });
+    };
+    run.set_link_report(report);
+    run.keep_settings(keeper, report);
     WindowLoop loop(window, session, out, err);
     QueuedInput input(window);
     session.set_input_route(&input);
@@ -460,11 +487,14 @@ int run_window(const HostOptions& options, const Script& script, std::ostream& o
                                      window.sdl_window()) != 0)
             err << "orbis-sim: " << message << "\n";
     });
-    TickSchedule schedule(Clock::now(), kRealTimeTickPeriod, kMaxCatchUpTicks);
+    TickSchedule schedule(Clock::now(), tick_period(options.speed), kMaxCatchUpTicks);
+    std::uint64_t time_generation = session.time().generation();
     LoopState& state = loop.state;
     while (ok && !state.quit && !run.done()) {
         if (!take_signals(signals, loop)) break;
+        follow_time_control(schedule, session.time(), time_generation);
         ok = run_due_ticks(run, schedule, loop, error);
+        follow_time_control(schedule, session.time(), time_generation);
         if (state.repaint || state.new_frame) {
             // A frame the window already shows is neither uploaded nor presented again.
             Presenter& presenter = session.presenter();
@@ -482,6 +512,7 @@ int run_window(const HostOptions& options, const Script& script, std::ostream& o
     session.set_input_route(nullptr);
     if (!ok) {
         err << "orbis-sim: " << error << "\n";
+        run.save_settings(err);
         return kExitFailure;
     }
     const WindowStats stats = window.stats();

@@ -3,7 +3,8 @@
 #include <cctype>
 #include <charconv>
 
-#include "core/instrument.h"
+#include "hw/hw_transponder.h"
+#include "settings/settings.h"
 
 namespace orbis {
 namespace {
@@ -74,7 +75,7 @@ void AddressEditor::set_text(int value) {
 }
 
 void AddressEditor::load() {
-    set_text(in_.settings.settings_get(CFG_NAV_IDENT));
+    set_text(settings_.settings_get(CFG_NAV_IDENT));
     cursor_ = 0;
 }
 
@@ -98,12 +99,12 @@ void AddressEditor::commit() {
     int value = 0;
     std::from_chars(text_.data(), text_.data() + text_.size(), value, 16);
     if (!changed_) return;
-    in_.settings.settings_set(CFG_NAV_IDENT, value);
+    settings_.settings_set(CFG_NAV_IDENT, value);
     changed_ = false;
 }
 
 void AddressEditor::derive_from_flight_id() {
-    Hardware& hw = in_.hw;
+    HwTransponder& hw = xpdr_;
     int address = 0;
     if (hw.hw_xpdr_copy_flight_id()) address = address_from_registration(hw.hw_xpdr_flight_id());
     if (address == 0) address = hw.hw_xpdr_address();

@@ -5,7 +5,8 @@
 
 namespace orbis {
 
-class Instrument;
+class HwTransponder;
+class Settings;
 
 // The 24-bit aircraft address that a US civil registration maps to; 0 for anything else.
 int address_from_registration(std::string_view registration);
@@ -15,7 +16,7 @@ class AddressEditor {
   public:
     static constexpr int kDigits = 6;
 
-    explicit AddressEditor(Instrument& in) : in_(in) {}
+    AddressEditor(Settings& settings, HwTransponder& xpdr) : settings_(settings), xpdr_(xpdr) {}
 
     // The text from the setting.
     void load();
@@ -34,7 +35,8 @@ class AddressEditor {
   private:
     void set_text(int value);
 
-    Instrument& in_;
+    Settings& settings_;
+    HwTransponder& xpdr_;
     std::array<char, kDigits> text_{};
     int cursor_ = 0;
     bool changed_ = false;

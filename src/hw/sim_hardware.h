@@ -412,6 +412,10 @@ class SimHardware : public Hardware {
     const AltimeterSetting& altimeter() const {
         return baro_;
     }
+    // The altimeter setting a host kept from an earlier run, before start-up.
+    void restore_altimeter(const AltimeterSetting& kept) {
+        baro_ = kept;
+    }
     // The most recent tone requests, oldest first, at most kSoundLogSize of them.
     int sound_request_count() const;
     SoundRequest sound_request(int i) const;

@@ -3,7 +3,13 @@
 #include <cmath>
 
 #include "common/angles.h"
-#include "core/instrument.h"
+#include "link/link_messages.h"
+#include "link/nav_radio.h"
+#include "nav/flight_plan.h"
+#include "nav/nav_source.h"
+#include "nav/navigation.h"
+#include "nav/obs.h"
+#include "nav/vloc_record.h"
 
 namespace orbis {
 namespace {
@@ -74,7 +80,7 @@ void Arinc429::arinc_word(std::uint32_t raw) {
         store_waypoint_word(w);
         return;
     }
-    const bool flight_bag = in_.nav_source.nav_source() == NAV_SOURCE_FLIGHT_BAG;
+    const bool flight_bag = nav_source_.nav_source() == NAV_SOURCE_FLIGHT_BAG;
     for (const Rule& r : kRules) {
         if (r.label != w.label()) continue;
         if (flight_bag && !r.flight_bag_too) return;
@@ -101,13 +107,13 @@ std::uint32_t Arinc429::stored_word(int label) const {
 // --- Flight plan ---
 
 void Arinc429::plan_length(ArincWord w) {
-    in_.fp.fp_set_length(w.normal() ? static_cast<int>(w.bits(8, 14)) : -1);
+    fp_.fp_set_length(w.normal() ? static_cast<int>(w.bits(8, 14)) : -1);
 }
 
 // BCD: the FROM and TO indexes of the active leg, none when invalid. A valid leg keeps the
 // plan fresh, as the flight bag's active-leg message does.
 void Arinc429::active_leg(ArincWord w) {
-    FlightPlan& fp = in_.fp;
+    FlightPlan& fp = fp_;
     if (!w.normal()) {
         fp.fp_set_from(FlightPlan::kNone);
         fp.fp_set_to(FlightPlan::kNone);
@@ -156,10 +162,9 @@ void Arinc429::waypoint_complete(ArincWord w) {
     a.start_course = as_float(low16(arc.raw) * kArcAngle);
     a.radius = as_float(low16(stored_word(0331)) * kArcRadius);
     a.sweep = as_float(low16(stored_word(0332)) * kArcAngle);
-    in_.fp.fp_set_waypoint(static_cast<int>(head.bits(16, 22)), ident, position(0306),
-                           position(0307), head.bit(15) ? 0 : 1,
-                           static_cast<int>(head.bits(12, 14)), a);
-    in_.link_messages.mark_flight_plan_changed();
+    fp_.fp_set_waypoint(static_cast<int>(head.bits(16, 22)), ident, position(0306), position(0307),
+                        head.bit(15) ? 0 : 1, static_cast<int>(head.bits(12, 14)), a);
+    link_messages_.mark_flight_plan_changed();
     words_.fill(0);
 }
 
@@ -168,16 +173,16 @@ void Arinc429::waypoint_complete(ArincWord w) {
 // An invalid word leaves the OBS as it is; the radio's course lapses.
 void Arinc429::selected_course(ArincWord w) {
     if (!w.normal()) {
-        in_.nav_radio.clear_course();
+        nav_radio_.clear_course();
         return;
     }
     const int course = static_cast<int>(std::lround(w.bnr(13, kAngle13)));
-    in_.nav_radio.set_course(course);
-    in_.obs.obs_navigator_course(course);
+    nav_radio_.set_course(course);
+    obs_.obs_navigator_course(course);
 }
 
 void Arinc429::desired_track(ArincWord w) {
-    Navigation& nav = in_.nav;
+    Navigation& nav = nav_;
     if (w.normal())
         nav.nav_set_dtk(wrap360(as_float(w.bnr(13, kAngle13)) - nav.nav_magvar()));
     else
@@ -185,7 +190,7 @@ void Arinc429::desired_track(ArincWord w) {
 }
 
 void Arinc429::waypoint_bearing(ArincWord w) {
-    Navigation& nav = in_.nav;
+    Navigation& nav = nav_;
     if (w.normal())
         nav.nav_set_waypoint_bearing(wrap360(as_float(w.bnr(13, kAngle13)) - nav.nav_magvar()));
     else
@@ -195,37 +200,37 @@ void Arinc429::waypoint_bearing(ArincWord w) {
 // The label counts right of course negative; the record the other way round.
 void Arinc429::cross_track(ArincWord w) {
     if (w.normal())
-        in_.nav.nav_set_xtk(-as_float(w.bnr(19, kNm19)));
+        nav_.nav_set_xtk(-as_float(w.bnr(19, kNm19)));
     else
-        in_.nav.nav_clear_xtk();
+        nav_.nav_clear_xtk();
 }
 
 void Arinc429::vertical_deviation(ArincWord w) {
     if (w.normal())
-        in_.nav.nav_set_vdev(as_float(w.bnr(15, 1.0)));
+        nav_.nav_set_vdev(as_float(w.bnr(15, 1.0)));
     else
-        in_.nav.nav_clear_vdev();
+        nav_.nav_clear_vdev();
 }
 
 void Arinc429::roll_steering(ArincWord w) {
     if (w.normal())
-        in_.nav.nav_set_roll_steering(as_float(w.bnr(15, kRollSteering)));
+        nav_.nav_set_roll_steering(as_float(w.bnr(15, kRollSteering)));
     else
-        in_.nav.nav_clear_roll_steering();
+        nav_.nav_clear_roll_steering();
 }
 
 void Arinc429::variation(ArincWord w) {
     if (w.normal())
-        in_.nav.nav_set_magvar(as_float(w.bnr(13, kAngle13)));
+        nav_.nav_set_magvar(as_float(w.bnr(13, kAngle13)));
     else
-        in_.nav.nav_clear_magvar();
+        nav_.nav_clear_magvar();
 }
 
 void Arinc429::distance_to_go(ArincWord w) {
     if (w.normal())
-        in_.nav.nav_set_distance(as_float(w.bnr(16, 0.125)));
+        nav_.nav_set_distance(as_float(w.bnr(16, 0.125)));
     else
-        in_.nav.nav_clear_distance();
+        nav_.nav_clear_distance();
 }
 
 void Arinc429::time_to_go(ArincWord w) {
@@ -240,22 +245,22 @@ void Arinc429::destination_distance(ArincWord w) {
 
 void Arinc429::lateral_scale(ArincWord w) {
     if (w.normal())
-        in_.nav.nav_set_lateral_scale(as_float(w.bnr(19, kNm19)));
+        nav_.nav_set_lateral_scale(as_float(w.bnr(19, kNm19)));
     else
-        in_.nav.nav_clear_lateral_scale();
+        nav_.nav_clear_lateral_scale();
 }
 
 void Arinc429::vertical_scale(ArincWord w) {
     if (w.normal())
-        in_.nav.nav_set_vertical_scale(as_float(w.bnr(16, 1.0 / 16.0)));
+        nav_.nav_set_vertical_scale(as_float(w.bnr(16, 1.0 / 16.0)));
     else
-        in_.nav.nav_clear_vertical_scale();
+        nav_.nav_clear_vertical_scale();
 }
 
 // Mode bits 24-26, phase bits 16-18; bits 19-22 the four flags, bit 23 the loss of integrity.
 void Arinc429::approach_status(ArincWord w) {
     if (!discrete_valid(w)) {
-        in_.nav.nav_clear_status();
+        nav_.nav_clear_status();
         return;
     }
     NavStatus s;
@@ -263,11 +268,11 @@ void Arinc429::approach_status(ArincWord w) {
     s.phase = static_cast<int>(w.bits(16, 18));
     s.flags = static_cast<int>(w.bits(19, 22));
     s.loi = w.bit(23);
-    in_.nav.nav_set_status(s);
+    nav_.nav_set_status(s);
 }
 
 void Arinc429::discretes(ArincWord w) {
-    Navigation& nav = in_.nav;
+    Navigation& nav = nav_;
     if (!discrete_valid(w)) {
         nav.nav_clear_from();
         nav.nav_clear_wpt_alert();
@@ -283,45 +288,45 @@ void Arinc429::discretes(ArincWord w) {
 
 void Arinc429::latitude(ArincWord w) {
     if (!w.normal()) {
-        in_.nav.nav_clear_latitude();
+        nav_.nav_clear_latitude();
         return;
     }
-    in_.nav.nav_set_latitude(as_float(w.bnr(21, kAngle21)));
-    in_.nav.nav_set_gps_valid();
+    nav_.nav_set_latitude(as_float(w.bnr(21, kAngle21)));
+    nav_.nav_set_gps_valid();
 }
 
 void Arinc429::longitude(ArincWord w) {
     if (!w.normal()) {
-        in_.nav.nav_clear_longitude();
+        nav_.nav_clear_longitude();
         return;
     }
-    in_.nav.nav_set_longitude(as_float(w.bnr(21, kAngle21)));
-    in_.nav.nav_set_gps_valid();
+    nav_.nav_set_longitude(as_float(w.bnr(21, kAngle21)));
+    nav_.nav_set_gps_valid();
 }
 
 void Arinc429::ground_speed(ArincWord w) {
     if (!w.normal()) {
-        in_.nav.nav_clear_ground_speed();
+        nav_.nav_clear_ground_speed();
         return;
     }
-    in_.nav.nav_set_ground_speed(as_float(w.bnr(16, 0.125)));
-    in_.nav.nav_set_gps_valid();
+    nav_.nav_set_ground_speed(as_float(w.bnr(16, 0.125)));
+    nav_.nav_set_gps_valid();
 }
 
 // True; the record makes it magnetic, and drops it while the variation is not valid.
 void Arinc429::ground_track(ArincWord w) {
     if (!w.normal()) {
-        in_.nav.nav_clear_track();
+        nav_.nav_clear_track();
         return;
     }
-    in_.nav.nav_set_true_track(as_float(w.bnr(13, kAngle13)));
-    in_.nav.nav_set_gps_valid();
+    nav_.nav_set_true_track(as_float(w.bnr(13, kAngle13)));
+    nav_.nav_set_gps_valid();
 }
 
 // --- VLOC ---
 
 void Arinc429::localizer(ArincWord w) {
-    VlocRecord& vloc = in_.vloc;
+    VlocRecord& vloc = vloc_;
     if (!w.normal()) {
         vloc.vloc_clear_lateral_dev();
         vloc.vloc_clear_loc();
@@ -333,16 +338,16 @@ void Arinc429::localizer(ArincWord w) {
 
 void Arinc429::glideslope(ArincWord w) {
     if (w.normal())
-        in_.vloc.vloc_set_gs_dev(as_float(w.bnr(13, kGlideslopeDdm) / kGlideslopeFullScale));
+        vloc_.vloc_set_gs_dev(as_float(w.bnr(13, kGlideslopeDdm) / kGlideslopeFullScale));
     else
-        in_.vloc.vloc_clear_gs_dev();
+        vloc_.vloc_clear_gs_dev();
 }
 
 void Arinc429::vor_bearing(ArincWord w) {
     if (w.normal())
-        in_.vloc.vloc_set_vor_bearing(as_float(w.bnr(13, kAngle13) + kHalfTurn));
+        vloc_.vloc_set_vor_bearing(as_float(w.bnr(13, kAngle13) + kHalfTurn));
     else
-        in_.vloc.vloc_clear_vor_bearing();
+        vloc_.vloc_clear_vor_bearing();
 }
 
 }  // namespace orbis

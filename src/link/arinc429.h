@@ -6,7 +6,13 @@
 
 namespace orbis {
 
-class Instrument;
+class FlightPlan;
+class LinkMessages;
+class NavRadio;
+class NavSource;
+class Navigation;
+class Obs;
+class VlocRecord;
 
 // An ARINC 429 word as the KESTREL relays it: bits 0-7 the label (its octal digits read as an
 // octal number, so label 114 is 0114 here), 8-9 SDI, 10-28 data, 29-30 SSM, 31 parity.
@@ -35,7 +41,15 @@ class Arinc429 {
                                             0330, 0331, 0332, 0333, 0334, 0335, 0340};
     static constexpr int kStoredCount = static_cast<int>(std::size(kStoredLabels));
 
-    explicit Arinc429(Instrument& in) : in_(in) {}
+    Arinc429(FlightPlan& fp, LinkMessages& link_messages, Navigation& nav, NavRadio& nav_radio,
+             NavSource& nav_source, Obs& obs, VlocRecord& vloc)
+        : fp_(fp),
+          link_messages_(link_messages),
+          nav_(nav),
+          nav_radio_(nav_radio),
+          nav_source_(nav_source),
+          obs_(obs),
+          vloc_(vloc) {}
 
     void init();
     void arinc_word(std::uint32_t raw);
@@ -86,7 +100,13 @@ class Arinc429 {
     void vertical_scale(ArincWord w);
     void destination_distance(ArincWord w);
 
-    Instrument& in_;
+    FlightPlan& fp_;
+    LinkMessages& link_messages_;
+    Navigation& nav_;
+    NavRadio& nav_radio_;
+    NavSource& nav_source_;
+    Obs& obs_;
+    VlocRecord& vloc_;
     std::array<std::uint32_t, kStoredCount> words_{};
     float time_to_go_ = 0.0f;
     bool time_to_go_valid_ = false;

@@ -5,6 +5,10 @@
 #include "core/instrument.h"
 
 namespace orbis {
+
+Kestrel::Kestrel(Instrument& in)
+    : in_(in),
+      arinc_(in.fp, in.link_messages, in.nav, in.nav_radio, in.nav_source, in.obs, in.vloc) {}
 namespace {
 
 constexpr int kSerial1Kestrel = 5;

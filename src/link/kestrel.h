@@ -55,7 +55,7 @@ class Kestrel {
     static constexpr std::uint8_t kNoConfiguration = 255;
     static constexpr std::size_t kCommandAt = 8;
 
-    explicit Kestrel(Instrument& in) : in_(in), arinc_(in) {}
+    explicit Kestrel(Instrument& in);
 
     void init();
     void attach_port(LinkByteSource* port) { port_ = port; }

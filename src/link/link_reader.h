@@ -6,7 +6,11 @@
 
 namespace orbis {
 
-class Instrument;
+class FlightData;
+class LinkFraming;
+class LinkMessages;
+class Navigation;
+class Settings;
 
 // The bridge-link reader, run every 200 ms after the sensor work: it drains the host's
 // transport byte by byte into the frame assembler, hands each complete frame to the message
@@ -14,7 +18,13 @@ class Instrument;
 // upkeep: ageing, the link-activity tick and the traffic status.
 class LinkReader {
   public:
-    explicit LinkReader(Instrument& in) : in_(in) {}
+    LinkReader(FlightData& flight, LinkFraming& link, LinkMessages& link_messages, Navigation& nav,
+               const Settings& settings)
+        : flight_(flight),
+          link_(link),
+          link_messages_(link_messages),
+          nav_(nav),
+          settings_(settings) {}
 
     void init() { counters_ = LinkCounters{}; }
     // No source (the default): the reader finds no data.
@@ -34,7 +44,11 @@ class LinkReader {
     bool gps_source_active() const;
     void drain();
 
-    Instrument& in_;
+    FlightData& flight_;
+    LinkFraming& link_;
+    LinkMessages& link_messages_;
+    Navigation& nav_;
+    const Settings& settings_;
     LinkByteSource* source_ = nullptr;
     LinkCounters counters_;
 };

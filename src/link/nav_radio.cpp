@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "core/instrument.h"
+#include "nav/vloc_record.h"
 
 namespace orbis {
 namespace {
@@ -126,7 +126,7 @@ void NavRadio::message_21() {
     if (!check_ok(6, 13, 14) || !nibble_byte(w + 8, lateral) || !nibble_byte(w + 10, gs) ||
         !nibble_byte(w + 12, flags))
         return;
-    VlocRecord& vloc = in_.vloc;
+    VlocRecord& vloc = vloc_;
     store_flag(RADIO_FLAG_A, (flags & kFlagA) != 0);
     vloc.vloc_set_loc((flags & kLocalizer) != 0 ? 1 : 0);
     vloc.vloc_set_from((flags & kFrom) != 0 ? 1 : 0);
@@ -147,8 +147,8 @@ void NavRadio::message_22() {
 // The VOR bearing, whole degrees and tenths.
 void NavRadio::message_23() {
     if (!check_ok(6, 12, 13) || work_[kStatusAt] != kValid || !digits(9, 4)) return;
-    in_.vloc.vloc_set_vor_bearing(static_cast<float>(number(9, 3)) +
-                                  static_cast<float>(number(12, 1)) / 10.0f);
+    vloc_.vloc_set_vor_bearing(static_cast<float>(number(9, 3)) +
+                               static_cast<float>(number(12, 1)) / 10.0f);
 }
 
 // The station identifier; this message carries no check.

@@ -6,7 +6,7 @@
 
 namespace orbis {
 
-class Instrument;
+class VlocRecord;
 
 // Where sentences other than the navigation radio's go: the platform's general NMEA consumer.
 class NmeaConsumer {
@@ -39,7 +39,7 @@ class NavRadio {
     static constexpr std::size_t kWorkSize = 23;
     static constexpr std::size_t kStationSize = 5;
 
-    explicit NavRadio(Instrument& in) : in_(in) {}
+    explicit NavRadio(VlocRecord& vloc) : vloc_(vloc) {}
 
     void init();
     // No consumer (the default): other sentences are dropped.
@@ -73,7 +73,7 @@ class NavRadio {
     void store_flag(RadioValue v, bool on);
     void start(RadioValue v) { countdown_[v] = kValidSeconds; }
 
-    Instrument& in_;
+    VlocRecord& vloc_;
     NmeaConsumer* consumer_ = nullptr;
     std::array<char, kWorkSize + 1> work_{};
     std::array<std::uint8_t, 3> flags_{};

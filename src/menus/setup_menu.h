@@ -5,9 +5,11 @@
 #include "menus/menu_procedures.h"
 #include "menus/menu_state.h"
 #include "menus/menu_submenus.h"
-#include "ui/dispatcher.h"
+#include "ui/modal_handler.h"
 
 namespace orbis {
+
+class Dispatcher;
 
 class Instrument;
 

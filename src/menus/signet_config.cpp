@@ -29,7 +29,7 @@ struct ChoiceStep {
     int high;
     const char* (*name)(int);  // nullptr: decimal
     const char* lines[3];      // nullptr: filled from the value
-    void (Hardware::*store)(int);
+    void (HwTransponderConfig::*store)(int);
 };
 
 const char* nose_offset_text(int v) {
@@ -48,7 +48,7 @@ const ChoiceStep kChoices[] = {
      6,
      vmax_class_text,
      {"Vmax is the aircraft's maximum", "efficient cruise speed in knots", ""},
-     &Hardware::hw_xpdr_set_vmax},
+     &HwTransponderConfig::hw_xpdr_set_vmax},
     {5,
      "VSO",
      &SignetValues::vso,
@@ -56,7 +56,7 @@ const ChoiceStep kChoices[] = {
      555,
      nullptr,
      {"Enter aircraft stall speed", "in knots", ""},
-     &Hardware::hw_xpdr_set_vso},
+     &HwTransponderConfig::hw_xpdr_set_vso},
     {6,
      "ADSB-IN",
      &SignetValues::adsb_in,
@@ -64,7 +64,7 @@ const ChoiceStep kChoices[] = {
      3,
      adsb_in_text,
      {"Select ADSB-In Type", "Note: Korvanta ADSB-In products", "are all 1090 & 978"},
-     &Hardware::hw_xpdr_set_adsb_in},
+     &HwTransponderConfig::hw_xpdr_set_adsb_in},
     {8,
      "EMITTER TYPE",
      &SignetValues::emitter,
@@ -72,7 +72,7 @@ const ChoiceStep kChoices[] = {
      12,
      emitter_name,
      {"Select the type of aircaft", "Description:,", nullptr},
-     &Hardware::hw_xpdr_set_emitter},
+     &HwTransponderConfig::hw_xpdr_set_emitter},
     {9,
      "SIZE CODE",
      &SignetValues::size_code,
@@ -80,7 +80,7 @@ const ChoiceStep kChoices[] = {
      15,
      nullptr,
      {"AC Length and Width (Meters)", nullptr, nullptr},
-     &Hardware::hw_xpdr_set_size_code},
+     &HwTransponderConfig::hw_xpdr_set_size_code},
     {11,
      "LAT OFFSET",
      &SignetValues::lat_offset,
@@ -88,7 +88,7 @@ const ChoiceStep kChoices[] = {
      7,
      lateral_offset_text,
      {"Antenna distance from Center", "of aircraft roll axis", "in meters"},
-     &Hardware::hw_xpdr_set_lat_offset},
+     &HwTransponderConfig::hw_xpdr_set_lat_offset},
     {12,
      "NOSE OFFSET",
      &SignetValues::nose_offset,
@@ -96,7 +96,7 @@ const ChoiceStep kChoices[] = {
      31,
      nose_offset_text,
      {"Antenna distance from", "nose of aircraft", "in meters"},
-     &Hardware::hw_xpdr_set_nose_offset},
+     &HwTransponderConfig::hw_xpdr_set_nose_offset},
 };
 
 const ChoiceStep* choice_at(int step) {
@@ -262,7 +262,8 @@ void SignetConfig::right() {
         st_.sub_edit = !st_.sub_edit;
         return;
     } else if (const ChoiceStep* c = choice_at(step_)) {
-        (hw.*(c->store))(v_.*(c->value));
+        HwTransponderConfig& config = hw;
+        (config.*(c->store))(v_.*(c->value));
         if (step_ == kStepAdsbIn || step_ == kStepNoseOffset) hw.hw_xpdr_store_config();
     }
     ++step_;

@@ -6,7 +6,14 @@
 
 #include "common/angles.h"
 #include "common/geo.h"
-#include "core/instrument.h"
+#include "nav/flight_plan.h"
+#include "nav/nav_source.h"
+#include "nav/navigation.h"
+#include "sensors/flight_data.h"
+#include "settings/settings.h"
+#include "ui/bug_editor.h"
+#include "ui/dispatcher.h"
+#include "ui/prompt_box.h"
 
 namespace orbis {
 namespace {
@@ -77,8 +84,8 @@ void Autopilot::wire(Dispatcher& d) {
 }
 
 void Autopilot::ap_restore() {
-    const int stored = in_.settings.settings_get(CFG_AP_STATE);
-    if (!mode_in_range(stored)) in_.settings.settings_set(CFG_AP_STATE, AP_OFF);
+    const int stored = settings_.settings_get(CFG_AP_STATE);
+    if (!mode_in_range(stored)) settings_.settings_set(CFG_AP_STATE, AP_OFF);
     mode_ = stored == AP_HDG_BUG || stored == AP_TRK_BUG ? stored : AP_OFF;
     pending_ = mode_;
 }
@@ -119,13 +126,13 @@ void Autopilot::ap_confirm() {
     if (!open_) return;
     const bool changed = pending_ != mode_;
     write_mode(pending_);
-    if (changed) in_.nav.sync_mark(kSyncItemAutopilot);
+    if (changed) nav_.sync_mark(kSyncItemAutopilot);
     open_ = false;
 }
 
 void Autopilot::ap_close() {
     if (!open_) return;
-    if (changed_) in_.nav.sync_mark(kSyncItemAutopilot);
+    if (changed_) nav_.sync_mark(kSyncItemAutopilot);
     open_ = false;
 }
 
@@ -142,16 +149,17 @@ void Autopilot::ap_source_changed() {
     if (to == mode_) return;
     write_mode(to);
     pending_ = to;
-    in_.nav.sync_mark(kSyncItemAutopilot);
+    nav_.sync_mark(kSyncItemAutopilot);
 }
 
 void Autopilot::write_mode(int mode) {
     mode_ = mode;
-    in_.settings.settings_set(CFG_AP_STATE, mode);
+    settings_.settings_set(CFG_AP_STATE, mode);
+    settings_.settings_persist();
 }
 
 bool Autopilot::flight_bag_source() const {
-    return in_.nav_source.nav_source() == NAV_SOURCE_FLIGHT_BAG;
+    return nav_source_.nav_source() == NAV_SOURCE_FLIGHT_BAG;
 }
 
 void Autopilot::ap_next() {
@@ -182,12 +190,12 @@ void Autopilot::ap_second_display_config(std::uint8_t byte13, std::uint8_t byte3
 }
 
 bool Autopilot::bridge_autopilot() const {
-    return in_.settings.settings_get(CFG_SERIAL_1) == kSerial1SecondDisplay &&
+    return settings_.settings_get(CFG_SERIAL_1) == kSerial1SecondDisplay &&
            second_display_byte13_ != kNoSecondDisplayConfig && second_display_byte30_ != 0;
 }
 
 bool Autopilot::serial_autopilot() const {
-    const int type = in_.settings.settings_get(CFG_SERIAL_2);
+    const int type = settings_.settings_get(CFG_SERIAL_2);
     return type == kSerial2Helmbox || type == kSerial2Aerocruze || type == kSerial2ProPilot;
 }
 
@@ -200,27 +208,27 @@ bool Autopilot::ap_configured_full() const {
 }
 
 bool Autopilot::ap_configured_serial() const {
-    const int type = in_.settings.settings_get(CFG_SERIAL_2);
+    const int type = settings_.settings_get(CFG_SERIAL_2);
     return type == kSerial2Aerocruze || type == kSerial2ProPilot;
 }
 
 float Autopilot::gps_track() const {
-    const Navigation& nav = in_.nav;
-    return in_.settings.settings_get(CFG_TRAK_STAB) != 0 ? nav.nav_track_now() : nav.nav_track();
+    const Navigation& nav = nav_;
+    return settings_.settings_get(CFG_TRAK_STAB) != 0 ? nav.nav_track_now() : nav.nav_track();
 }
 
 // steering() gives the GPS steering target, bug() the smoothed bug; each is asked only in its
 // own modes.
 template <class Steering, class Bug>
 float Autopilot::commanded_course(Steering steering, Bug bug) const {
-    const Navigation& nav = in_.nav;
-    const FlightData& flight = in_.flight;
+    const Navigation& nav = nav_;
+    const FlightData& flight = flight_;
     float course = kNoCourse;
     switch (mode_) {
         case AP_GPSS:
         case AP_FOREFLIGHT: {
             if (nav.nav_roll_steering_valid()) {
-                const float gain = static_cast<float>(in_.settings.settings_get(CFG_GPSS_GAIN));
+                const float gain = static_cast<float>(settings_.settings_get(CFG_GPSS_GAIN));
                 return std::round(gps_track() + nav.nav_roll_steering() * (gain / kGainDivisor));
             }
             if (!nav.nav_steering_inputs_valid()) return kNoCourse;
@@ -254,25 +262,25 @@ float Autopilot::commanded_course(Steering steering, Bug bug) const {
 
 float Autopilot::ap_commanded_course() {
     return commanded_course([this] { return gps_steering_target(); },
-                            [this] { return in_.bug.bug_smoothed(); });
+                            [this] { return bug_.bug_smoothed(); });
 }
 
 float Autopilot::ap_commanded_course_now() const {
     return commanded_course([this] { return steering_filter_; },
-                            [this] { return in_.bug.bug_display(); });
+                            [this] { return bug_.bug_display(); });
 }
 
 void Autopilot::ap_frame_step() {
     if (mode_ != AP_GPSS && mode_ != AP_FOREFLIGHT) return;
-    if (in_.nav.nav_roll_steering_valid() || !in_.nav.nav_steering_inputs_valid()) return;
+    if (nav_.nav_roll_steering_valid() || !nav_.nav_steering_inputs_valid()) return;
     gps_steering_target();
 }
 
 // Cross-track against the next leg from the aircraft's view of the next waypoint: positive when
 // that waypoint lies right of the leg's track, the sign of the active leg's cross-track.
 float Autopilot::cross_track_to_next_waypoint(float leg_track) const {
-    const Navigation& nav = in_.nav;
-    const FlightPlan& fp = in_.fp;
+    const Navigation& nav = nav_;
+    const FlightPlan& fp = fp_;
     const int next = fp.fp_to_index() + 1;
     const float lat = nav.nav_latitude();
     const float lon = nav.nav_longitude();
@@ -286,14 +294,14 @@ float Autopilot::cross_track_to_next_waypoint(float leg_track) const {
 }
 
 float Autopilot::gps_steering_law() const {
-    const Navigation& nav = in_.nav;
+    const Navigation& nav = nav_;
     if (!nav.nav_steering_inputs_valid()) return 0.0f;
     const float distance = nav.nav_distance();
     float xtk = nav.nav_xtk();
     float track = nav.nav_dtk();
     const float speed =
         nav.nav_ground_speed_valid() ? static_cast<float>(nav.nav_ground_speed()) : 0.0f;
-    const float airspeed = std::max(in_.flight.tasst().value, kLowestAirspeed);
+    const float airspeed = std::max(flight_.tasst().value, kLowestAirspeed);
     const float turn_rate =
         std::max(std::tan(kStandardBank * kDegToRad) * kTurnRateFactor / airspeed, kLowestTurnRate);
     const float next_dtk = nav.nav_next_dtk();
@@ -314,22 +322,22 @@ float Autopilot::gps_steering_law() const {
 }
 
 float Autopilot::gps_steering_target() {
-    if (!in_.nav.nav_steering_inputs_valid()) return 0.0f;
+    if (!nav_.nav_steering_inputs_valid()) return 0.0f;
     float target = gps_steering_law();
     heading_lowpass(&target, &steering_filter_, kSteeringFilterGain);
     return target;
 }
 
 float Autopilot::ap_gpss_heading_command() {
-    const FlightValue heading = in_.flight.heading();
-    if (!in_.nav.nav_steering_inputs_valid() || !heading.valid) return kNoHeadingCommand;
+    const FlightValue heading = flight_.heading();
+    if (!nav_.nav_steering_inputs_valid() || !heading.valid) return kNoHeadingCommand;
     const float target = gps_steering_target();
-    return wrap360(heading.value + angle_diff(target, in_.nav.nav_track_now()));
+    return wrap360(heading.value + angle_diff(target, nav_.nav_track_now()));
 }
 
 void Autopilot::ap_show() {
     if (!open_) return;
-    PromptBox& box = in_.prompt;
+    PromptBox& box = prompt_;
     box.set_title("AUTOPILOT", kTextStyle, kPromptColour);
     box.set_value(ap_mode_text(pending_), kTextStyle, kPromptColour);
     box.set_left_arrow(pending_ != AP_OFF);

@@ -3,11 +3,19 @@
 #include <cstdint>
 
 #include "gfx/surface.h"
-#include "ui/dispatcher.h"
+#include "ui/modal_handler.h"
 
 namespace orbis {
 
-class Instrument;
+class Dispatcher;
+
+class BugEditor;
+class FlightData;
+class FlightPlan;
+class NavSource;
+class Navigation;
+class PromptBox;
+class Settings;
 
 // Autopilot modes, one row each: X(value, name, text shown).
 #define ORBIS_AP_MODES(X)         \
@@ -37,7 +45,15 @@ class Autopilot : public ModalHandler {
     static constexpr float kNoHeadingCommand = 65535.0f;
     static constexpr std::uint8_t kNoSecondDisplayConfig = 255;
 
-    explicit Autopilot(Instrument& in) : in_(in) {}
+    Autopilot(BugEditor& bug, FlightData& flight, FlightPlan& fp, Navigation& nav,
+              NavSource& nav_source, PromptBox& prompt, Settings& settings)
+        : bug_(bug),
+          flight_(flight),
+          fp_(fp),
+          nav_(nav),
+          nav_source_(nav_source),
+          prompt_(prompt),
+          settings_(settings) {}
 
     // Registers the step hooks and the mode with the dispatcher.
     void wire(Dispatcher& d);
@@ -109,7 +125,13 @@ class Autopilot : public ModalHandler {
     float commanded_course(Steering steering, Bug bug) const;
     float cross_track_to_next_waypoint(float leg_track) const;
 
-    Instrument& in_;
+    BugEditor& bug_;
+    FlightData& flight_;
+    FlightPlan& fp_;
+    Navigation& nav_;
+    NavSource& nav_source_;
+    PromptBox& prompt_;
+    Settings& settings_;
     int mode_ = AP_OFF;
     int pending_ = AP_OFF;
     bool open_ = false;

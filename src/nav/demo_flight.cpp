@@ -3,7 +3,12 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/instrument.h"
+#include "hw/hw_air_data.h"
+#include "link/framing.h"
+#include "sensors/air_data.h"
+#include "sensors/flight_data.h"
+#include "settings/settings.h"
+#include "traffic/traffic_store.h"
 
 namespace orbis {
 namespace {
@@ -33,8 +38,8 @@ constexpr float kTurnRateFactor = 1092.95f;
 }  // namespace
 
 void DemoFlight::demo_step() {
-    Settings& settings = in_.settings;
-    if (in_.flight.demo_active() && in_.hw.hw_ias() > kSwitchOffIas)
+    Settings& settings = settings_;
+    if (flight_.demo_active() && hw_air_.hw_ias() > kSwitchOffIas)
         settings.settings_set(CFG_DEMO_MODE, 0);
     step_roll();
     step_load_factor();
@@ -42,7 +47,7 @@ void DemoFlight::demo_step() {
     step_pitch();
     s_.ownship_latitude += kLatitudeStep;
     demo_traffic();
-    if (in_.flight.demo_full()) in_.air.wind_update();
+    if (flight_.demo_full()) air_.wind_update();
 }
 
 void DemoFlight::step_roll() {
@@ -113,14 +118,14 @@ void DemoFlight::reset_g_extremes() {
 }
 
 void DemoFlight::demo_traffic() {
-    if (!in_.flight.demo_full()) return;
+    if (!flight_.demo_full()) return;
     deliver_traffic(demo_traffic_batch(s_.ownship_latitude, s_.ownship_longitude));
 }
 
 // The targets go through the store as received reports do: a known address is merged, a new
 // one inserted. The link then counts as live.
 void DemoFlight::deliver_traffic(const DemoTrafficBatch& batch) {
-    TrafficStore& store = in_.traffic;
+    TrafficStore& store = traffic_;
     store.compute_statistics();
     for (const TrafficRecord& target : batch.targets) {
         PooledRecord* rec = store.traffic_take_record();
@@ -131,7 +136,7 @@ void DemoFlight::deliver_traffic(const DemoTrafficBatch& batch) {
             store.traffic_insert(rec);
         }
     }
-    in_.link.link_activity_reset();
+    link_.link_activity_reset();
     last_traffic_ = batch;
     ++traffic_writes_;
 }

@@ -5,7 +5,12 @@
 
 namespace orbis {
 
-class Instrument;
+class AirData;
+class FlightData;
+class HwAirData;
+class LinkFraming;
+class Settings;
+class TrafficStore;
 
 // The demo flight generator's state; demo_init gives these values.
 struct DemoState {
@@ -39,7 +44,14 @@ class DemoFlight {
     static constexpr const char* kWaypointIdent = " KABQ";
     static constexpr LatLon kNavPosition{34.95881f, -106.78787f};
 
-    explicit DemoFlight(Instrument& in) : in_(in) {}
+    DemoFlight(AirData& air, FlightData& flight, LinkFraming& link, Settings& settings,
+               TrafficStore& traffic, HwAirData& hw_air)
+        : air_(air),
+          flight_(flight),
+          link_(link),
+          settings_(settings),
+          traffic_(traffic),
+          hw_air_(hw_air) {}
 
     void demo_init() { s_ = DemoState{}; }
     // End of every frame composition, whatever the demo switch says.
@@ -72,7 +84,12 @@ class DemoFlight {
     float vs_filter_step();
     void deliver_traffic(const DemoTrafficBatch& batch);
 
-    Instrument& in_;
+    AirData& air_;
+    FlightData& flight_;
+    LinkFraming& link_;
+    Settings& settings_;
+    TrafficStore& traffic_;
+    HwAirData& hw_air_;
     DemoState s_{};
     DemoTrafficBatch last_traffic_{};
     long traffic_writes_ = 0;

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <limits>
 
-#include "core/instrument.h"
+#include "sensors/flight_data.h"
 
 namespace orbis {
 namespace {
@@ -250,7 +250,7 @@ void FlightPlan::fp_tick() {
     count_down(from_fresh_);
     count_down(to_fresh_);
     count_down(plan_fresh_);
-    if (in_.flight.demo_active()) load_demo_route();
+    if (flight_.demo_active()) load_demo_route();
 }
 
 // Record 4 keeps whatever it held; it has no sequence flag unless someone gave it one.

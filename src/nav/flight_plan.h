@@ -8,7 +8,7 @@
 
 namespace orbis {
 
-class Instrument;
+class FlightData;
 
 // One waypoint of the plan. Power-on leaves every record zero; a reset gives the values below.
 struct Waypoint {
@@ -46,7 +46,7 @@ class FlightPlan {
     static constexpr int kNone = 256;
     static constexpr int kFreshSeconds = 10;
 
-    explicit FlightPlan(Instrument& in) : in_(in) {}
+    explicit FlightPlan(const FlightData& flight) : flight_(flight) {}
 
     void fp_clear();
     void fp_set_length(int n);
@@ -97,7 +97,7 @@ class FlightPlan {
     void clear_leg();
     void load_demo_route();
 
-    Instrument& in_;
+    const FlightData& flight_;
     std::array<Waypoint, kCapacity> wpt_{};
     int length_ = 0;
     int from_ = kNone;

@@ -1,6 +1,11 @@
 #include "nav/nav_source.h"
 
-#include "core/instrument.h"
+#include "nav/autopilot.h"
+#include "nav/flight_plan.h"
+#include "nav/navigation.h"
+#include "settings/settings.h"
+#include "ui/dispatcher.h"
+#include "ui/prompt_box.h"
 
 namespace orbis {
 namespace {
@@ -31,22 +36,22 @@ void NavSource::wire(Dispatcher& d) {
 }
 
 bool NavSource::vloc_configured() const {
-    return in_.settings.settings_get(CFG_SERIAL_1) == kSerial1SecondDisplay;
+    return settings_.settings_get(CFG_SERIAL_1) == kSerial1SecondDisplay;
 }
 
 bool NavSource::offered() const {
-    return vloc_configured() || (in_.nav.nav_flight_bag_link_active() &&
-                                 in_.settings.settings_get(CFG_GPS_NAV_SRC) != 0);
+    return vloc_configured() ||
+           (nav_.nav_flight_bag_link_active() && settings_.settings_get(CFG_GPS_NAV_SRC) != 0);
 }
 
 void NavSource::nav_source_init() {
-    const int gps_nav_src = in_.settings.settings_get(CFG_GPS_NAV_SRC);
+    const int gps_nav_src = settings_.settings_get(CFG_GPS_NAV_SRC);
     if (gps_nav_src == 0 && vloc_configured()) {
         source_ = NAV_SOURCE_VLOC;
     } else if (gps_nav_src != 0) {
         source_ = NAV_SOURCE_GPS;
     } else {
-        source_ = in_.nav.nav_flight_bag_link_active() ? NAV_SOURCE_FLIGHT_BAG : NAV_SOURCE_GPS;
+        source_ = nav_.nav_flight_bag_link_active() ? NAV_SOURCE_FLIGHT_BAG : NAV_SOURCE_GPS;
     }
     editing_ = false;
     changed_ = false;
@@ -60,7 +65,7 @@ void NavSource::nav_source_open() {
 void NavSource::nav_source_close() {
     if (!editing_) return;
     editing_ = false;
-    if (changed_) in_.nav.sync_mark(kSyncItemSource);
+    if (changed_) nav_.sync_mark(kSyncItemSource);
 }
 
 int NavSource::nav_source_knob(int e) {
@@ -77,9 +82,8 @@ void NavSource::nav_source_set(int source) {
 }
 
 int NavSource::highest_allowed() const {
-    return in_.settings.settings_get(CFG_WIRELESS_GPS) == kWirelessGpsFlightBag
-               ? NAV_SOURCE_FLIGHT_BAG
-               : NAV_SOURCE_VLOC;
+    return settings_.settings_get(CFG_WIRELESS_GPS) == kWirelessGpsFlightBag ? NAV_SOURCE_FLIGHT_BAG
+                                                                             : NAV_SOURCE_VLOC;
 }
 
 // Without the VLOC radio the step skips to the flight bag, and only when the flight bag is
@@ -108,18 +112,18 @@ void NavSource::change_to(int s) {
     const bool flight_bag_edge = (source_ == NAV_SOURCE_FLIGHT_BAG) != (s == NAV_SOURCE_FLIGHT_BAG);
     source_ = s;
     if (flight_bag_edge) {
-        in_.nav.nav_reset();
-        in_.fp.fp_clear();
+        nav_.nav_reset();
+        fp_.fp_clear();
     }
-    in_.ap.ap_source_changed();
+    ap_.ap_source_changed();
 }
 
 void NavSource::prompt() {
     if (!editing_) return;
-    PromptBox& box = in_.prompt;
+    PromptBox& box = prompt_;
     const Pixel value_colour = source_ == NAV_SOURCE_VLOC ? kVlocColour : kPromptColour;
     const int right_limit =
-        in_.nav.nav_flight_bag_link_active() ? NAV_SOURCE_FLIGHT_BAG : NAV_SOURCE_VLOC;
+        nav_.nav_flight_bag_link_active() ? NAV_SOURCE_FLIGHT_BAG : NAV_SOURCE_VLOC;
     box.set_title("SRC SEL", kTextStyle, kPromptColour);
     box.set_value(nav_source_text(source_), kTextStyle, value_colour);
     box.set_left_arrow(source_ > NAV_SOURCE_GPS);

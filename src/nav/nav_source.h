@@ -1,11 +1,17 @@
 #pragma once
 
 #include "gfx/surface.h"
-#include "ui/dispatcher.h"
+#include "ui/modal_handler.h"
 
 namespace orbis {
 
-class Instrument;
+class Dispatcher;
+
+class Autopilot;
+class FlightPlan;
+class Navigation;
+class PromptBox;
+class Settings;
 
 // Navigation sources, one row each: X(value, name, text shown).
 #define ORBIS_NAV_SOURCES(X)      \
@@ -29,7 +35,9 @@ class NavSource : public ModalHandler {
     static constexpr Pixel kPromptColour = 0xFFFF00FF;
     static constexpr Pixel kVlocColour = 0xFF00FF00;
 
-    explicit NavSource(Instrument& in) : in_(in) {}
+    NavSource(Autopilot& ap, FlightPlan& fp, Navigation& nav, PromptBox& prompt,
+              const Settings& settings)
+        : ap_(ap), fp_(fp), nav_(nav), prompt_(prompt), settings_(settings) {}
 
     // Registers the step hooks and the mode with the dispatcher.
     void wire(Dispatcher& d);
@@ -66,7 +74,11 @@ class NavSource : public ModalHandler {
     // The source becomes s; the records follow when the flight bag is entered or left.
     void change_to(int s);
 
-    Instrument& in_;
+    Autopilot& ap_;
+    FlightPlan& fp_;
+    Navigation& nav_;
+    PromptBox& prompt_;
+    const Settings& settings_;
     int source_ = NAV_SOURCE_GPS;
     bool editing_ = false;
     bool changed_ = false;

@@ -5,7 +5,7 @@
 
 #include "common/angles.h"
 #include "core/instrument.h"
-#include "pages/heading/nav_view.h"
+#include "nav/nav_view.h"
 
 namespace orbis {
 namespace {
@@ -119,7 +119,7 @@ std::optional<float> Obs::reference() const {
 // The page's bug is a track bug when the autopilot flies it as one, or, unless the autopilot
 // flies a heading bug, when the page shows track.
 bool Obs::track_bug(int page_reference) const {
-    const AutopilotView ap = autopilot_view(in_);
+    const AutopilotView ap = autopilot_view(in_.ap);
     if (ap.heading_mode()) return false;
     if (ap.track_mode()) return true;
     return page_reference == HEADING_REF_GPS;

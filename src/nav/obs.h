@@ -3,9 +3,11 @@
 #include <optional>
 
 #include "gfx/surface.h"
-#include "ui/dispatcher.h"
+#include "ui/modal_handler.h"
 
 namespace orbis {
+
+class Dispatcher;
 
 class Instrument;
 

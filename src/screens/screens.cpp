@@ -2,8 +2,13 @@
 
 #include <cstdio>
 
-#include "core/instrument.h"
+#include "gfx/fonts.h"
 #include "gfx/layers.h"
+#include "gfx/sprites.h"
+#include "hw/hw_unit.h"
+#include "sensors/flight_data.h"
+#include "settings/settings.h"
+#include "ui/prompt_box.h"
 
 namespace orbis {
 namespace {
@@ -78,7 +83,7 @@ void Screens::screen_tick() {
 }
 
 void Screens::screen_draw(Pixel* layer) {
-    const Sprite& splash = in_.sprites.sprite(IMG_SPLASH);
+    const Sprite& splash = sprites_.sprite(IMG_SPLASH);
     if (splash.pixels != nullptr)
         gfx_composite(layer, splash.pixels, layer, kW, kH, 160 - splash.width / 2, kSplashTop,
                       splash.width, splash.height);
@@ -99,12 +104,12 @@ void Screens::screen_draw(Pixel* layer) {
 
 // The bridge is on serial port 3 when the port carries TETHER, alone or with another display.
 bool Screens::bridge_on_serial_3() const {
-    const std::int32_t device = in_.settings.settings_get(CFG_SERIAL_3);
+    const std::int32_t device = settings_.settings_get(CFG_SERIAL_3);
     return device == 1 || device == 3;
 }
 
 void Screens::draw_splash_text(Pixel* layer) {
-    const Fonts& f = in_.fonts;
+    const Fonts& f = fonts_;
     char version[24];
     std::snprintf(version, sizeof version, "SW VER %s", kVersion);
     f.font_draw_text(layer, kW, kH, FONT_TEXT_MEDIUM, 130, 130, text_colour_, "ORBIS-E");
@@ -119,7 +124,7 @@ void Screens::draw_splash_text(Pixel* layer) {
 }
 
 void Screens::draw_wait_text(Pixel* layer) const {
-    const Fonts& f = in_.fonts;
+    const Fonts& f = fonts_;
     char seconds[16];
     std::snprintf(seconds, sizeof seconds, "%d", static_cast<int>(screen_countdown_));
     f.font_draw_text_centred(layer, kW, kH, FONT_TEXT_SMALL, 160, 180, kYellow,
@@ -128,7 +133,7 @@ void Screens::draw_wait_text(Pixel* layer) const {
 }
 
 void Screens::draw_power_text(Pixel* layer) const {
-    const Fonts& f = in_.fonts;
+    const Fonts& f = fonts_;
     f.font_draw_text_centred(layer, kW, kH, FONT_TEXT_SMALL, 160, 180, kWhite, "POWERING DOWN");
     f.font_draw_text_centred(layer, kW, kH, FONT_TEXT_SMALL, 160, 200, kGrey,
                              "PRESS ANY BUTTON TO CANCEL");
@@ -137,7 +142,7 @@ void Screens::draw_power_text(Pixel* layer) const {
 void Screens::set_notice() {
     for (const FixedNotice& n : kFixedNotices) {
         if (n.screen == screen_) {
-            in_.prompt.set_message(n.lines[0], n.lines[1], n.lines[2], kYellow);
+            prompt_.set_message(n.lines[0], n.lines[1], n.lines[2], kYellow);
             return;
         }
     }
@@ -146,37 +151,35 @@ void Screens::set_notice() {
 }
 
 void Screens::set_stored_data_notice() {
-    const std::uint32_t status = in_.hw.hw_stored_data_status();
+    const std::uint32_t status = hw_unit_.hw_stored_data_status();
     char line[40];
     std::snprintf(line, sizeof line, "WARNING:%s%s%s",
                   word_if(status, kStoredDataChecks[0].bit, kStoredDataChecks[0].word),
                   word_if(status, kStoredDataChecks[1].bit, kStoredDataChecks[1].word),
                   word_if(status, kStoredDataChecks[2].bit, kStoredDataChecks[2].word));
-    in_.prompt.set_message(line, "reset to defaults. Reconfig", "required. Press any key.",
-                           kYellow);
+    prompt_.set_message(line, "reset to defaults. Reconfig", "required. Press any key.", kYellow);
 }
 
 // The provisioning failure is named first; with neither check failed there is no notice.
 void Screens::set_value_check_notice() {
-    const std::uint32_t status = in_.hw.hw_stored_data_status();
+    const std::uint32_t status = hw_unit_.hw_stored_data_status();
     char line[40];
     if ((status & kProvisioningBit) != 0) {
         std::snprintf(line, sizeof line, "ERROR:%s%s value", " PROV", "");
-        in_.prompt.set_message(line, "check failure. Service required.", "", kYellow);
+        prompt_.set_message(line, "check failure. Service required.", "", kYellow);
     } else if ((status & kFactoryCalBit) != 0) {
         std::snprintf(line, sizeof line, "ERROR:%s%s", " F-CAL", "");
-        in_.prompt.set_message(line, "value check failure.", "Verify user calibration data.",
-                               kYellow);
+        prompt_.set_message(line, "value check failure.", "Verify user calibration data.", kYellow);
     }
 }
 
 void Screens::draw_demo_label(Pixel* layer) const {
-    const std::int32_t demo = in_.settings.settings_get(CFG_DEMO_MODE);
+    const std::int32_t demo = settings_.settings_get(CFG_DEMO_MODE);
     const char* label = demo == FlightData::kDemoFull    ? "DEMO1"
                         : demo == FlightData::kDemoQuiet ? "DEMO2"
                                                          : nullptr;
     if (label != nullptr)
-        in_.fonts.font_draw_text_centred(layer, kW, kH, FONT_TEXT_SMALL, 160, 7, kCyan, label);
+        fonts_.font_draw_text_centred(layer, kW, kH, FONT_TEXT_SMALL, 160, 7, kCyan, label);
 }
 
 }  // namespace orbis

@@ -7,7 +7,11 @@
 
 namespace orbis {
 
-class Instrument;
+class Fonts;
+class HwUnit;
+class PromptBox;
+class Settings;
+class Sprites;
 
 enum ScreenText : int { SCREEN_TEXT_SPLASH, SCREEN_TEXT_WAIT, SCREEN_TEXT_POWER };
 
@@ -24,7 +28,13 @@ class Screens {
     static constexpr std::int32_t kUntilDismissed = 0x7FFFFFFF;
     static constexpr const char* kVersion = "3.2.1";
 
-    explicit Screens(Instrument& in) : in_(in) {}
+    Screens(const Fonts& fonts, PromptBox& prompt, Settings& settings, const Sprites& sprites,
+            HwUnit& hw_unit)
+        : fonts_(fonts),
+          prompt_(prompt),
+          settings_(settings),
+          sprites_(sprites),
+          hw_unit_(hw_unit) {}
 
     void screen_show(int n);
     bool screen_active() const { return screen_countdown_ != 0; }
@@ -49,7 +59,11 @@ class Screens {
     void draw_demo_label(Pixel* layer) const;
     bool bridge_on_serial_3() const;
 
-    Instrument& in_;
+    const Fonts& fonts_;
+    PromptBox& prompt_;
+    Settings& settings_;
+    const Sprites& sprites_;
+    HwUnit& hw_unit_;
     int screen_ = 0;
     std::int32_t screen_countdown_ = 0;
     int screen_after_ = 0;

@@ -4,7 +4,9 @@
 #include <numbers>
 
 #include "common/angles.h"
-#include "core/instrument.h"
+#include "hw/hw_air_data.h"
+#include "hw/hw_attitude.h"
+#include "sensors/flight_data.h"
 
 namespace orbis {
 namespace {
@@ -21,16 +23,16 @@ void AirData::air_data_init() {
 }
 
 bool AirData::wind_valid() const {
-    return in_.hw.hw_wind_valid_1() && in_.hw.hw_wind_valid_2();
+    return air_.hw_wind_valid_1() && air_.hw_wind_valid_2();
 }
 
 // Both vectors come from the demo flight whatever the navigation source (this build has no other
 // ground vector); the air vector is the heading with cos(2 degrees) of the demo airspeed.
 void AirData::wind_update() {
-    const float tas = in_.flight.demo_airspeed();
-    const float track = in_.flight.demo_ground_track() * kRadiansPerDegree;
+    const float tas = flight_.demo_airspeed();
+    const float track = flight_.demo_ground_track() * kRadiansPerDegree;
     const float ground = tas + kGroundSpeedExcess;
-    const float heading = in_.hw.hw_heading() * kRadiansPerDegree;
+    const float heading = attitude_.hw_heading() * kRadiansPerDegree;
     const float air = std::cos(2.0f * kRadiansPerDegree) * tas;
     const float x = air * std::cos(heading) - ground * std::cos(track);
     const float y = air * std::sin(heading) - ground * std::sin(track);

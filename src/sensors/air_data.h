@@ -2,7 +2,9 @@
 
 namespace orbis {
 
-class Instrument;
+class FlightData;
+class HwAirData;
+class HwAttitude;
 
 // Wind from the air and ground vectors, its direction filtered by 1 % per computation.
 class AirData {
@@ -10,7 +12,8 @@ class AirData {
     static constexpr float kDirectionGain = 0.01f;
     static constexpr float kGroundSpeedExcess = 15.0f;
 
-    explicit AirData(Instrument& in) : in_(in) {}
+    AirData(const HwAttitude& attitude, const HwAirData& air, const FlightData& flight)
+        : attitude_(attitude), air_(air), flight_(flight) {}
 
     // Start-up: direction and speed 0.
     void air_data_init();
@@ -22,7 +25,9 @@ class AirData {
     bool wind_valid() const;
 
   private:
-    Instrument& in_;
+    const HwAttitude& attitude_;
+    const HwAirData& air_;
+    const FlightData& flight_;
     float direction_ = 0.0f;
     float speed_ = 0.0f;
 };

@@ -2,8 +2,11 @@
 
 #include <cmath>
 
-#include "core/instrument.h"
+#include "hw/hw_air_data.h"
+#include "hw/hw_attitude.h"
+#include "nav/demo_flight.h"
 #include "sensors/altimeter.h"
+#include "settings/settings.h"
 
 namespace orbis {
 namespace {
@@ -18,16 +21,16 @@ constexpr float kDemoOat = 23.0f;
 }  // namespace
 
 bool FlightData::demo_active() const {
-    const int d = in_.settings.settings_get(CFG_DEMO_MODE);
+    const int d = settings_.settings_get(CFG_DEMO_MODE);
     return d == kDemoFull || d == kDemoQuiet;
 }
 
 bool FlightData::demo_full() const {
-    return in_.settings.settings_get(CFG_DEMO_MODE) == kDemoFull;
+    return settings_.settings_get(CFG_DEMO_MODE) == kDemoFull;
 }
 
 bool FlightData::demo_switch_on() const {
-    return in_.settings.settings_get(CFG_DEMO_MODE) != 0;
+    return settings_.settings_get(CFG_DEMO_MODE) != 0;
 }
 
 FlightValue FlightData::pick(float demo_value, float raw, bool raw_valid) const {
@@ -36,119 +39,118 @@ FlightValue FlightData::pick(float demo_value, float raw, bool raw_valid) const 
 }
 
 float FlightData::demo_airspeed() const {
-    return in_.demo.airspeed();
+    return demo_.airspeed();
 }
 
 // The demo correction takes the setting in inHg, from hPa when hPa is selected.
 int FlightData::demo_altitude() const {
-    const Hardware& hw = in_.hw;
-    const bool hpa = in_.settings.settings_get_byte(CFG_BARO_UNITS) != 0;
-    const float x = hpa ? static_cast<float>(hw.baro_setting_hpa() / 33.8639)
-                        : hw.baro_setting_inhg100() / 100.0f;
-    return in_.demo.state().altitude + round_half_away(demo_correction(x));
+    const bool hpa = settings_.settings_get_byte(CFG_BARO_UNITS) != 0;
+    const float x = hpa ? static_cast<float>(hw_air_.baro_setting_hpa() / 33.8639)
+                        : hw_air_.baro_setting_inhg100() / 100.0f;
+    return demo_.state().altitude + round_half_away(demo_correction(x));
 }
 
 FlightValue FlightData::roll() const {
-    return pick(in_.demo.state().roll, in_.hw.hw_roll(), in_.hw.hw_ahrs_valid());
+    return pick(demo_.state().roll, hw_attitude_.hw_roll(), hw_attitude_.hw_ahrs_valid());
 }
 FlightValue FlightData::pitch() const {
-    return pick(in_.demo.state().pitch, in_.hw.hw_pitch(), in_.hw.hw_ahrs_valid());
+    return pick(demo_.state().pitch, hw_attitude_.hw_pitch(), hw_attitude_.hw_ahrs_valid());
 }
 FlightValue FlightData::heading() const {
-    return pick(in_.hw.hw_heading(), in_.hw.hw_heading(), in_.hw.hw_ahrs_valid());
+    return pick(hw_attitude_.hw_heading(), hw_attitude_.hw_heading(), hw_attitude_.hw_ahrs_valid());
 }
 // The demo filter steps only when its value is taken.
 FlightValue FlightData::slip() {
-    if (demo_full()) return {in_.demo.read_slip(), true};
-    return {in_.hw.hw_slip(), in_.hw.hw_ahrs_valid()};
+    if (demo_full()) return {demo_.read_slip(), true};
+    return {hw_attitude_.hw_slip(), hw_attitude_.hw_ahrs_valid()};
 }
 FlightValue FlightData::turn_rate() const {
-    return pick(in_.demo.turn_rate(), in_.hw.hw_turn_rate(), in_.hw.hw_ahrs_valid());
+    return pick(demo_.turn_rate(), hw_attitude_.hw_turn_rate(), hw_attitude_.hw_ahrs_valid());
 }
 FlightValue FlightData::g_load() const {
-    return pick(in_.demo.state().g, in_.hw.hw_g_load(), true);
+    return pick(demo_.state().g, hw_attitude_.hw_g_load(), true);
 }
 FlightValue FlightData::g_max() const {
-    return pick(in_.demo.state().g_max, in_.hw.hw_g_max(), true);
+    return pick(demo_.state().g_max, hw_attitude_.hw_g_max(), true);
 }
 FlightValue FlightData::g_min() const {
-    return pick(in_.demo.state().g_min, in_.hw.hw_g_min(), true);
+    return pick(demo_.state().g_min, hw_attitude_.hw_g_min(), true);
 }
 FlightValue FlightData::accel_x() const {
-    return pick(in_.hw.hw_accel_x(), in_.hw.hw_accel_x(), in_.hw.hw_ahrs_valid());
+    return pick(hw_attitude_.hw_accel_x(), hw_attitude_.hw_accel_x(), hw_attitude_.hw_ahrs_valid());
 }
 FlightValue FlightData::accel_y() const {
-    return pick(in_.hw.hw_accel_y(), in_.hw.hw_accel_y(), in_.hw.hw_ahrs_valid());
+    return pick(hw_attitude_.hw_accel_y(), hw_attitude_.hw_accel_y(), hw_attitude_.hw_ahrs_valid());
 }
 FlightValue FlightData::accel_z() const {
-    return pick(in_.hw.hw_accel_z(), in_.hw.hw_accel_z(), in_.hw.hw_ahrs_valid());
+    return pick(hw_attitude_.hw_accel_z(), hw_attitude_.hw_accel_z(), hw_attitude_.hw_ahrs_valid());
 }
 FlightValue FlightData::ias() const {
-    return pick(demo_airspeed(), in_.hw.hw_ias(), in_.hw.hw_ias_valid());
+    return pick(demo_airspeed(), hw_air_.hw_ias(), hw_air_.hw_ias_valid());
 }
 FlightValue FlightData::tas() const {
-    return pick(demo_airspeed(), in_.hw.hw_tas(), in_.hw.hw_tas_valid());
+    return pick(demo_airspeed(), hw_air_.hw_tas(), hw_air_.hw_tas_valid());
 }
 FlightValue FlightData::tasst() const {
     if (demo_switch_on()) return {demo_airspeed(), true};
-    return {in_.hw.hw_tasst(), in_.hw.hw_tasst_valid()};
+    return {hw_air_.hw_tasst(), hw_air_.hw_tasst_valid()};
 }
 FlightValue FlightData::altitude() const {
-    return pick(static_cast<float>(demo_altitude()), static_cast<float>(in_.hw.hw_altitude()),
-                in_.hw.hw_altitude_valid());
+    return pick(static_cast<float>(demo_altitude()), static_cast<float>(hw_air_.hw_altitude()),
+                hw_air_.hw_altitude_valid());
 }
 FlightValue FlightData::pressure_altitude() const {
-    return pick(in_.hw.hw_pressure_altitude(), in_.hw.hw_pressure_altitude(),
-                in_.hw.hw_altitude_valid());
+    return pick(hw_air_.hw_pressure_altitude(), hw_air_.hw_pressure_altitude(),
+                hw_air_.hw_altitude_valid());
 }
 FlightValue FlightData::density_altitude() const {
-    return pick(static_cast<float>(demo_altitude()), in_.hw.hw_density_altitude(),
-                in_.hw.hw_dalt_valid());
+    return pick(static_cast<float>(demo_altitude()), hw_air_.hw_density_altitude(),
+                hw_air_.hw_dalt_valid());
 }
 FlightValue FlightData::vertical_speed() {
-    if (demo_full()) return {static_cast<float>(in_.demo.read_vertical_speed()), true};
-    return {in_.hw.hw_vertical_speed(), in_.hw.hw_vs_valid()};
+    if (demo_full()) return {static_cast<float>(demo_.read_vertical_speed()), true};
+    return {hw_air_.hw_vertical_speed(), hw_air_.hw_vs_valid()};
 }
 float FlightData::demo_oat() const {
-    return static_cast<float>(in_.settings.settings_get(CFG_OAT_TRIM)) / kOatTrimDivisor + kDemoOat;
+    return static_cast<float>(settings_.settings_get(CFG_OAT_TRIM)) / kOatTrimDivisor + kDemoOat;
 }
 
 FlightValue FlightData::oat() const {
-    return pick(demo_oat(), in_.hw.hw_oat(), in_.hw.hw_oat_valid());
+    return pick(demo_oat(), hw_air_.hw_oat(), hw_air_.hw_oat_valid());
 }
 FlightValue FlightData::aoa() const {
-    const Hardware& hw = in_.hw;
-    return pick(in_.demo.state().pitch, hw.hw_aoa(),
-                hw.hw_aoa_valid() && hw.hw_ahrs_valid() && hw.hw_aoa_calibrated());
+    return pick(
+        demo_.state().pitch, hw_air_.hw_aoa(),
+        hw_air_.hw_aoa_valid() && hw_attitude_.hw_ahrs_valid() && hw_air_.hw_aoa_calibrated());
 }
 FlightValue FlightData::bus_voltage() const {
-    return pick(in_.hw.hw_bus_voltage(), in_.hw.hw_bus_voltage(), true);
+    return pick(hw_air_.hw_bus_voltage(), hw_air_.hw_bus_voltage(), true);
 }
 bool FlightData::oat_fitted() const {
-    return demo_active() || in_.hw.hw_oat_fitted();
+    return demo_active() || hw_air_.hw_oat_fitted();
 }
 
 bool FlightData::alert_bank_valid() const {
-    const Hardware& hw = in_.hw;
-    return (hw.hw_ahrs_valid() && hw.hw_ahrs_healthy()) || demo_switch_on();
+    return (hw_attitude_.hw_ahrs_valid() && hw_attitude_.hw_ahrs_healthy()) || demo_switch_on();
 }
 
 bool FlightData::alert_aoa_valid() const {
-    const Hardware& hw = in_.hw;
-    return (hw.hw_aoa_valid() && hw.hw_ahrs_valid() && hw.hw_aoa_calibrated()) || demo_switch_on();
+    return (hw_air_.hw_aoa_valid() && hw_attitude_.hw_ahrs_valid() &&
+            hw_air_.hw_aoa_calibrated()) ||
+           demo_switch_on();
 }
 
 float FlightData::display_bank() const {
-    return static_cast<float>(in_.settings.settings_get(CFG_ROLL_TRIM)) / 10.0f - roll().value;
+    return static_cast<float>(settings_.settings_get(CFG_ROLL_TRIM)) / 10.0f - roll().value;
 }
 float FlightData::report_bank() const {
-    return roll().value - static_cast<float>(in_.settings.settings_get(CFG_ROLL_TRIM)) / 10.0f;
+    return roll().value - static_cast<float>(settings_.settings_get(CFG_ROLL_TRIM)) / 10.0f;
 }
 float FlightData::trimmed_pitch() const {
-    return pitch().value + static_cast<float>(in_.settings.settings_get(CFG_PITCH_TRIM));
+    return pitch().value + static_cast<float>(settings_.settings_get(CFG_PITCH_TRIM));
 }
 float FlightData::trimmed_slip() {
-    return slip().value + static_cast<float>(in_.settings.settings_get(CFG_SLIP_TRIM)) / 10.0f;
+    return slip().value + static_cast<float>(settings_.settings_get(CFG_SLIP_TRIM)) / 10.0f;
 }
 
 float FlightData::demo_ground_speed() const {
@@ -164,7 +166,7 @@ float FlightData::demo_bearing() const {
     return DemoFlight::kBearing;
 }
 float FlightData::demo_distance() {
-    return in_.demo.read_distance();
+    return demo_.read_distance();
 }
 float FlightData::demo_cross_track() const {
     return DemoFlight::kCrossTrack;
@@ -176,24 +178,24 @@ LatLon FlightData::demo_nav_position() const {
     return DemoFlight::kNavPosition;
 }
 LatLon FlightData::demo_ownship_position() const {
-    return {in_.demo.state().ownship_latitude, in_.demo.state().ownship_longitude};
+    return {demo_.state().ownship_latitude, demo_.state().ownship_longitude};
 }
 int FlightData::demo_ownship_altitude() const {
-    return in_.demo.state().altitude;
+    return demo_.state().altitude;
 }
 float FlightData::demo_lateral_deviation() const {
-    return in_.demo.state().roll * kDemoLateralPerRoll;
+    return demo_.state().roll * kDemoLateralPerRoll;
 }
 float FlightData::demo_vertical_deviation() const {
-    return in_.demo.state().pitch * kDemoVerticalPerPitch;
+    return demo_.state().pitch * kDemoVerticalPerPitch;
 }
 int FlightData::demo_report_vertical_speed() {
-    return in_.demo.read_report_vertical_speed();
+    return demo_.read_report_vertical_speed();
 }
 // The demo altitude moved from the sensor side's setting onto the standard datum.
 int FlightData::demo_report_pressure_altitude() const {
-    const float r = in_.hw.hw_baro_report();
-    return in_.demo.state().altitude + round_half_away(altimeter_correction(kStandardInhg)) -
+    const float r = hw_air_.hw_baro_report();
+    return demo_.state().altitude + round_half_away(altimeter_correction(kStandardInhg)) -
            round_half_away(altimeter_correction(r / 100.0f));
 }
 float FlightData::demo_report_heading() const {

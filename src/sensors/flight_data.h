@@ -4,7 +4,10 @@
 
 namespace orbis {
 
-class Instrument;
+class DemoFlight;
+class HwAirData;
+class HwAttitude;
+class Settings;
 
 // A value of the flight data record with the validity that goes with it.
 struct FlightValue {
@@ -21,7 +24,8 @@ class FlightData {
     static constexpr int kDemoFull = 0x55;
     static constexpr int kDemoQuiet = 0xAA;
 
-    explicit FlightData(Instrument& in) : in_(in) {}
+    FlightData(DemoFlight& demo, Settings& settings, HwAirData& hw_air, HwAttitude& hw_attitude)
+        : demo_(demo), settings_(settings), hw_air_(hw_air), hw_attitude_(hw_attitude) {}
 
     // Setting 6 is 0x55 or 0xAA.
     bool demo_active() const;
@@ -95,7 +99,10 @@ class FlightData {
   private:
     FlightValue pick(float demo_value, float raw, bool raw_valid) const;
 
-    Instrument& in_;
+    DemoFlight& demo_;
+    Settings& settings_;
+    HwAirData& hw_air_;
+    HwAttitude& hw_attitude_;
 };
 
 }  // namespace orbis

@@ -6,7 +6,10 @@
 #include <cstdlib>
 
 #include "common/angles.h"
-#include "core/instrument.h"
+#include "hw/hw_attitude.h"
+#include "hw/hw_magnetometer.h"
+#include "menus/setup_menu.h"
+#include "settings/settings.h"
 
 namespace orbis {
 namespace {
@@ -53,7 +56,7 @@ const Magnetometer::CalStep Magnetometer::kCalSteps[MAG_CAL_STATE_COUNT] = {
 };
 
 void Magnetometer::mag_init() {
-    const Settings& s = in_.settings;
+    const Settings& s = settings_;
     heading_ = 0.0f;
     heading_valid_ = false;
     offset_ = {};
@@ -80,7 +83,7 @@ void Magnetometer::mag_init() {
 // The offsets count only while every stored one is within its limit; the internal scales fall
 // back to 1 when any is out of range, while an out-of-range remote scale spoils the calibration.
 void Magnetometer::load_constants(const int* offset_items, const int* scale_items) {
-    const Settings& s = in_.settings;
+    const Settings& s = settings_;
     bool offsets_ok = true;
     for (int i = 0; i < 3; ++i) {
         if (std::llabs(static_cast<long long>(s.calib_get(offset_items[i]))) > kOffsetItemLimit)
@@ -109,15 +112,14 @@ float Magnetometer::mag_heading() const {
 }
 
 MagVector Magnetometer::read_axes() const {
-    const Hardware& hw = in_.hw;
-    if (remote_) return {hw.hw_remote_mag_x(), hw.hw_remote_mag_y(), hw.hw_remote_mag_z()};
-    return {hw.hw_mag_x(), hw.hw_mag_y(), hw.hw_mag_z()};
+    if (remote_)
+        return {hw_mag_.hw_remote_mag_x(), hw_mag_.hw_remote_mag_y(), hw_mag_.hw_remote_mag_z()};
+    return {hw_mag_.hw_mag_x(), hw_mag_.hw_mag_y(), hw_mag_.hw_mag_z()};
 }
 
 bool Magnetometer::usable() const {
-    const Hardware& hw = in_.hw;
-    return (hw.hw_mag_present() && in_.settings.settings_get(CFG_AID_MODE) != kAidRemote) ||
-           hw.hw_mag_own_tilt();
+    return (hw_mag_.hw_mag_present() && settings_.settings_get(CFG_AID_MODE) != kAidRemote) ||
+           hw_mag_.hw_mag_own_tilt();
 }
 
 void Magnetometer::mag_step() {
@@ -137,22 +139,21 @@ void Magnetometer::unusable_step() {
     if (invalid_passes_ < INT_MAX) ++invalid_passes_;
     heading_ = 0.0f;
     heading_valid_ = false;
-    const int aid = in_.settings.settings_get(CFG_AID_MODE);
+    const int aid = settings_.settings_get(CFG_AID_MODE);
     if (!remote_ && invalid_passes_ > kUnusableSteps && (aid == kAidMag1 || aid == kAidMag2)) {
-        in_.settings.settings_set(CFG_AID_MODE, kAidNone);
-        in_.menu.menu_load();
+        settings_.settings_set(CFG_AID_MODE, kAidNone);
+        menu_.menu_load();
     }
 }
 
 void Magnetometer::usable_step(const MagVector& raw) {
-    const Hardware& hw = in_.hw;
     invalid_passes_ = 0;
     if (collecting_ && method_ == MAG_METHOD_SWING) swing_collect(raw);
     if (collecting_ && method_ == MAG_METHOD_ROSE) rose_collect(raw);
     if (!cal_valid_) return;
-    const bool own_tilt = hw.hw_mag_own_tilt();
-    const float pitch = own_tilt ? hw.hw_mag_pitch() : hw.hw_pitch();
-    const float roll = own_tilt ? hw.hw_mag_roll() : hw.hw_roll();
+    const bool own_tilt = hw_mag_.hw_mag_own_tilt();
+    const float pitch = own_tilt ? hw_mag_.hw_mag_pitch() : hw_attitude_.hw_pitch();
+    const float roll = own_tilt ? hw_mag_.hw_mag_roll() : hw_attitude_.hw_roll();
     heading_ = heading_compute(raw, pitch, roll, remote_ && own_tilt, &levelled_);
     heading_valid_ = true;
     if (!remote_) steadiness_step(raw);
@@ -170,20 +171,19 @@ float Magnetometer::heading_compute(MagVector raw, float pitch, float roll, bool
 // The mean of the rings is levelled with the aircraft's attitude whatever the tilt source.
 void Magnetometer::steadiness_step(const MagVector& raw) {
     if (!steadiness_.add_reading(raw)) return;
-    const Hardware& hw = in_.hw;
     MagVector levelled;
-    const float hm =
-        heading_compute(steadiness_.mean(), hw.hw_pitch(), hw.hw_roll(), false, &levelled);
+    const float hm = heading_compute(steadiness_.mean(), hw_attitude_.hw_pitch(),
+                                     hw_attitude_.hw_roll(), false, &levelled);
     bool steady = false;
-    if (steadiness_.add_heading(hm, &steady)) in_.hw.hw_mag_heading_steady(steady);
+    if (steadiness_.add_heading(hm, &steady)) hw_mag_.hw_mag_heading_steady(steady);
 }
 
 bool Magnetometer::external_mag_in_use() const {
-    return link_external_ || in_.settings.settings_get(CFG_SERIAL_4) == kSerial4Remote;
+    return link_external_ || settings_.settings_get(CFG_SERIAL_4) == kSerial4Remote;
 }
 
 bool Magnetometer::external_mag_data_present() const {
-    return link_external_ || in_.hw.hw_ext_mag_present();
+    return link_external_ || hw_mag_.hw_ext_mag_present();
 }
 
 // --- Calibration ---
@@ -191,8 +191,8 @@ bool Magnetometer::external_mag_data_present() const {
 void Magnetometer::mag_cal_start() {
     if (state_ != MAG_CAL_IDLE) return;
     state_ = MAG_CAL_START;
-    saved_speed_assist_ = in_.settings.settings_get(CFG_SPD_ASST);
-    in_.settings.settings_set(CFG_SPD_ASST, 0);
+    saved_speed_assist_ = settings_.settings_get(CFG_SPD_ASST);
+    settings_.settings_set(CFG_SPD_ASST, 0);
 }
 
 void Magnetometer::mag_cal_reset() {
@@ -208,8 +208,14 @@ void Magnetometer::mag_cal_method(int value) {
 void Magnetometer::restore_speed_assist() {
     const int saved =
         saved_speed_assist_ == 0 || saved_speed_assist_ == 1 ? saved_speed_assist_ : 1;
-    if (in_.settings.settings_get(CFG_SPD_ASST) != saved)
-        in_.settings.settings_set(CFG_SPD_ASST, saved);
+    if (settings_.settings_get(CFG_SPD_ASST) != saved) settings_.settings_set(CFG_SPD_ASST, saved);
+}
+
+int Magnetometer::speed_assist_kept() const {
+    const bool held =
+        state_ == MAG_CAL_START || state_ == MAG_CAL_COLLECTING || state_ == MAG_CAL_COMPUTING;
+    if (!held) return settings_.settings_get(CFG_SPD_ASST);
+    return saved_speed_assist_ == 0 || saved_speed_assist_ == 1 ? saved_speed_assist_ : 1;
 }
 
 int Magnetometer::mag_cal_progress() const {
@@ -221,9 +227,9 @@ int Magnetometer::mag_cal_progress() const {
 }
 
 void Magnetometer::store(const int* items, const MagVector& v) {
-    in_.settings.calib_set(items[0], mag_to_item(v.x * kItemScale));
-    in_.settings.calib_set(items[1], mag_to_item(v.y * kItemScale));
-    in_.settings.calib_set(items[2], mag_to_item(v.z * kItemScale));
+    settings_.calib_set(items[0], mag_to_item(v.x * kItemScale));
+    settings_.calib_set(items[1], mag_to_item(v.y * kItemScale));
+    settings_.calib_set(items[2], mag_to_item(v.z * kItemScale));
 }
 
 void Magnetometer::done() {
@@ -243,11 +249,11 @@ void Magnetometer::reset_done() {
 void Magnetometer::swing_collect(const MagVector& raw) {
     extremes_.add(raw);
     provisional_ = extremes_.midpoints();
-    if (coverage_.add(in_.hw.hw_heading()) && swing_circles_ > 0) --swing_circles_;
+    if (coverage_.add(hw_attitude_.hw_heading()) && swing_circles_ > 0) --swing_circles_;
 }
 
 void Magnetometer::swing_begin() {
-    if (!in_.hw.hw_mag_present()) return fail_at_start();
+    if (!hw_mag_.hw_mag_present()) return fail_at_start();
     coverage_.reset();
     extremes_.reset();
     swing_time_ = kSwingSteps;
@@ -281,14 +287,14 @@ void Magnetometer::swing_compute() {
 void Magnetometer::rose_collect(const MagVector& raw) {
     RoseRecord& r = rose_[rose_index_];
     if (!r.active) return;
-    const Hardware& hw = in_.hw;
     if (r.remaining > 0) {
         const MagVector m = mag_rotate(mounting_matrix_, raw);
         r.mag_sum = {r.mag_sum.x + m.x, r.mag_sum.y + m.y, r.mag_sum.z + m.z};
-        r.accel_sum = {r.accel_sum.x + hw.hw_raw_accel_x(), r.accel_sum.y + hw.hw_raw_accel_y(),
-                       r.accel_sum.z + hw.hw_raw_accel_z()};
-        r.pitch_sum += hw.hw_pitch();
-        r.roll_sum += hw.hw_roll();
+        r.accel_sum = {r.accel_sum.x + hw_mag_.hw_raw_accel_x(),
+                       r.accel_sum.y + hw_mag_.hw_raw_accel_y(),
+                       r.accel_sum.z + hw_mag_.hw_raw_accel_z()};
+        r.pitch_sum += hw_attitude_.hw_pitch();
+        r.roll_sum += hw_attitude_.hw_roll();
         ++r.count;
         --r.remaining;
     }
@@ -302,9 +308,9 @@ void Magnetometer::mag_rose_next() {
 
 // The pilot's heading adjustment would bias the rose's headings: it is removed first.
 void Magnetometer::rose_begin() {
-    if (!in_.hw.hw_mag_own_tilt() && !in_.hw.hw_mag_present()) return fail_at_start();
+    if (!hw_mag_.hw_mag_own_tilt() && !hw_mag_.hw_mag_present()) return fail_at_start();
     offset_ = {};
-    in_.hw.hw_heading_set_offset(0);
+    hw_attitude_.hw_heading_set_offset(0);
     rose_clear(rose_);
     rose_index_ = kRosePoints - 1;
     state_ = MAG_CAL_COLLECTING;
@@ -337,15 +343,14 @@ void Magnetometer::rose_compute() {
 // --- Levelling ---
 
 void Magnetometer::level_install() {
-    Settings& s = in_.settings;
-    const Hardware& hw = in_.hw;
-    if (hw.hw_level_available()) {
-        s.calib_set(kItemLevelRoll, mag_to_item(std::round(10.0f * hw.hw_level_roll())));
-        s.calib_set(kItemLevelPitch, mag_to_item(std::round(10.0f * hw.hw_level_pitch())));
+    Settings& s = settings_;
+    if (hw_mag_.hw_level_available()) {
+        s.calib_set(kItemLevelRoll, mag_to_item(std::round(10.0f * hw_mag_.hw_level_roll())));
+        s.calib_set(kItemLevelPitch, mag_to_item(std::round(10.0f * hw_mag_.hw_level_pitch())));
     }
-    const float ax = hw.hw_raw_accel_x();
-    const float ay = hw.hw_raw_accel_y();
-    const float az = hw.hw_raw_accel_z();
+    const float ax = hw_mag_.hw_raw_accel_x();
+    const float ay = hw_mag_.hw_raw_accel_y();
+    const float az = hw_mag_.hw_raw_accel_z();
     mounting_.x = tenths(s.calib_get(kItemLevelRoll)) - std::atan2(ay, az) * kDegreesPerRadian;
     mounting_.y = tenths(s.calib_get(kItemLevelPitch)) -
                   std::atan2(-ax, std::sqrt(az * az + ay * ay)) * kDegreesPerRadian;
@@ -356,13 +361,13 @@ void Magnetometer::level_install() {
 }
 
 void Magnetometer::level_set_yaw() {
-    mounting_.z = tenths(in_.settings.calib_get(kItemMountYaw));
+    mounting_.z = tenths(settings_.calib_get(kItemMountYaw));
     rebuild_mounting();
 }
 
 // The sensor that levels itself skips the manual steps 5 and 6.
 void Magnetometer::level_step() {
-    if (level_state_ == kLevelJumpFrom && in_.hw.hw_level_available())
+    if (level_state_ == kLevelJumpFrom && hw_mag_.hw_level_available())
         level_state_ = kLevelJumpTo;
     else if (level_state_ < kLevelLastStep)
         ++level_state_;

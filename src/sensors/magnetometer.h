@@ -6,7 +6,10 @@
 
 namespace orbis {
 
-class Instrument;
+class HwAttitude;
+class HwMagnetometer;
+class Settings;
+class SetupMenu;
 
 // Calibration states: X(value, name).
 #define ORBIS_MAG_CAL_STATES(X) \
@@ -41,7 +44,9 @@ class Magnetometer {
     static constexpr int kUnusableSteps = 4;  // more than this turns MAG1/MAG2 aiding off
     static constexpr int kLevelLastStep = 11;
 
-    explicit Magnetometer(Instrument& in) : in_(in) {}
+    Magnetometer(SetupMenu& menu, Settings& settings, HwAttitude& hw_attitude,
+                 HwMagnetometer& hw_mag)
+        : menu_(menu), settings_(settings), hw_attitude_(hw_attitude), hw_mag_(hw_mag) {}
 
     // Start-up, and whenever the calibration or the source changes: the constants of the
     // selected source from the calibration table.
@@ -69,6 +74,8 @@ class Magnetometer {
     int mag_cal_progress() const;
     // "SPD ASST" back to its saved value (a saved value outside 0..1 reads 1), when it differs.
     void restore_speed_assist();
+    // "SPD ASST" as the pilot set it: the saved value while a calibration holds it at 0.
+    int speed_assist_kept() const;
 
     // Twelve-point: the next record becomes current and collects its samples.
     void mag_rose_next();
@@ -140,7 +147,10 @@ class Magnetometer {
     void fail_at_start();
     void store(const int* items, const MagVector& v);
 
-    Instrument& in_;
+    SetupMenu& menu_;
+    Settings& settings_;
+    HwAttitude& hw_attitude_;
+    HwMagnetometer& hw_mag_;
     bool remote_ = false;
     MagVector offset_;
     MagVector scale_{1.0f, 1.0f, 1.0f};

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "core/instrument.h"
+#include "gfx/fonts.h"
+#include "ui/input_decoder.h"
+#include "ui/prompt_box.h"
 
 namespace orbis {
 
@@ -15,7 +17,7 @@ void Brightness::brightness_init() {
 
 // Every event is used while the mode is open; only the knob turns change the level.
 int Brightness::mode_event(int e) {
-    const int n = is_knob_turn(e) ? in_.input.knob_step() : 0;
+    const int n = is_knob_turn(e) ? input_.knob_step() : 0;
     if (e == EV_KNOB_CW && level_ + n <= kMaxLevel) level_ += n;
     if (e == EV_KNOB_CCW && level_ >= 0) level_ -= n;
     if (e == EV_RIGHT_UP) automatic_ = !automatic_;
@@ -46,16 +48,16 @@ void Brightness::brightness_draw() {
     char title[PromptBox::kTextChars + 1];
     std::snprintf(title, sizeof title, "%.*s", static_cast<int>(p.title.size()), p.title.data());
     constexpr int kTitleFont5 = 0;
-    in_.prompt.set_title(title, kTitleFont5, p.title_colour);
-    in_.prompt.set_value(p.value, PROMPT_VALUE_FONT6, p.value_colour);
-    in_.prompt.set_left_arrow(p.left_arrow);
-    in_.prompt.set_right_arrow(p.right_arrow);
+    prompt_.set_title(title, kTitleFont5, p.title_colour);
+    prompt_.set_value(p.value, PROMPT_VALUE_FONT6, p.value_colour);
+    prompt_.set_left_arrow(p.left_arrow);
+    prompt_.set_right_arrow(p.right_arrow);
 }
 
 void Brightness::brightness_soft_keys(Pixel* layer) const {
     if (!mode_) return;
     constexpr int kLabelSize = 10;
-    const Fonts& f = in_.fonts;
+    const Fonts& f = fonts_;
     const int font = f.font_for_size(kLabelSize);
     for (const SoftKeyLabel& l : {kDoneLabel, kModeLabel}) {
         char text[8];

@@ -4,11 +4,13 @@
 #include <string_view>
 
 #include "gfx/surface.h"
-#include "ui/dispatcher.h"
+#include "ui/modal_handler.h"
 
 namespace orbis {
 
-class Instrument;
+class Fonts;
+class InputDecoder;
+class PromptBox;
 
 // What the brightness mode shows in the prompt box each frame.
 struct BrightnessPrompt {
@@ -39,7 +41,8 @@ class Brightness : public ModalHandler {
     static constexpr SoftKeyLabel kDoneLabel{"DONE", 60, 225};
     static constexpr SoftKeyLabel kModeLabel{"MODE", 260, 225};
 
-    explicit Brightness(Instrument& in) : in_(in) {}
+    Brightness(const Fonts& fonts, InputDecoder& input, PromptBox& prompt)
+        : fonts_(fonts), input_(input), prompt_(prompt) {}
 
     // Start-up: closed, automatic, level 10.
     void brightness_init();
@@ -63,7 +66,9 @@ class Brightness : public ModalHandler {
     void mode_end() override { brightness_exit(); }
 
   private:
-    Instrument& in_;
+    const Fonts& fonts_;
+    InputDecoder& input_;
+    PromptBox& prompt_;
     bool mode_ = false;
     bool automatic_ = true;
     int level_ = kStartLevel;

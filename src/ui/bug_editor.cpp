@@ -5,7 +5,8 @@
 
 #include "common/angles.h"
 #include "core/instrument.h"
-#include "pages/heading/nav_view.h"
+#include "nav/nav_view.h"
+#include "ui/page_table.h"
 
 namespace orbis {
 namespace {
@@ -48,7 +49,7 @@ void BugEditor::bug_close() {
 }
 
 bool BugEditor::changed_for_sequence() const {
-    return changed_ && !autopilot_view(in_).fitted;
+    return changed_ && !autopilot_view(in_.ap).fitted;
 }
 
 bool BugEditor::offered() const {
@@ -74,7 +75,7 @@ void BugEditor::mark_changed() {
 
 FlightValue BugEditor::track_source() const {
     if (in_.flight.demo_active()) return {in_.flight.demo_ground_track(), true};
-    const NavView nav = nav_view(in_);
+    const NavView nav = nav_view(in_.nav_views);
     if (nav.track_valid) return {nav.track, true};
     return {0.0f, false};
 }
@@ -84,21 +85,27 @@ bool BugEditor::shows_track(int reference) const {
     return reference == 1;
 }
 
+// The reference the page's bug follows: the heading page's own, else the heading tape's.
+int BugEditor::page_reference(const PageRow* row) const {
+    if (row != nullptr && row->bug == BUG_PAGE_REFERENCE) return in_.heading.reference();
+    return in_.heading.tape_reference();
+}
+
 // A knob hold takes the direction the display or the autopilot flies now.
 void BugEditor::synchronise() {
-    const int u = in_.dispatch.unit_function_cache();
-    if (u != UF_AI && u != UF_DG && u != UF_MFD) return;
-    const AutopilotView ap = autopilot_view(in_);
+    const PageRow* row = page_row(in_.dispatch.unit_function_cache());
+    if (row == nullptr || row->bug == BUG_NONE) return;
+    const AutopilotView ap = autopilot_view(in_.ap);
     const FlightValue heading = in_.flight.heading();
     FlightValue target{0.0f, false};
     if (ap.heading_mode()) {
         target = {heading.value, true};
     } else if (ap.track_modes()) {
         target = track_source();
-    } else if (u == UF_MFD) {
+    } else if (row->bug == BUG_TRACK) {
         target = track_source();
     } else {
-        const int reference = u == UF_DG ? in_.heading.reference() : in_.heading.tape_reference();
+        const int reference = page_reference(row);
         if (reference == 0) target = {heading.value, true};
         if (reference == 1) target = track_source();
     }
@@ -135,13 +142,12 @@ float BugEditor::bug_smoothed() {
 }
 
 const char* BugEditor::popup_title() const {
-    const AutopilotView ap = autopilot_view(in_);
-    const int u = in_.dispatch.unit_function_cache();
-    if (u == UF_MFD) return ap.heading_mode() ? "HDG BUG" : "TRK BUG";
+    const AutopilotView ap = autopilot_view(in_.ap);
+    const PageRow* row = page_row(in_.dispatch.unit_function_cache());
+    if (row != nullptr && row->bug == BUG_TRACK) return ap.heading_mode() ? "HDG BUG" : "TRK BUG";
     if (ap.heading_mode()) return "HDG BUG";
     if (ap.track_mode()) return "TRK BUG";
-    const int reference = u == UF_DG ? in_.heading.reference() : in_.heading.tape_reference();
-    return shows_track(reference) ? "TRK BUG" : "HDG BUG";
+    return shows_track(page_reference(row)) ? "TRK BUG" : "HDG BUG";
 }
 
 void BugEditor::bug_popup() {

@@ -2,11 +2,14 @@
 
 #include "gfx/surface.h"
 #include "sensors/flight_data.h"
-#include "ui/dispatcher.h"
+#include "ui/modal_handler.h"
 
 namespace orbis {
 
+class Dispatcher;
+
 class Instrument;
+struct PageRow;
 
 // The heading (or track) bug: its value, the "HDG BUG" / "TRK BUG" editor that the knob opens,
 // the pop-up shown while it is open and the smoothed copy the pages draw.
@@ -56,6 +59,7 @@ class BugEditor : public ModalHandler {
     void mode_end() override { bug_close(); }
 
   private:
+    int page_reference(const PageRow* row) const;
     void synchronise();
     bool shows_track(int reference) const;
     void mark_changed();

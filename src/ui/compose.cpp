@@ -49,20 +49,6 @@ constexpr StatusTab kStatusTabs[] = {
      }},
 };
 
-// The page frame of each unit function; unit functions without a row draw nothing. On the
-// transponder page every unit function draws the attitude page frame instead.
-struct PageFrameRow {
-    int unit_function;
-    PageFrame& (*frame)(Instrument&);
-};
-
-constexpr PageFrameRow kPageFrames[] = {
-    {UF_AI, [](Instrument& in) -> PageFrame& { return in.ai_page; }},
-    {UF_DG, [](Instrument& in) -> PageFrame& { return in.heading_frame; }},
-    {UF_MFD, [](Instrument& in) -> PageFrame& { return in.traffic_frame; }},
-    {UF_CDI, [](Instrument& in) -> PageFrame& { return in.cdi_frame; }},
-};
-
 }  // namespace
 
 int Composer::blink_phase() const {
@@ -128,19 +114,12 @@ void Composer::draw_status_tab() {
 }
 
 PageFrame* Composer::page_frame() {
-    if (in_.dispatch.on_transponder_page()) return &in_.ai_page;
-    const int u = unit_function_cache();
-    for (const PageFrameRow& row : kPageFrames) {
-        if (row.unit_function == u) return &row.frame(in_);
-    }
-    return nullptr;
+    const PageRow* row = page_row(unit_function_cache());
+    if (row == nullptr) return nullptr;
+    return frames_[shown_frame(*row, in_.dispatch.on_transponder_page())];
 }
 
 void Composer::draw_page() {
-    if (in_.dispatch.on_transponder_page()) {
-        in_.ai_page.ai_page_frame(style_, true);
-        return;
-    }
     if (PageFrame* frame = page_frame()) frame->page_frame(style_);
 }
 

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <array>
+
 #include "gfx/surface.h"
+#include "ui/page_table.h"
 
 namespace orbis {
 
@@ -15,6 +18,10 @@ class Composer {
     static constexpr int kStatusTabY = 62;
 
     explicit Composer(Instrument& in) : in_(in) {}
+
+    // The frame the page table names by id; a page without one draws nothing.
+    void register_frame(PageFrameId id, PageFrame& frame) { frames_[id] = &frame; }
+    bool registered(PageFrameId id) const { return frames_[id] != nullptr; }
 
     // Fills all 320 x 240 pixels of the display surface.
     void compose_frame(Pixel* surface);
@@ -44,6 +51,7 @@ class Composer {
     PageFrame* page_frame();
 
     Instrument& in_;
+    std::array<PageFrame*, FRAME_COUNT> frames_{};
     int first_frames_ = 2;
     int style_ = 0;
 };

@@ -1,6 +1,7 @@
 #include "ui/dispatcher.h"
 
 #include "core/instrument.h"
+#include "ui/page_table.h"
 
 namespace orbis {
 namespace {
@@ -60,30 +61,6 @@ constexpr ModeId kExitOrder[] = {
     MODE_SET_ALT,      MODE_SET_VS,    MODE_SETUP_MENU, MODE_FIELD_EDITOR, MODE_BRIGHTNESS,
     MODE_XPDR_CONTROL, MODE_TRAFFIC,   MODE_SRC_SEL,    MODE_OBS};
 
-// The transponder page's data-field set per unit function; -1: none.
-constexpr int kTransponderSet[] = {3, 3, -1, -1, 1, 2};
-
-// Unit function change on a long knob hold. Each column lists the choices in order; the first
-// whose condition holds wins.
-enum ChangeCondition { WHEN_ALWAYS, WHEN_MFD, WHEN_CDI };
-struct ChangeChoice {
-    ChangeCondition when;
-    UnitFunction to;
-};
-struct UnitFunctionChange {
-    UnitFunction from;
-    ChangeChoice unlocked[3];
-    ChangeChoice locked[3];
-};
-constexpr UnitFunctionChange kUnitFunctionChanges[] = {
-    {UF_AI, {{WHEN_ALWAYS, UF_DG}}, {{WHEN_ALWAYS, UF_AI}}},
-    {UF_DG,
-     {{WHEN_MFD, UF_MFD}, {WHEN_CDI, UF_CDI}, {WHEN_ALWAYS, UF_AI}},
-     {{WHEN_MFD, UF_MFD}, {WHEN_ALWAYS, UF_DG}}},
-    {UF_MFD, {{WHEN_CDI, UF_CDI}, {WHEN_ALWAYS, UF_AI}}, {{WHEN_ALWAYS, UF_DG}}},
-    {UF_CDI, {{WHEN_ALWAYS, UF_AI}}, {{WHEN_ALWAYS, UF_DG}}},
-};
-
 constexpr int kSerial3Tether = 1;
 constexpr int kSerial3EfisTether = 3;
 constexpr int kSerial1SecondDisplay = 5;
@@ -113,10 +90,14 @@ bool Dispatcher::ui_idle() const {
     return true;
 }
 
+void Dispatcher::commit_on_close() {
+    const bool idle = ui_idle();
+    if (idle && !was_idle_) in_.settings.settings_persist();
+    was_idle_ = idle;
+}
+
 bool Dispatcher::on_transponder_page() const {
-    const int u = unit_function_cache_;
-    if (u < 0 || u > UF_CDI || kTransponderSet[u] < 0) return false;
-    return in_.settings.settings_get_byte(CFG_FIELD_SET) == kTransponderSet[u];
+    return is_transponder_page(unit_function_cache_, in_.settings.settings_get_byte(CFG_FIELD_SET));
 }
 
 void Dispatcher::clear_sequence() {
@@ -203,16 +184,9 @@ bool Dispatcher::stage_demo_restart(int& e) {
 }
 
 StepTableId Dispatcher::choose_table() const {
-    const int u = unit_function_cache_;
-    const bool xpdr_page = on_transponder_page();
-    const bool ext = external_mag_in_use();
-    StepTableId t = STEPS_NONE;
-    if (u == UF_AI && !xpdr_page) t = ext ? STEPS_ATTITUDE_EXT_MAG : STEPS_ATTITUDE;
-    if (u == UF_DG && !xpdr_page) t = ext ? STEPS_HEADING_EXT_MAG : STEPS_HEADING;
-    if (u == UF_MFD && !xpdr_page) t = STEPS_MULTI_FUNCTION;
-    if (u == UF_CDI) t = STEPS_COURSE_DEVIATION;
-    if (xpdr_page && in_.hw.hw_xpdr_fitted()) t = STEPS_TRANSPONDER_PAGE;
-    return t;
+    const PageRow* row = page_row(unit_function_cache_);
+    if (row == nullptr) return STEPS_NONE;
+    return shown_steps(*row, on_transponder_page(), in_.hw.hw_xpdr_fitted(), external_mag_in_use());
 }
 
 bool Dispatcher::external_mag_in_use() const {
@@ -287,7 +261,7 @@ void Dispatcher::stage_left_release() {
 // is labelled "MENU" there).
 void Dispatcher::begin_field_editor() {
     const int u = unit_function_cache_;
-    if (on_transponder_page() || (u != UF_AI && u != UF_DG && u != UF_CDI && u != UF_MFD)) return;
+    if (on_transponder_page() || page_row(u) == nullptr) return;
     if (u == UF_MFD) call_hook(HOOK_TRAFFIC_MENU_BEGIN);
     call_hook(HOOK_FIELD_EDIT_BEGIN);
     menu_install_ = 0;
@@ -377,20 +351,19 @@ void Dispatcher::unit_function_change() {
         s.settings_get(CFG_SERIAL_1) == kSerial1SecondDisplay && s.settings_get(CFG_CDI_PAGES) != 0;
     const bool locked = s.settings_get(CFG_FUNCTION_LOCK) != 0;
     int u = unit_function_cache_;
-    for (const UnitFunctionChange& row : kUnitFunctionChanges) {
-        if (row.from != u) continue;
-        for (const ChangeChoice& c : locked ? row.locked : row.unlocked) {
+    if (const PageRow* row = page_row(u)) {
+        for (const ChangeChoice& c : locked ? row->locked : row->unlocked) {
             if (c.when == WHEN_ALWAYS || (c.when == WHEN_MFD && mfd) ||
                 (c.when == WHEN_CDI && cdi)) {
                 u = c.to;
                 break;
             }
         }
-        break;
     }
     unit_function_cache_ = u;
     in_.settings.settings_set(CFG_FIELD_SET, in_.fields.profile(u));
     in_.settings.settings_set(CFG_UNIT_FUNCTION, u);
+    in_.settings.settings_persist();
 }
 
 int Dispatcher::stage_modal_chain(int e) {
@@ -424,24 +397,25 @@ void Dispatcher::start_turn_table(StepTableId table) {
 // What is left reaches the page itself; the event is consumed afterwards in every case.
 void Dispatcher::stage_page(int& e) {
     const bool turn = is_knob_turn(e);
-    switch (unit_function_cache_) {
+    const PageRow* row = page_row(unit_function_cache_);
+    switch (row != nullptr ? row->unit_function : -1) {
         case UF_AI:
             page_handler(PAGE_ATTITUDE_KNOB, e);
-            if (turn && offered(HOOK_BARO_OFFERED)) start_turn_table(STEPS_ATTITUDE_TURN);
+            if (turn && offered(HOOK_BARO_OFFERED)) start_turn_table(row->turn_steps);
             break;
         case UF_DG:
             // In the ARC style the knob belongs to the range.
             if (in_.heading.style() == HEADING_STYLE_ARC) break;
             if (turn) {
                 call_hook(HOOK_HDG_BUG_BEGIN);
-                start_turn_table(STEPS_HEADING_TURN);
+                start_turn_table(row->turn_steps);
             }
             if (modes_[MODE_HDG_BUG] != nullptr) modes_[MODE_HDG_BUG]->mode_event(e);
             break;
         case UF_CDI:
             if (turn) {
                 call_hook(HOOK_OBS_BEGIN);
-                start_turn_table(STEPS_COURSE_DEVIATION_TURN);
+                start_turn_table(row->turn_steps);
             }
             if (modes_[MODE_OBS] != nullptr) modes_[MODE_OBS]->mode_event(e);
             break;

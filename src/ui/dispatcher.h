@@ -5,6 +5,7 @@
 
 #include "ui/editor_ids.h"
 #include "ui/events.h"
+#include "ui/modal_handler.h"
 
 namespace orbis {
 
@@ -44,18 +45,6 @@ struct PageHandler {
     }
 };
 
-// What the dispatcher needs of a mode that can be open: whether it is, its event handler (the
-// event passed on, 0 when used; called with 0 as well) and its end (ignored when not open).
-class ModalHandler {
-  public:
-    virtual bool mode_active() const = 0;
-    virtual int mode_event(int e) = 0;
-    virtual void mode_end() = 0;
-
-  protected:
-    ~ModalHandler() = default;
-};
-
 // One step of an editor sequence; a row without begin ends its table.
 struct StepRow {
     HookId begin = HOOK_NONE;
@@ -73,11 +62,19 @@ class Dispatcher {
     void register_hook(HookId id, Hook hook) { hooks_[id] = hook; }
     void register_mode(ModeId id, ModalHandler& mode) { modes_[id] = &mode; }
     void register_page_handler(PageHandlerId id, PageHandler h) { pages_[id] = h; }
+    // What was registered: an unregistered hook, mode or handler is skipped where it is named.
+    bool registered(HookId id) const { return hooks_[id].present(); }
+    bool registered(ModeId id) const { return modes_[id] != nullptr; }
+    bool registered(PageHandlerId id) const { return pages_[id].call != nullptr; }
 
     // Once per frame pass after the decoder, and once more from the frame composition.
     void dispatch_event();
     // No mode, menu or editor is open.
     bool ui_idle() const;
+    // After every pass's dispatch: when the last open mode, menu or editor has closed (by an
+    // event, the inactivity time-out or a cancel), what it changed is committed through the
+    // settings store's persistence hook.
+    void commit_on_close();
     // The registered mode is open.
     bool mode_open(ModeId id) const { return modes_[id] != nullptr && modes_[id]->mode_active(); }
     // The data-field set in use is the transponder page of the unit function.
@@ -138,6 +135,7 @@ class Dispatcher {
     int menu_install_ = 0;
     int menu_started_ = 0;
     int unit_function_cache_ = 0;
+    bool was_idle_ = true;
 };
 
 }  // namespace orbis

@@ -1,6 +1,7 @@
 #include "ui/inactivity.h"
 
-#include "core/instrument.h"
+#include "ui/dispatcher.h"
+#include "ui/prompt_box.h"
 
 namespace orbis {
 
@@ -9,9 +10,9 @@ void Inactivity::inactivity_tick() {
         --counter_;
         return;
     }
-    in_.prompt.clear();
-    in_.dispatch.exit_all_modes();
-    in_.dispatch.seq_reset();
+    prompt_.clear();
+    dispatch_.exit_all_modes();
+    dispatch_.seq_reset();
 }
 
 }  // namespace orbis

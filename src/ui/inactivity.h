@@ -2,14 +2,15 @@
 
 namespace orbis {
 
-class Instrument;
+class Dispatcher;
+class PromptBox;
 
 // Ends every mode 30 seconds after the last control event.
 class Inactivity {
   public:
     static constexpr int kTimeoutSeconds = 30;
 
-    explicit Inactivity(Instrument& in) : in_(in) {}
+    Inactivity(PromptBox& prompt, Dispatcher& dispatch) : prompt_(prompt), dispatch_(dispatch) {}
 
     void inactivity_reset() { counter_ = kTimeoutSeconds; }
     // Once a second.
@@ -17,7 +18,8 @@ class Inactivity {
     int counter() const { return counter_; }
 
   private:
-    Instrument& in_;
+    PromptBox& prompt_;
+    Dispatcher& dispatch_;
     int counter_ = 0;
 };
 

@@ -2,12 +2,14 @@
 
 #include <cstdlib>
 
-#include "core/instrument.h"
+#include "hw/hw_panel.h"
+#include "settings/settings.h"
+#include "ui/dispatcher.h"
 
 namespace orbis {
 
 void InputDecoder::input_reset() {
-    in_.dispatch.decoder_reset(in_.settings.settings_get_byte(CFG_UNIT_FUNCTION));
+    dispatch_.decoder_reset(settings_.settings_get_byte(CFG_UNIT_FUNCTION));
     knob_ = {};
     left_ = {};
     right_ = {};
@@ -15,9 +17,9 @@ void InputDecoder::input_reset() {
     both_ = 0;
     blink_phase_ = 0;
     knob_speed_ = 0;
-    knob_.down = in_.hw.hw_knob_pressed();
-    left_.down = in_.hw.hw_left_pressed();
-    right_.down = in_.hw.hw_right_pressed();
+    knob_.down = hw_panel_.hw_knob_pressed();
+    left_.down = hw_panel_.hw_left_pressed();
+    right_.down = hw_panel_.hw_right_pressed();
 }
 
 int InputDecoder::take_event() {
@@ -118,10 +120,9 @@ bool InputDecoder::decode_button(Control& c, int latch, int down_event, int up_e
 
 void InputDecoder::input_decode() {
     if (pending_event_ != 0) return;
-    Hardware& hw = in_.hw;
-    const int k = hw.hw_knob_pressed();
-    const int l = hw.hw_left_pressed();
-    const int r = hw.hw_right_pressed();
+    const int k = hw_panel_.hw_knob_pressed();
+    const int l = hw_panel_.hw_left_pressed();
+    const int r = hw_panel_.hw_right_pressed();
 
     if (!decode_both(l, r)) {
         if (!decode_holds() && !decode_knob(k) &&
@@ -131,7 +132,7 @@ void InputDecoder::input_decode() {
         if (r == 0 && l == 0) both_ = 0;
     }
     if (pending_event_ != 0) return;
-    const int s = hw.hw_take_knob_steps();
+    const int s = hw_panel_.hw_take_knob_steps();
     if (s > 0) pending_event_ = EV_KNOB_CW;
     if (s < 0) pending_event_ = EV_KNOB_CCW;
     knob_speed_ = std::abs(2 * s);

@@ -4,7 +4,9 @@
 
 namespace orbis {
 
-class Instrument;
+class Dispatcher;
+class HwPanel;
+class Settings;
 
 // Turns the control latches into at most one event per frame pass and holds it until the
 // dispatcher has taken it. Also keeps the knob speed for accelerated editors and the one-second
@@ -14,7 +16,8 @@ class InputDecoder {
     static constexpr int kLongHoldPasses = 100;
     static constexpr int kMaxKnobStep = 40;
 
-    explicit InputDecoder(Instrument& in) : in_(in) {}
+    InputDecoder(Dispatcher& dispatch, const Settings& settings, HwPanel& hw_panel)
+        : dispatch_(dispatch), settings_(settings), hw_panel_(hw_panel) {}
 
     // Start-up: everything cleared, controls already held taken as down.
     void input_reset();
@@ -45,7 +48,9 @@ class InputDecoder {
     void release(Control& c, int up_event);
     void clear_counts();
 
-    Instrument& in_;
+    Dispatcher& dispatch_;
+    const Settings& settings_;
+    HwPanel& hw_panel_;
     int pending_event_ = 0;
     Control knob_{};
     Control left_{};

@@ -25,34 +25,4 @@ class FrameSteps {
     Instrument& in_;
 };
 
-// Unit function 1: the heading page.
-class HeadingFrame : public PageFrame {
-  public:
-    explicit HeadingFrame(Instrument& in) : in_(in) {}
-    void page_frame(int style) override;
-
-  private:
-    Instrument& in_;
-};
-
-// Unit function 4: the traffic page.
-class TrafficFrame : public PageFrame {
-  public:
-    explicit TrafficFrame(Instrument& in) : in_(in) {}
-    void page_frame(int style) override;
-
-  private:
-    Instrument& in_;
-};
-
-// Unit function 5: the course deviation page.
-class CourseDeviationFrame : public PageFrame {
-  public:
-    explicit CourseDeviationFrame(Instrument& in) : in_(in) {}
-    void page_frame(int style) override;
-
-  private:
-    Instrument& in_;
-};
-
 }  // namespace orbis

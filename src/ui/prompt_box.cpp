@@ -3,9 +3,10 @@
 #include <cstdio>
 #include <cstring>
 
-#include "core/instrument.h"
+#include "gfx/fonts.h"
 #include "gfx/layers.h"
 #include "gfx/primitives.h"
+#include "gfx/sprites.h"
 
 namespace orbis {
 namespace {
@@ -81,8 +82,8 @@ void PromptBox::draw(Pixel* layer) const {
 }
 
 void PromptBox::draw_box(Pixel* layer) const {
-    const Fonts& f = in_.fonts;
-    const Sprite& box = in_.sprites.sprite(IMG_PROMPT_BOX);
+    const Fonts& f = fonts_;
+    const Sprite& box = sprites_.sprite(IMG_PROMPT_BOX);
     if (box.pixels != nullptr)
         gfx_copy_image(layer, box.pixels, kW, kH, 160 - box.width / 2, kBoxTop, box.width,
                        box.height);
@@ -94,7 +95,7 @@ void PromptBox::draw_box(Pixel* layer) const {
 }
 
 void PromptBox::draw_value(Pixel* layer) const {
-    const Fonts& f = in_.fonts;
+    const Fonts& f = fonts_;
     const int len = static_cast<int>(std::strlen(value_.data()));
     switch (value_style_) {
         case PROMPT_VALUE_DIGIT_ENTRY: {
@@ -119,7 +120,7 @@ void PromptBox::draw_value(Pixel* layer) const {
 // Digit entry places the box on a fixed pitch (the width of "1" plus the spacing); text entry
 // boxes exactly the cursor character.
 void PromptBox::draw_entry(Pixel* layer, int font, int x0, int spacing) const {
-    const Fonts& f = in_.fonts;
+    const Fonts& f = fonts_;
     bool boxed = cursor_style_ == PROMPT_CURSOR_OUTLINE || cursor_style_ == PROMPT_CURSOR_FILLED;
     int left = 0;
     int right = 0;
@@ -170,8 +171,8 @@ void PromptBox::draw_message(Pixel* layer) const {
     gfx_fill_box(layer, kW, kH, 60, 110 - r, 260, 130, kMessagePanel);
     for (int k = 0; k < kMessageLines; ++k) {
         if (message_[k][0] == '\0') continue;
-        in_.fonts.font_draw_text_centred(layer, kW, kH, 5, 160, 130 - r + 20 * k, message_colour_,
-                                         message_[k].data());
+        fonts_.font_draw_text_centred(layer, kW, kH, 5, 160, 130 - r + 20 * k, message_colour_,
+                                      message_[k].data());
     }
 }
 

@@ -6,7 +6,8 @@
 
 namespace orbis {
 
-class Instrument;
+class Fonts;
+class Sprites;
 
 // How the value line is drawn.
 enum PromptValueStyle : int {
@@ -34,7 +35,7 @@ class PromptBox {
     static constexpr int kMessageChars = 32;
     static constexpr int kMessageLines = 3;
 
-    explicit PromptBox(Instrument& in) : in_(in) {}
+    PromptBox(const Fonts& fonts, const Sprites& sprites) : fonts_(fonts), sprites_(sprites) {}
 
     void set_title(const char* text, int style, Pixel colour);
     void set_value(const char* text, int style, Pixel colour);
@@ -68,7 +69,8 @@ class PromptBox {
     void draw_cursor_box(Pixel* layer, int left, int right) const;
     void draw_message(Pixel* layer) const;
 
-    Instrument& in_;
+    const Fonts& fonts_;
+    const Sprites& sprites_;
     std::array<char, kTextChars + 1> title_{};
     int title_style_ = 0;
     Pixel title_colour_ = 0;

@@ -2,9 +2,15 @@
 
 #include <cmath>
 
-#include "core/instrument.h"
+#include "gfx/layers.h"
 #include "gfx/primitives.h"
-#include "pages/heading/nav_view.h"
+#include "gfx/sprites.h"
+#include "nav/nav_view.h"
+#include "pages/heading/heading_page.h"
+#include "sensors/flight_data.h"
+#include "settings/settings.h"
+#include "ui/dispatcher.h"
+#include "ui/smoothing.h"
 
 namespace orbis {
 namespace {
@@ -31,17 +37,17 @@ constexpr Placement kHeadingPlace{UF_DG, false, 235, 70};
 }  // namespace
 
 void VerticalDeviation::vdev_init() {
-    in_.smooth.smooth_setup(SMOOTH_VDI, kVdiDivisor);
+    smooth_.smooth_setup(SMOOTH_VDI, kVdiDivisor);
     shown_ = false;
 }
 
 bool VerticalDeviation::place(Place& at) const {
-    const bool glideslope = in_.settings.settings_get(CFG_GLIDESLOPE) == 1;
-    const int u = in_.settings.unit_function();
+    const bool glideslope = settings_.settings_get(CFG_GLIDESLOPE) == 1;
+    const int u = settings_.unit_function();
     const Placement* p = nullptr;
     if (u == UF_AI && glideslope) p = &kAttitudePlace;
     if (u == UF_DG) {
-        const bool arc = in_.heading.style() == HEADING_STYLE_ARC;
+        const bool arc = heading_.style() == HEADING_STYLE_ARC;
         if (arc && !glideslope) return false;
         p = arc ? &kArcPlace : &kHeadingPlace;
     }
@@ -52,20 +58,20 @@ bool VerticalDeviation::place(Place& at) const {
 
 void VerticalDeviation::vdev_draw(Pixel* layer) {
     shown_ = false;
-    if (in_.settings.settings_get(CFG_SERIAL_1) != kSerial1SecondDisplay) return;
+    if (settings_.settings_get(CFG_SERIAL_1) != kSerial1SecondDisplay) return;
     Place at{};
     if (!place(at)) return;
-    const NavView nav = nav_view(in_);
-    const bool demo = in_.flight.demo_active();
+    const NavView nav = nav_view(nav_views_);
+    const bool demo = flight_.demo_active();
     const bool gps =
         nav.source == NAV_SOURCE_GPS && ((nav.vdev_valid && nav.vertical_scale_valid) || demo);
     const bool vloc = nav.source == NAV_SOURCE_VLOC && (nav.gs_dev_valid || demo);
     if (!gps && !vloc) return;
 
-    const Sprite& scale = in_.sprites.sprite(IMG_VDI_SCALE);
+    const Sprite& scale = sprites_.sprite(IMG_VDI_SCALE);
     if (scale.pixels == nullptr) return;
-    if (in_.settings.unit_function() == UF_DG) {
-        const Pixel frame = in_.settings.settings_get_byte(CFG_UI_STYLE) == UI_STYLE_VINTAGE
+    if (settings_.unit_function() == UF_DG) {
+        const Pixel frame = settings_.settings_get_byte(CFG_UI_STYLE) == UI_STYLE_VINTAGE
                                 ? kFrameColourVintage
                                 : kFrameColour;
         gfx_fill_box(layer, kW, kH, at.x - 1, at.y - 1, at.x + scale.width + 1,
@@ -76,10 +82,10 @@ void VerticalDeviation::vdev_draw(Pixel* layer) {
 
     float v = 0.0f;
     if (demo) {
-        v = in_.flight.demo_vertical_deviation();
+        v = flight_.demo_vertical_deviation();
     } else if (gps) {
-        in_.smooth.smooth_feed(SMOOTH_VDI, nav.vdev / nav.vertical_scale);
-        v = in_.smooth.smooth_get(SMOOTH_VDI);
+        smooth_.smooth_feed(SMOOTH_VDI, nav.vdev / nav.vertical_scale);
+        v = smooth_.smooth_get(SMOOTH_VDI);
     } else {
         v = nav.gs_dev;
     }
@@ -90,14 +96,14 @@ void VerticalDeviation::vdev_draw(Pixel* layer) {
 // shows no marker at all.
 void VerticalDeviation::draw_marker(Pixel* layer, Place at, float v, bool vloc) {
     const Pixel tint = vloc ? kVlocTint : 0;
-    const int scale_h = in_.sprites.sprite_height(IMG_VDI_SCALE);
+    const int scale_h = sprites_.sprite_height(IMG_VDI_SCALE);
     if (v < -kChevronLimit) {
         blit(layer, IMG_VDI_CHEVRON, at.x - 1, at.y, false, tint);
     } else if (v > kChevronLimit) {
-        const int hc = in_.sprites.sprite_height(IMG_VDI_CHEVRON);
+        const int hc = sprites_.sprite_height(IMG_VDI_CHEVRON);
         blit(layer, IMG_VDI_CHEVRON, at.x - 1, at.y + scale_h - hc, true, tint);
     } else if (std::isfinite(v)) {
-        const int hd = in_.sprites.sprite_height(IMG_VDI_DIAMOND);
+        const int hd = sprites_.sprite_height(IMG_VDI_DIAMOND);
         const float k = v > 0.0f ? kScaleDown : kScaleUp;
         const float y = v * k + static_cast<float>(at.y + scale_h / 2 - hd / 2);
         blit(layer, IMG_VDI_DIAMOND, at.x, static_cast<int>(std::round(y)), false, tint);
@@ -107,7 +113,7 @@ void VerticalDeviation::draw_marker(Pixel* layer, Place at, float v, bool vloc) 
 // Markers that are turned or tinted go through the scratch image, which keeps their top-left
 // corner; the others are composited as they are.
 void VerticalDeviation::blit(Pixel* layer, int image, int x, int y, bool turned, Pixel tint) {
-    const Sprite& s = in_.sprites.sprite(image);
+    const Sprite& s = sprites_.sprite(image);
     if (s.pixels == nullptr) return;
     marker_ = {image, x, y, turned, tint};
     if (!turned && tint == 0) {

@@ -6,7 +6,12 @@
 
 namespace orbis {
 
-class Instrument;
+class FlightData;
+class HeadingPage;
+struct NavViewSources;
+class Settings;
+class Smoothing;
+class Sprites;
 
 // The vertical deviation indicator: a small scale with the GPS vertical deviation (magenta) or
 // the VLOC glideslope deviation (green), drawn by the attitude and heading pages when the
@@ -19,7 +24,14 @@ class VerticalDeviation {
     static constexpr Pixel kFrameColourVintage = 0xFFC0A03E;
     static constexpr float kChevronLimit = 1.1f;
 
-    explicit VerticalDeviation(Instrument& in) : in_(in) {}
+    VerticalDeviation(FlightData& flight, HeadingPage& heading, NavViewSources& nav_views,
+                      const Settings& settings, Smoothing& smooth, const Sprites& sprites)
+        : flight_(flight),
+          heading_(heading),
+          nav_views_(nav_views),
+          settings_(settings),
+          smooth_(smooth),
+          sprites_(sprites) {}
 
     // Start-up: the GPS deviation's smoothing channel set up, the indicator not shown.
     void vdev_init();
@@ -46,7 +58,12 @@ class VerticalDeviation {
     void draw_marker(Pixel* layer, Place at, float v, bool vloc);
     void blit(Pixel* layer, int image, int x, int y, bool turned, Pixel tint);
 
-    Instrument& in_;
+    FlightData& flight_;
+    HeadingPage& heading_;
+    NavViewSources& nav_views_;
+    const Settings& settings_;
+    Smoothing& smooth_;
+    const Sprites& sprites_;
     bool shown_ = false;
     Marker marker_{};
     std::array<Pixel, kScratchSize * kScratchSize> scratch_{};

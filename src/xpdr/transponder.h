@@ -2,7 +2,7 @@
 
 #include "gfx/surface.h"
 #include "pages/fields/field_context.h"
-#include "ui/dispatcher.h"
+#include "ui/modal_handler.h"
 #include "xpdr/squawk_code.h"
 #include "xpdr/xpdr_status.h"
 

@@ -91,12 +91,13 @@ INSTANTIATE_TEST_SUITE_P(Pages, NoAllocation, ::testing::ValuesIn(kPages),
                              return std::string(param.param.name);
                          });
 
-// The counting sees an allocation at all (so that zero means none).
+// The counting sees an allocation at all (so that zero means none). The pointers are kept in
+// volatile objects: an optimising build may otherwise leave out an allocation it can see unused.
 TEST(NoAllocationCheck, CountsAnAllocationWhenThereIsOne) {
     counting_reset();
     counting_start();
-    void* p = std::malloc(64);
-    auto* q = new std::vector<int>(100);
+    void* volatile p = std::malloc(64);
+    std::vector<int>* volatile q = new std::vector<int>(100);
     counting_stop();
     std::free(p);
     delete q;

@@ -131,7 +131,7 @@ def not_run_reason(command):
         if re.search(pattern, command):
             return reason
     if re.match(r"^(\./)?(build/release/)?orbis-sim\b", command) and "--headless" not in command \
-            and not re.search(r"--(help|version)\b", command):
+            and not re.search(r"--(help|version|print-settings)\b", command):
         return "the window (the window tests)"
     return None
 

@@ -4,6 +4,7 @@
 
 #include <sstream>
 
+#include "core/instrument.h"
 #include "host/bezel_input.h"
 #include "support/png_hash.h"
 #include "support/temp_dir.h"
@@ -169,6 +170,44 @@ TEST(BrowserHost, LiveClickOnTheKnob) {
     EXPECT_EQ(latches.knob_pressed, 1);
     live.advance(t0 + milliseconds(20));
     EXPECT_EQ(latches.knob_pressed, 0);
+}
+
+// The page's local storage holds the settings file's text: the live host starts from it,
+// hands over a new text after each persistence hook, and refuses what orbis-sim refuses.
+TEST(BrowserHost, LiveSettingsComeFromAndGoToThePagesText) {
+    const Clock::time_point t0 = Clock::now();
+    std::string error;
+    {
+        LiveHost none;
+        none.keep_settings(nullptr);
+        ASSERT_TRUE(none.start(t0, error)) << error;
+        std::string text;
+        EXPECT_FALSE(none.take_settings(text));
+        none.finish_settings();
+        ASSERT_TRUE(none.take_settings(text)) << "a first visit stores the defaults";
+        EXPECT_EQ(text, format_settings(default_configuration()));
+    }
+    const std::string kept = "orbis-settings 1\nCFG_UNIT_FUNCTION = 1\nend\n";
+    LiveHost live;
+    live.keep_settings(&kept);
+    ASSERT_TRUE(live.start(t0, error)) << error;
+    Settings& s = live.session().instrument().settings;
+    EXPECT_EQ(s.unit_function(), 1);
+    s.settings_set(CFG_UI_STYLE, UI_STYLE_VINTAGE);
+    live.advance(t0 + milliseconds(100));
+    std::string text;
+    EXPECT_FALSE(live.take_settings(text)) << "no hook ran";
+    s.settings_persist();
+    live.advance(t0 + milliseconds(200));
+    ASSERT_TRUE(live.take_settings(text));
+    EXPECT_NE(text.find("\nCFG_UNIT_FUNCTION = 1\nCFG_UI_STYLE = 2\n"), std::string::npos) << text;
+    EXPECT_FALSE(live.take_settings(text));
+
+    const std::string bad = "orbis-settings 1\nCFG_UI_STYLE = 3\nend\n";
+    LiveHost refused;
+    refused.keep_settings(&bad);
+    EXPECT_FALSE(refused.start(t0, error));
+    EXPECT_EQ(error, "settings:2: CFG_UI_STYLE = 3 is out of range (0 to 2)");
 }
 
 }  // namespace

@@ -1,12 +1,17 @@
 // The drawing code has fast paths (vector blends, fused layer passes, unclipped glyphs, direct
 // image reads). These tests pin whole displays to hashes recorded from the plain per-pixel code
 // before any fast path existed, so that one that changes a single bit of a page shows up here.
-// A deliberate change to a page's picture records its new hash here.
+// A deliberate change to a page's picture records its new hash here. A mismatch leaves the
+// picture it hashed in the build tree's frame-hash-mismatches folder (the test names the file),
+// so that a person can look at what changed.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <filesystem>
+#include <iterator>
 #include <ostream>
 #include <sstream>
 #include <string>
@@ -38,6 +43,33 @@ std::string hex(std::uint64_t h) {
     return text;
 }
 
+// Where a mismatching picture goes: ORBIS_MISMATCH_DIR/<name>.png.
+std::string mismatch_path(const std::string& name) {
+    std::string file = name;
+    for (char& ch : file)
+        if (ch == ' ' || ch == '/') ch = '_';
+    std::error_code ec;
+    std::filesystem::create_directories(ORBIS_MISMATCH_DIR, ec);
+    return (std::filesystem::path(ORBIS_MISMATCH_DIR) / (file + ".png")).string();
+}
+
+// The hash of a picture; when it is not the expected one, the picture is kept and the failure
+// says where.
+template <class Range>
+::testing::AssertionResult hash_is(const Range& pixels, int width, int height,
+                                   const std::string& expected, const std::string& name) {
+    const std::string got = hex(pixel_hash(pixels));
+    if (got == expected) return ::testing::AssertionSuccess();
+    HostImage image(width, height);
+    std::copy(std::begin(pixels), std::end(pixels), image.px.begin());
+    const std::string path = mismatch_path(name);
+    std::string error;
+    const bool kept = png_write_file(path, image, PngChannels::kRgba, error);
+    return ::testing::AssertionFailure()
+           << name << ": hash " << got << ", expected " << expected << "; the picture "
+           << (kept ? "is " + path : "could not be written: " + error);
+}
+
 // The README's own command: the default demo after 1500 ticks, written with --display.
 TEST(FrameHash, DefaultDemoDisplayAfter1500Ticks) {
     TempDir dir;
@@ -51,7 +83,8 @@ TEST(FrameHash, DefaultDemoDisplayAfter1500Ticks) {
     // Written as seen: every pixel opaque, so an ordinary viewer shows the white texts on black.
     for (const Pixel p : display.px)
         ASSERT_EQ(alpha_of(p), 0xFFu);
-    EXPECT_EQ(hex(pixel_hash(display.px)), "0xc725c42f6e366803");
+    EXPECT_TRUE(hash_is(display.px, display.width, display.height, "0xc725c42f6e366803",
+                        "default demo display"));
 }
 
 struct PageCase {
@@ -96,7 +129,7 @@ TEST_P(FrameHashPage, AfterThreeSecondsOfDemo) {
     f.in->settings.settings_set(CFG_FIELD_SET, c.field_set);
     f.in->settings.settings_set(CFG_UI_STYLE, c.style);
     f.run_ticks(150);
-    EXPECT_EQ(hex(pixel_hash(f.sink.surface.px)), c.hash) << c.name;
+    EXPECT_TRUE(hash_is(f.sink.surface.px, kDisplayWidth, kDisplayHeight, c.hash, c.name));
 }
 
 INSTANTIATE_TEST_SUITE_P(Pages, FrameHashPage, ::testing::ValuesIn(kPages),

@@ -53,6 +53,8 @@ TEST(HostFiles, AnOutputNamingAnInputOrAnotherOutputIsAUsageError) {
         {{"--state", state, "--screenshot", state}, "--state and --screenshot name the same file"},
         {{"--state", state, "--display", dir.file("hard.json")},
          "--state and --display name the same file"},
+        {{"--script", script, "--settings", script}, "--settings and --script name the same file"},
+        {{"--settings", state, "--state", state}, "--state and --settings name the same file"},
     };
     for (const Case& c : cases) {
         std::vector<std::string> args = {"--headless", "--ticks", "5"};

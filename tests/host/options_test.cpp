@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <sstream>
 
+#include "gfx/sprites.h"
 #include "host/host_run.h"
 #include "support/temp_dir.h"
 
@@ -138,6 +139,9 @@ const BadArgs kBadArgs[] = {
     {{"--replay", "r.txt", "--udp", "10.0.0.1:4000"}, "--replay replaces the link transport"},
     {{"--serial", "/dev/ttyUSB0", "--baud", "9600", "--replay", "r.txt"}, "--serial"},
     {{"--replay", "r.txt", "--record", "r.txt"}, "same file"},
+    {{"--settings="}, "--settings"},
+    {{"--reset-settings"}, "--reset-settings needs --settings"},
+    {{"--print-settings=1"}, "--print-settings"},
 };
 
 TEST(Options, BadArgumentsNameTheProblem) {

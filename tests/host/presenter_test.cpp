@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/instrument.h"
 #include "host/bezel_input.h"
 #include "host/session.h"
 #include "support/golden.h"

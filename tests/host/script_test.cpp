@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/instrument.h"
 #include "host/bezel_input.h"
 #include "host/session.h"
 #include "support/link_frames.h"
@@ -70,7 +71,7 @@ const BadScript kBadScripts[] = {
     {"1 link 7E 0G\n", 1, "'0G' is not hexadecimal"},
     {"1 link 0x7E\n", 1, "'0x7E' is not hexadecimal"},
     {"1 key\n", 1, "wrong number"},
-    {"1 key Q\n", 1, "'Q' is not a key of the key map"},
+    {"1 key W\n", 1, "'W' is not a key of the key map"},
     {"1 key Space hold\n", 1, "'hold' is not down, up or repeat"},
     {"1 key Space down up\n", 1, "wrong number"},
     {"1 wheel\n", 1, "wrong number"},

@@ -14,6 +14,7 @@
 #include <thread>
 
 #include "common/angles.h"
+#include "core/instrument.h"
 #include "host/host_run.h"
 #include "host/options.h"
 #include "host/session.h"
@@ -299,6 +300,35 @@ TEST(SimFeedRun, ScriptFeedAction) {
     const Json feed = Json::parse(r.out).at("sim_feed");
     EXPECT_EQ(feed.at("accepted"), 2);
     EXPECT_EQ(feed.at("rejected").at("out_of_range"), 1);
+}
+
+// A simulator starting up sends positions before its flight model has placed the aircraft: those
+// before the first sane fix are counted and change nothing; once a fix has come, the same
+// position is taken (a turn over the zero meridian and equator is a flight like any other).
+TEST(SimFeedRun, PositionsBeforeTheFirstSaneFixAreIgnored) {
+    TempDir dir;
+    write_file(dir.file("s.txt"),
+               "0 setting 6 0\n"
+               "5 feed XGPSSim,0.000,0.000,900.0,90.0,50.0\n"
+               "6 feed XGPSSim,-122.393,37.629,-431.0,90.0,50.0\n"
+               "7 state " +
+                   dir.file("before.json") +
+                   "\n"
+                   "10 feed XGPSSim,-122.393,37.629,-430.0,90.0,50.0\n"
+                   "60 feed XGPSSim,0.000,0.000,911.4,90.0,50.0\n"
+                   "70 state " +
+                   dir.file("after.json") + "\n");
+    const SimRun r =
+        run_sim({"--headless", "--ticks", "80", "--script", dir.file("s.txt"), "--stats"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    const Json before = read_json(dir.file("before.json"));
+    EXPECT_EQ(before.at("link").at("ownship"), nullptr) << before.at("link");
+    const Json after = read_json(dir.file("after.json"));
+    EXPECT_EQ(after.at("link").at("ownship").at("latitude"), 0.0) << after.at("link");
+    const Json feed = Json::parse(r.out).at("sim_feed");
+    EXPECT_EQ(feed.at("before_fix"), 2);
+    EXPECT_EQ(feed.at("gps"), 2);
+    EXPECT_EQ(feed.at("accepted"), 2);
 }
 
 // Towards a 90-degree bank tan(bank) grows without bound: at 6 m/s a bank of 89 degrees made

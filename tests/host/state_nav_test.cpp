@@ -32,7 +32,7 @@ TEST(StateNav, RecordSourceCourseAndAutopilot) {
     EXPECT_EQ(s.at("autopilot").at("mode"), "WPT DTRK");
     EXPECT_EQ(s.at("autopilot").at("commanded_course"), 75.0);
     in.ap.ap_set(AP_WPT_BRG);
-    EXPECT_EQ(state_autopilot(in).at("commanded_course"), nullptr);
+    EXPECT_EQ(state_autopilot(in.ap).at("commanded_course"), nullptr);
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "fuzz_harness.h"
 #include "fuzz_kestrel.h"
 #include "fuzz_script.h"
+#include "fuzz_settings.h"
 #include "fuzz_sync.h"
 #include "seed_corpus.h"
 #include "seed_vectors.h"
@@ -26,10 +27,11 @@ using Body = void (*)(const std::uint8_t*, std::size_t);
 
 const std::map<std::string, Body>& bodies() {
     static const std::map<std::string, Body> m = {
-        {"frames", fuzz::fuzz_frames}, {"kestrel", fuzz::fuzz_kestrel},
-        {"nmea", fuzz::fuzz_nmea},     {"1090", fuzz::fuzz_1090},
-        {"uat", fuzz::fuzz_uat},       {"script", fuzz::fuzz_script},
-        {"sync", fuzz::fuzz_sync},     {"feed", fuzz::fuzz_feed},
+        {"frames", fuzz::fuzz_frames},     {"kestrel", fuzz::fuzz_kestrel},
+        {"nmea", fuzz::fuzz_nmea},         {"1090", fuzz::fuzz_1090},
+        {"uat", fuzz::fuzz_uat},           {"script", fuzz::fuzz_script},
+        {"sync", fuzz::fuzz_sync},         {"feed", fuzz::fuzz_feed},
+        {"settings", fuzz::fuzz_settings},
     };
     return m;
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "menus/procedure_tables.h"
 #include "settings/settings.h"
@@ -186,6 +187,23 @@ TEST(ProcedureTables, OrientationsAndSubMenuRows) {
     EXPECT_STREQ(size_width_text(0), "");
     EXPECT_STREQ(vmax_class_text(0), "< 75");
     EXPECT_STREQ(vmax_class_text(6), ">1200");
+}
+
+// A settings file is checked against the tables' ranges: every value the menus can store must
+// pass, or a file the simulator wrote would be refused by the next run.
+TEST(MenuCatalogue, EveryStoredValueLiesWithinItsTableRange) {
+    for (int n = 0; n < kMenuItemCount; ++n) {
+        const ItemRow& row = menu_item(n);
+        if (row.store == STORE_NONE || (row.kind != KIND_ENUM && row.kind != KIND_NUMBER)) continue;
+        const ValueRange range =
+            row.store == STORE_SETTING ? setting_range(row.id) : calib_range(row.id);
+        std::vector<int> values{row.low, row.high};
+        if (!row.names.empty()) values.push_back(static_cast<int>(row.names.size()) - 1);
+        if (row.step == STEP_OFF_OR_RANGE || row.step == STEP_DEMO) values.push_back(0);
+        if (row.step == STEP_TRIM_HI || row.step == STEP_ALT_TRIM_HI) values.push_back(kTrimUnset);
+        for (int v : values)
+            EXPECT_TRUE(range.contains(v)) << row.label << " stores " << v;
+    }
 }
 
 }  // namespace

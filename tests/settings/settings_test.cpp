@@ -128,5 +128,59 @@ TEST(Settings, FactoryResetWritesOnlyTheResetColumn) {
     EXPECT_EQ(s.layout_get(0), 77);
 }
 
+TEST(Settings, NamesAndRangesOfTheTables) {
+    EXPECT_STREQ(setting_name(CFG_UNIT_FUNCTION), "CFG_UNIT_FUNCTION");
+    EXPECT_EQ(setting_id("CFG_UNIT_FUNCTION"), 12);
+    EXPECT_EQ(setting_name(4), nullptr);
+    EXPECT_EQ(setting_id("CFG_NOTHING"), -1);
+    EXPECT_EQ(calib_id("CAL_ALT_TRIM_LO"), 0);
+    EXPECT_STREQ(calib_name(CAL_FLUXON_YAW), "CAL_FLUXON_YAW");
+    EXPECT_EQ(calib_id("CFG_UNIT_FUNCTION"), -1);
+
+    struct Case {
+        ValueRange range;
+        long long value;
+        bool in;
+    };
+    const Case cases[] = {
+        {setting_range(CFG_UNIT_FUNCTION), 5, true},
+        {setting_range(CFG_UNIT_FUNCTION), 6, false},
+        {setting_range(CFG_G_NEG_LIM), -8, true},
+        {setting_range(CFG_G_NEG_LIM), 1, false},
+        {setting_range(CFG_ALT_BUG), 25000, true},
+        {setting_range(CFG_ALT_BUG), 25001, false},
+        {setting_range(CFG_ALT_BUG), 0xFFFF, true},  // "OFF"
+        {setting_range(4), 0, true},                 // an id without a row holds only 0
+        {setting_range(4), 1, false},
+        {calib_range(CAL_ALT_TRIM_HI), 0x7FFFFFFF, true},  // never entered
+        {calib_range(CAL_ALT_TRIM_HI), 501, false},
+        {calib_range(CAL_MAG_OFFSET_X), -2147483648LL, true},
+        {calib_range(CAL_MAG_OFFSET_X), 2147483648LL, false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(c.range.contains(c.value), c.in) << c.value;
+}
+
+TEST(Settings, KeptTablesAreLaidOverThePowerOnDefaults) {
+    Settings s;
+    SettingsTables kept = s.tables();
+    kept.settings[CFG_UNIT_FUNCTION] = 1;
+    kept.calib[CAL_ALT_TRIM_LO] = -20;
+    kept.layout[5] = 15;
+    s.settings_set(CFG_AUDIO_VOL, 9);  // a change of this run, before the power-on step
+    EXPECT_FALSE(s.tables_kept());
+    s.keep_tables(&kept);
+    s.settings_power_on_defaults();
+    EXPECT_TRUE(s.tables_kept());
+    EXPECT_EQ(s.tables(), kept);
+    EXPECT_EQ(s.settings_get(CFG_AUDIO_VOL), 5);
+
+    s.keep_tables(nullptr);
+    s.settings_power_on_defaults();
+    EXPECT_FALSE(s.tables_kept());
+    EXPECT_EQ(s.settings_get(CFG_UNIT_FUNCTION), 0);
+    EXPECT_EQ(s.layout_get(5), 0);
+}
+
 }  // namespace
 }  // namespace orbis

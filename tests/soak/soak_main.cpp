@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "alloc/counting_allocator.h"
+#include "core/instrument.h"
 #include "host/host_run.h"
 #include "host/link_host.h"
 #include "host/session.h"
@@ -168,24 +169,25 @@ bool Soak::knob_still_works(std::string& failure) {
     for (std::uint64_t n = 0; n < kSettleTicks && !in.dispatch.ui_idle(); ++n)
         session_.tick();
     if (!in.dispatch.ui_idle()) {
-        failure = "still busy after the time-outs: modes " + state_modes(in).dump() + ", menu " +
-                  state_menu(in).dump();
+        failure = "still busy after the time-outs: modes " + state_modes(in.dispatch).dump() +
+                  ", menu " + state_menu(in.menu, in.prompt, in.kestrel).dump();
         return false;
     }
     int x = 0, y = 0;
     zone_centre(ZONE_KNOB_PUSH, &x, &y);
     for (int push = 1; push <= 2; ++push) {
-        const nlohmann::ordered_json before = state_modes(in);
+        const nlohmann::ordered_json before = state_modes(in.dispatch);
         session_.mouse_button(true, x, y);
         idle_ticks(3);
         session_.mouse_button(false, x, y);
         idle_ticks(10);
-        const nlohmann::ordered_json after = state_modes(in);
+        const nlohmann::ordered_json after = state_modes(in.dispatch);
         if (after == before) {
             failure = "knob push " + std::to_string(push) + " changed nothing: modes " +
-                      after.dump() + ", menu " + state_menu(in).dump() + ", page " +
-                      state_page(in).dump() + ", alerts " + state_alerts(in).dump() +
-                      ", settings " + state_settings(in).dump();
+                      after.dump() + ", menu " + state_menu(in.menu, in.prompt, in.kestrel).dump() +
+                      ", page " + state_page(in.fields, in.dispatch, in.screens).dump() +
+                      ", alerts " + state_alerts(in.alerts).dump() + ", settings " +
+                      state_settings(in.settings).dump();
             return false;
         }
     }

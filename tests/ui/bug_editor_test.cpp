@@ -6,7 +6,7 @@
 #include <string>
 
 #include "control_harness.h"
-#include "pages/heading/nav_view.h"
+#include "nav/nav_view.h"
 
 namespace orbis::test {
 namespace {

@@ -25,6 +25,7 @@ TickSchedule::Clock::time_point at_ms(double ms) {
 std::unique_ptr<orbis::LiveHost> live;
 orbis::ScenarioResult scenario;
 std::string live_error;
+std::string live_settings;
 
 }  // namespace
 
@@ -38,9 +39,16 @@ EMSCRIPTEN_KEEPALIVE int orbis_picture_height() {
     return orbis::kWindowHeight;
 }
 
-// Starts the live instrument; 0 on failure (orbis_live_error says why).
-EMSCRIPTEN_KEEPALIVE int orbis_live_start(double now_ms) {
+// Starts the live instrument; 0 on failure (orbis_live_error says why). With `keep` the
+// configuration is kept between visits in the settings text the page stores (`text` of
+// `size` bytes, null when the page holds none yet); a text it refuses stops the start.
+EMSCRIPTEN_KEEPALIVE int orbis_live_start(double now_ms, int keep, const char* text,
+                                          std::size_t size) {
     live = std::make_unique<orbis::LiveHost>();
+    if (keep != 0) {
+        const std::string kept = text != nullptr ? std::string(text, size) : std::string();
+        live->keep_settings(text != nullptr ? &kept : nullptr);
+    }
     if (live->start(at_ms(now_ms), live_error)) return 1;
     live.reset();
     return 0;
@@ -53,6 +61,14 @@ EMSCRIPTEN_KEEPALIVE const char* orbis_live_error() {
 // Runs the ticks due by now; 1 when there is a new frame to show.
 EMSCRIPTEN_KEEPALIVE int orbis_live_advance(double now_ms) {
     return live && live->advance(at_ms(now_ms)) ? 1 : 0;
+}
+
+// The settings text to store, written since the last call; null when there is none new. With
+// `final` (the page is going) the configuration as it is now.
+EMSCRIPTEN_KEEPALIVE const char* orbis_live_settings(int final) {
+    if (!live) return nullptr;
+    if (final != 0) live->finish_settings();
+    return live->take_settings(live_settings) ? live_settings.c_str() : nullptr;
 }
 
 EMSCRIPTEN_KEEPALIVE void orbis_live_mouse(int down, int x, int y) {

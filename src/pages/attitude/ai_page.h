@@ -41,4 +41,16 @@ class AiPage : public PageFrame {
     bool vignette_colours_made_ = false;
 };
 
+// The transponder page of every unit function: the attitude page over the same horizon, with
+// the transponder's panel at the bottom.
+class TransponderPageFrame : public PageFrame {
+  public:
+    explicit TransponderPageFrame(AiPage& page) : page_(page) {}
+    void page_frame(int style) override { page_.ai_page_frame(style, true); }
+    bool paints_whole_back() const override { return page_.paints_whole_back(); }
+
+  private:
+    AiPage& page_;
+};
+
 }  // namespace orbis

@@ -22,20 +22,20 @@ bool autopilot_takes_altitude(const Instrument& in) {
     return serial_autopilot_takes_altitude(in) && in.dispatch.unit_function_cache() != UF_CDI;
 }
 
-void text_centred_shadowed(const Instrument& in, Pixel* layer, int size, int x, int y, Pixel colour,
+void text_centred_shadowed(const Fonts& fonts, Pixel* layer, int size, int x, int y, Pixel colour,
                            const char* text) {
-    const int font = in.fonts.font_for_size(size);
-    in.fonts.font_draw_text_centred(layer, kDisplayWidth, kDisplayHeight, font, x + 1, y + 1,
-                                    kTextShadow, text);
-    in.fonts.font_draw_text_centred(layer, kDisplayWidth, kDisplayHeight, font, x, y, colour, text);
+    const int font = fonts.font_for_size(size);
+    fonts.font_draw_text_centred(layer, kDisplayWidth, kDisplayHeight, font, x + 1, y + 1,
+                                 kTextShadow, text);
+    fonts.font_draw_text_centred(layer, kDisplayWidth, kDisplayHeight, font, x, y, colour, text);
 }
 
-void text_right_shadowed(const Instrument& in, Pixel* layer, int size, int x, int y, Pixel colour,
+void text_right_shadowed(const Fonts& fonts, Pixel* layer, int size, int x, int y, Pixel colour,
                          const char* text, Pixel shadow) {
-    const int font = in.fonts.font_for_size(size);
-    in.fonts.font_draw_text_right(layer, kDisplayWidth, kDisplayHeight, font, x + 1, y + 1, shadow,
-                                  text);
-    in.fonts.font_draw_text_right(layer, kDisplayWidth, kDisplayHeight, font, x, y, colour, text);
+    const int font = fonts.font_for_size(size);
+    fonts.font_draw_text_right(layer, kDisplayWidth, kDisplayHeight, font, x + 1, y + 1, shadow,
+                               text);
+    fonts.font_draw_text_right(layer, kDisplayWidth, kDisplayHeight, font, x, y, colour, text);
 }
 
 }  // namespace orbis

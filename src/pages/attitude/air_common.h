@@ -4,6 +4,7 @@
 
 namespace orbis {
 
+class Fonts;
 class Instrument;
 
 inline constexpr Pixel kTextShadow = 0xFF303030;
@@ -16,9 +17,9 @@ bool serial_autopilot_takes_altitude(const Instrument& in);
 bool autopilot_takes_altitude(const Instrument& in);
 
 // Text over its shadow one pixel right and down, in the font of a nominal size.
-void text_centred_shadowed(const Instrument& in, Pixel* layer, int size, int x, int y, Pixel colour,
+void text_centred_shadowed(const Fonts& fonts, Pixel* layer, int size, int x, int y, Pixel colour,
                            const char* text);
-void text_right_shadowed(const Instrument& in, Pixel* layer, int size, int x, int y, Pixel colour,
+void text_right_shadowed(const Fonts& fonts, Pixel* layer, int size, int x, int y, Pixel colour,
                          const char* text, Pixel shadow = kTextShadow);
 
 // The colour with its alpha replaced.

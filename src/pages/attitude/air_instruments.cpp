@@ -8,7 +8,7 @@ namespace orbis {
 AirInstruments::AirInstruments(Instrument& in)
     : in_(in),
       tape_(in),
-      readout_(in),
+      readout_(in.flight, in.fonts, in.sprites),
       baro_(in),
       select_(in),
       aoa_(in),

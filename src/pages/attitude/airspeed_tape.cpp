@@ -127,7 +127,7 @@ SpeedBand AirspeedTape::band(int i, const VSpeeds& v) const {
 }
 
 void AirspeedTape::draw_labels(Pixel* layer, Pixel label_colour) const {
-    text_centred_shadowed(in_, layer, kLabelSize, kLabelX, kLabelY, label_colour, "IAS");
+    text_centred_shadowed(in_.fonts, layer, kLabelSize, kLabelX, kLabelY, label_colour, "IAS");
     const SpeedUnit* unit = speed_unit(in_);
     if (unit == nullptr) return;
     const bool lcd = in_.settings.settings_get(CFG_UI_FONT) == UI_FONT_LCD;
@@ -197,8 +197,8 @@ void AirspeedTape::draw_readout(Pixel* layer, float v, Pixel colour) {
     }
     char text[12];
     std::snprintf(text, sizeof text, "%d", speed_);
-    text_right_shadowed(in_, layer, kReadoutSize, speed_ < 100 ? kDigitsRight : kDigitsRightWide,
-                        kDigitsTop, colour, text);
+    text_right_shadowed(in_.fonts, layer, kReadoutSize,
+                        speed_ < 100 ? kDigitsRight : kDigitsRightWide, kDigitsTop, colour, text);
     for (const PointerRun& r : kPointer)
         gfx_hline(layer, kDisplayWidth, kDisplayHeight, r.x0, r.x1, r.y, r.colour);
 }

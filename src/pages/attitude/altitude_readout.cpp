@@ -3,10 +3,12 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "core/instrument.h"
+#include "gfx/fonts.h"
 #include "gfx/layers.h"
+#include "gfx/sprites.h"
 #include "pages/attitude/air_common.h"
 #include "pages/fields/field_context.h"
+#include "sensors/flight_data.h"
 
 namespace orbis {
 namespace {
@@ -46,19 +48,19 @@ int label_nudge(int x, int y) {
 }  // namespace
 
 void AltitudeReadout::draw(Pixel* layer, Pixel* box_layer, Pixel label_colour) {
-    text_centred_shadowed(in_, layer, kLabelSize, kLabelX, kLabelY, label_colour, "ALT");
+    text_centred_shadowed(fonts_, layer, kLabelSize, kLabelX, kLabelY, label_colour, "ALT");
     wide_box_ = thousands_ >= kWideFrom;
-    const Sprite& box = in_.sprites.sprite(wide_box_ ? IMG_ALT_PANEL : IMG_ALT_PANEL_POINTER);
+    const Sprite& box = sprites_.sprite(wide_box_ ? IMG_ALT_PANEL : IMG_ALT_PANEL_POINTER);
     // Blended, not copied: the narrow box leaves the columns left of it transparent for the
     // meters beside it, and a copy would clear the horizon there (and at the round corners).
     if (box.pixels != nullptr)
         gfx_composite(box_layer, box.pixels, box_layer, kDisplayWidth, kDisplayHeight, kBoxX, kBoxY,
                       box.width, box.height);
-    const FlightValue alt = in_.flight.altitude();
+    const FlightValue alt = flight_.altitude();
     if (!alt.valid) {
-        in_.fonts.font_draw_text(layer, kDisplayWidth, kDisplayHeight,
-                                 in_.fonts.font_for_size(kLargeSize), kNoDataLeft, kNoDataTop,
-                                 kWhite, "---");
+        fonts_.font_draw_text(layer, kDisplayWidth, kDisplayHeight,
+                              fonts_.font_for_size(kLargeSize), kNoDataLeft, kNoDataTop, kWhite,
+                              "---");
         return;
     }
     const int h = static_cast<int>(alt.value);
@@ -66,19 +68,19 @@ void AltitudeReadout::draw(Pixel* layer, Pixel* box_layer, Pixel label_colour) {
     remainder_ = std::abs(h) % 1000;
     char text[16];
     std::snprintf(text, sizeof text, "%s%d", h < 0 ? "-" : "", thousands_);
-    text_right_shadowed(in_, layer, kLargeSize, kThousandsRight, kDigitsTop, kWhite, text);
+    text_right_shadowed(fonts_, layer, kLargeSize, kThousandsRight, kDigitsTop, kWhite, text);
     char rest[16];
     tens_text(rest, remainder_);
-    text_right_shadowed(in_, layer, kSmallSize, kRestRight, kDigitsTop, kWhite, rest);
+    text_right_shadowed(fonts_, layer, kSmallSize, kRestRight, kDigitsTop, kWhite, rest);
 }
 
 void AltitudeReadout::draw_box(const FieldContext& ctx) const {
     const int n = label_nudge(ctx.x, ctx.y);
-    text_centred_shadowed(in_, ctx.front, kLabelSize, ctx.x + n, ctx.y, ctx.label_colour, "ALT");
-    const FlightValue alt = in_.flight.altitude();
+    text_centred_shadowed(fonts_, ctx.front, kLabelSize, ctx.x + n, ctx.y, ctx.label_colour, "ALT");
+    const FlightValue alt = flight_.altitude();
     if (!alt.valid) {
-        in_.fonts.font_draw_text_right(ctx.front, kDisplayWidth, kDisplayHeight, ctx.font,
-                                       ctx.x + 19, ctx.y + 3, kWhite, "---");
+        fonts_.font_draw_text_right(ctx.front, kDisplayWidth, kDisplayHeight, ctx.font, ctx.x + 19,
+                                    ctx.y + 3, kWhite, "---");
         return;
     }
     const int h = static_cast<int>(alt.value);
@@ -86,11 +88,11 @@ void AltitudeReadout::draw_box(const FieldContext& ctx) const {
     const int r = thousands < kWideFrom ? -5 : 0;
     char text[16];
     std::snprintf(text, sizeof text, "%s%d", h < 0 ? "-" : "", thousands);
-    text_right_shadowed(in_, ctx.front, kBoxValueSize, ctx.x + 5 + r, ctx.y + 7, ctx.slot_colour,
+    text_right_shadowed(fonts_, ctx.front, kBoxValueSize, ctx.x + 5 + r, ctx.y + 7, ctx.slot_colour,
                         text, kBoxShadow);
     char rest[16];
     tens_text(rest, std::abs(h) % 1000);
-    text_right_shadowed(in_, ctx.front, kBoxRestSize, ctx.x + 30 + r, ctx.y + 7, ctx.slot_colour,
+    text_right_shadowed(fonts_, ctx.front, kBoxRestSize, ctx.x + 30 + r, ctx.y + 7, ctx.slot_colour,
                         rest, kBoxShadow);
 }
 

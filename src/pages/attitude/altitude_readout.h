@@ -4,14 +4,17 @@
 
 namespace orbis {
 
-class Instrument;
+class FlightData;
+class Fonts;
+class Sprites;
 struct FieldContext;
 
 // The boxed barometric altitude at the right edge of the attitude page (thousands large, the
 // rest to ten feet small), and the "ALT" box that stands for it on the other pages.
 class AltitudeReadout {
   public:
-    explicit AltitudeReadout(Instrument& in) : in_(in) {}
+    AltitudeReadout(FlightData& flight, const Fonts& fonts, const Sprites& sprites)
+        : flight_(flight), fonts_(fonts), sprites_(sprites) {}
 
     void draw(Pixel* layer, Pixel* box_layer, Pixel label_colour);
     // The label-and-value form, at the slot of the context.
@@ -23,7 +26,9 @@ class AltitudeReadout {
     bool wide_box() const { return wide_box_; }
 
   private:
-    Instrument& in_;
+    FlightData& flight_;
+    const Fonts& fonts_;
+    const Sprites& sprites_;
     int thousands_ = 0;
     int remainder_ = 0;
     bool wide_box_ = false;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/dispatcher.h"
+#include "ui/modal_handler.h"
 
 namespace orbis {
 

@@ -4,9 +4,12 @@
 #include <cmath>
 #include <cstdio>
 
-#include "core/instrument.h"
+#include "gfx/fonts.h"
 #include "gfx/layers.h"
 #include "gfx/primitives.h"
+#include "gfx/sprites.h"
+#include "sensors/flight_data.h"
+#include "settings/settings.h"
 
 namespace orbis {
 namespace {
@@ -71,10 +74,12 @@ void composite_sprite(Pixel* layer, const Sprite& s, int x, int y) {
 
 }  // namespace
 
-AttitudeDisplay::AttitudeDisplay(Instrument& in) : in_(in) {}
+AttitudeDisplay::AttitudeDisplay(FlightData& flight, const Fonts& fonts, const Settings& settings,
+                                 const Sprites& sprites)
+    : flight_(flight), fonts_(fonts), settings_(settings), sprites_(sprites) {}
 
 void AttitudeDisplay::wire() {
-    const Bitmap4& b = in_.sprites.bitmap(BMP_ROLL_TRIANGLE);
+    const Bitmap4& b = sprites_.bitmap(BMP_ROLL_TRIANGLE);
     if (b.data != nullptr)
         gfx_strip4_grey(triangle_.data(), kTriangleSize, kTriangleSize, b.data, b.width, b.rows, 0,
                         0);
@@ -87,12 +92,12 @@ void AttitudeDisplay::attitude_reset() {
 
 // Demo roll is taken as it is; the sensor's roll has the opposite sense on the display.
 void AttitudeDisplay::read_inputs() {
-    const Settings& s = in_.settings;
-    const FlightValue roll = in_.flight.roll();
-    const FlightValue pitch = in_.flight.pitch();
+    const Settings& s = settings_;
+    const FlightValue roll = flight_.roll();
+    const FlightValue pitch = flight_.pitch();
     valid_ = roll.valid;
     float r = valid_ ? roll.value : 0.0f;
-    if (!in_.flight.demo_full()) r = -r;
+    if (!flight_.demo_full()) r = -r;
     phi_ = r + static_cast<float>(s.settings_get(CFG_ROLL_TRIM)) / 10.0f;
     theta_ = (valid_ ? pitch.value : 0.0f) + static_cast<float>(s.settings_get(CFG_PITCH_TRIM));
     sky_theta_ = std::clamp(theta_, kSkyPitchMin, kSkyPitchMax);
@@ -214,7 +219,7 @@ void AttitudeDisplay::render_cell(int number) {
     cell_.fill(0);
     char text[4];
     std::snprintf(text, sizeof text, "%d", number);
-    const Fonts& f = in_.fonts;
+    const Fonts& f = fonts_;
     const int x = static_cast<int>(kCellHalf) - f.font_text_width(kNumberFont, text) / 2;
     f.font_draw_text(cell_.data(), kCellSize, kCellSize, kNumberFont, x, kCellTextTop,
                      colours_.line, text);
@@ -265,10 +270,10 @@ void AttitudeDisplay::draw_roll_triangles(Pixel* front) {
 
 // The standard-rate bank either side of the roll index, for the true airspeed.
 void AttitudeDisplay::draw_bank_marks(Pixel* front) {
-    if (in_.settings.settings_get(CFG_TURN_COORD) != TURN_BANK_ANGLE || !valid_) return;
-    const FlightValue tas = in_.flight.tas();
+    if (settings_.settings_get(CFG_TURN_COORD) != TURN_BANK_ANGLE || !valid_) return;
+    const FlightValue tas = flight_.tas();
     if (!tas.valid) return;
-    const Sprite& mark = in_.sprites.sprite(IMG_BANK_MARK);
+    const Sprite& mark = sprites_.sprite(IMG_BANK_MARK);
     if (mark.pixels == nullptr) return;
     const float beta = std::atan(kStandardRateFactor * tas.value) * kDegreesPerRadian;
     for (const float side : {-1.0f, 1.0f}) {
@@ -282,8 +287,8 @@ void AttitudeDisplay::draw_bank_marks(Pixel* front) {
 
 // A band from the roll index, one degree of arc per 0.1 degree a second of turn.
 void AttitudeDisplay::draw_turn_arc(Pixel* front) {
-    if (in_.settings.settings_get(CFG_TURN_COORD) != TURN_RATE || !valid_) return;
-    const float r = std::clamp(in_.flight.turn_rate().value, -kTurnRateLimit, kTurnRateLimit);
+    if (settings_.settings_get(CFG_TURN_COORD) != TURN_RATE || !valid_) return;
+    const float r = std::clamp(flight_.turn_rate().value, -kTurnRateLimit, kTurnRateLimit);
     const Pixel c = with_alpha(colours_.line, std::min(1.0f, std::fabs(r) / kTurnRateFull));
     const int last = static_cast<int>(std::size(kTurnArcRadii)) - 1;
     for (int k = 0; k <= last; ++k) {
@@ -295,9 +300,9 @@ void AttitudeDisplay::draw_turn_arc(Pixel* front) {
 
 void AttitudeDisplay::draw_symbol(Pixel* front) {
     const bool vintage = style_ == UI_STYLE_VINTAGE;
-    composite_sprite(
-        front, in_.sprites.sprite(vintage ? IMG_AIRCRAFT_SYMBOL_VINTAGE : IMG_AIRCRAFT_SYMBOL),
-        vintage ? kVintageSymbolX : kSymbolX, kSymbolTop + symbol_offset_);
+    composite_sprite(front,
+                     sprites_.sprite(vintage ? IMG_AIRCRAFT_SYMBOL_VINTAGE : IMG_AIRCRAFT_SYMBOL),
+                     vintage ? kVintageSymbolX : kSymbolX, kSymbolTop + symbol_offset_);
 }
 
 }  // namespace orbis

@@ -8,7 +8,10 @@
 
 namespace orbis {
 
-class Instrument;
+class FlightData;
+class Fonts;
+class Settings;
+class Sprites;
 
 // The artificial horizon: sky and ground, horizon line, pitch ladder with its numbers, the
 // roll scale, the turn-coordination cues and the aircraft symbol.
@@ -19,7 +22,8 @@ class AttitudeDisplay {
     static constexpr int kCellSize = 15;
     static constexpr int kTriangleSize = 32;
 
-    explicit AttitudeDisplay(Instrument& in);
+    AttitudeDisplay(FlightData& flight, const Fonts& fonts, const Settings& settings,
+                    const Sprites& sprites);
 
     // Wiring: the roll triangle's mask from its stored bitmap.
     void wire();
@@ -54,7 +58,10 @@ class AttitudeDisplay {
     void draw_turn_arc(Pixel* front);
     void draw_symbol(Pixel* front);
 
-    Instrument& in_;
+    FlightData& flight_;
+    const Fonts& fonts_;
+    const Settings& settings_;
+    const Sprites& sprites_;
     float phi_ = 0.0f;
     float theta_ = 0.0f;
     float sky_theta_ = 0.0f;

@@ -118,7 +118,7 @@ void BaroMode::prompt() {
 
 void BaroMode::key_label(Pixel* layer) const {
     if (!mode_) return;
-    text_centred_shadowed(in_, layer, kKeyFontSize, kKeyX, kKeyY, kKeyColour, key_text());
+    text_centred_shadowed(in_.fonts, layer, kKeyFontSize, kKeyX, kKeyY, kKeyColour, key_text());
 }
 
 }  // namespace orbis

@@ -3,7 +3,7 @@
 #include <cstddef>
 
 #include "gfx/surface.h"
-#include "ui/dispatcher.h"
+#include "ui/modal_handler.h"
 
 namespace orbis {
 

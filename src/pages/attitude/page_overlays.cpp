@@ -2,9 +2,16 @@
 
 #include <cstdio>
 
-#include "core/instrument.h"
+#include "gfx/fonts.h"
 #include "gfx/layers.h"
 #include "gfx/primitives.h"
+#include "gfx/sprites.h"
+#include "hw/hardware.h"
+#include "pages/attitude/slip_indicator.h"
+#include "pages/fields/fields.h"
+#include "settings/settings.h"
+#include "ui/dispatcher.h"
+#include "ui/page_table.h"
 
 namespace orbis {
 namespace {
@@ -42,14 +49,6 @@ constexpr ModeId kKnobModes[] = {MODE_SET_BARO,  MODE_DG_ADJ_AI,  MODE_DG_ADJ_DG
                                  MODE_SET_VS,    MODE_BRIGHTNESS, MODE_OBS,         MODE_SRC_SEL,
                                  MODE_AUTOPILOT, MODE_TRAFFIC,    MODE_XPDR_CONTROL};
 
-// The page count setting of each unit function that has pages.
-struct PageCount {
-    int unit_function;
-    SettingId setting;
-};
-constexpr PageCount kPageCounts[] = {
-    {UF_AI, CFG_AI_PAGES}, {UF_DG, CFG_DG_PAGES}, {UF_MFD, CFG_MFD_PAGES}, {UF_CDI, CFG_CDI_PAGES}};
-
 void composite_sprite(Pixel* layer, const Sprite& s, int x, int y) {
     if (s.pixels == nullptr) return;
     gfx_composite(layer, s.pixels, layer, kW, kH, x, y, s.width, s.height);
@@ -58,46 +57,46 @@ void composite_sprite(Pixel* layer, const Sprite& s, int x, int y) {
 }  // namespace
 
 void PageOverlays::battery_status(Pixel* layer) {
-    if (!in_.dispatch.ui_idle()) return;
-    const Hardware& hw = in_.hw;
-    composite_sprite(layer, in_.sprites.sprite(IMG_BATTERY), kBatteryX, kBatteryY);
-    const int font = in_.fonts.font_for_size(kLabelSize);
+    if (!dispatch_.ui_idle()) return;
+    const Hardware& hw = hw_;
+    composite_sprite(layer, sprites_.sprite(IMG_BATTERY), kBatteryX, kBatteryY);
+    const int font = fonts_.font_for_size(kLabelSize);
     const int state = hw.hw_battery_state();
     if (state == kBatteryCharge) {
         const int percent = static_cast<int>(hw.hw_battery_percent());
         char text[16];
         std::snprintf(text, sizeof text, "%d%%", percent);
         const int x = percent < kFullCharge ? kPercentX : kFullPercentX;
-        in_.fonts.font_draw_text_centred(layer, kW, kH, font, x, kPercentY, kWhite, text);
+        fonts_.font_draw_text_centred(layer, kW, kH, font, x, kPercentY, kWhite, text);
     } else {
         const bool test = state == kBatteryTest;
-        in_.fonts.font_draw_text_centred(layer, kW, kH, font, kStateX, kStateY,
-                                         test ? kYellow : kRed, test ? "TEST" : "FAIL");
+        fonts_.font_draw_text_centred(layer, kW, kH, font, kStateX, kStateY, test ? kYellow : kRed,
+                                      test ? "TEST" : "FAIL");
     }
     if (hw.hw_external_power())
-        composite_sprite(layer, in_.sprites.sprite(IMG_EXTERNAL_POWER), kPowerX, kPowerY);
+        composite_sprite(layer, sprites_.sprite(IMG_EXTERNAL_POWER), kPowerX, kPowerY);
     if (hw.hw_battery_warning()) {
-        const Sprite& w = in_.sprites.sprite(IMG_ON_BATTERY);
-        composite_sprite(layer, w, kW / 2 - w.width / 2, in_.slip.offset() + kWarningTop);
+        const Sprite& w = sprites_.sprite(IMG_ON_BATTERY);
+        composite_sprite(layer, w, kW / 2 - w.width / 2, slip_.offset() + kWarningTop);
     }
 }
 
 void PageOverlays::label(Pixel* layer, const char* text, int x, int y, Pixel colour) {
-    const int font = in_.fonts.font_for_size(kLabelSize);
-    in_.fonts.font_draw_text_centred(layer, kW, kH, font, x + 1, y + 1, kShadow, text);
-    in_.fonts.font_draw_text_centred(layer, kW, kH, font, x, y, colour, text);
+    const int font = fonts_.font_for_size(kLabelSize);
+    fonts_.font_draw_text_centred(layer, kW, kH, font, x + 1, y + 1, kShadow, text);
+    fonts_.font_draw_text_centred(layer, kW, kH, font, x, y, colour, text);
 }
 
 bool PageOverlays::knob_mode_open() const {
     for (ModeId m : kKnobModes) {
-        if (in_.dispatch.mode_open(m)) return true;
+        if (dispatch_.mode_open(m)) return true;
     }
     return false;
 }
 
 void PageOverlays::left_label(Pixel* layer, bool transponder_page) {
-    const FieldEditState& edit = in_.fields.edit();
-    if (in_.dispatch.mode_open(MODE_SETUP_MENU)) return;
+    const FieldEditState& edit = fields_.edit();
+    if (dispatch_.mode_open(MODE_SETUP_MENU)) return;
     if (edit.active()) {
         if (edit.touched)
             label(layer, "DONE", kLeftKeyX, kKeyY, kWhite);
@@ -110,25 +109,23 @@ void PageOverlays::left_label(Pixel* layer, bool transponder_page) {
 
 // The page indicator, "AI" on the transponder page.
 void PageOverlays::right_label(Pixel* layer, bool transponder_page) {
-    if (in_.fields.edit().active() || in_.dispatch.mode_open(MODE_SETUP_MENU)) return;
+    if (fields_.edit().active() || dispatch_.mode_open(MODE_SETUP_MENU)) return;
     if (transponder_page) {
         label(layer, "AI", kRightKeyX, kTransponderKeyY, kWhite);
         return;
     }
-    const int uf = in_.settings.unit_function();
-    for (const PageCount& p : kPageCounts) {
-        if (p.unit_function != uf) continue;
-        char text[24];
-        std::snprintf(text, sizeof text, "%d:%d", in_.fields.shown_profile() + 1,
-                      static_cast<int>(in_.settings.settings_get(p.setting)));
-        label(layer, text, kRightKeyX, kKeyY, kWhite);
-    }
+    const PageRow* row = page_row(settings_.unit_function());
+    if (row == nullptr) return;
+    char text[24];
+    std::snprintf(text, sizeof text, "%d:%d", fields_.shown_profile() + 1,
+                  static_cast<int>(settings_.settings_get(row->page_count)));
+    label(layer, text, kRightKeyX, kKeyY, kWhite);
 }
 
 // On the transponder page the field editor cannot change anything.
 void PageOverlays::soft_key_labels(Pixel* front, Pixel* /*back*/) {
-    const bool transponder_page = in_.dispatch.on_transponder_page();
-    if (transponder_page) in_.fields.edit().change_active = false;
+    const bool transponder_page = dispatch_.on_transponder_page();
+    if (transponder_page) fields_.edit().change_active = false;
     if (knob_mode_open()) return;
     left_label(front, transponder_page);
     right_label(front, transponder_page);

@@ -2,9 +2,13 @@
 
 #include <algorithm>
 
-#include "core/instrument.h"
 #include "gfx/layers.h"
 #include "gfx/primitives.h"
+#include "gfx/sprites.h"
+#include "sensors/flight_data.h"
+#include "settings/settings.h"
+#include "ui/dispatcher.h"
+#include "ui/smoothing.h"
 
 namespace orbis {
 namespace {
@@ -37,7 +41,7 @@ void copy_sprite(Pixel* layer, const Sprite& s, int x, int y) {
 }  // namespace
 
 void SlipIndicator::slide() {
-    const int target = in_.dispatch.ui_idle() ? 0 : kRaised;
+    const int target = dispatch_.ui_idle() ? 0 : kRaised;
     if (offset_ < target) offset_ += kSlideStep;
     if (offset_ > target) offset_ -= kSlideStep;
 }
@@ -59,11 +63,11 @@ void SlipIndicator::place_ball(float h) {
 
 void SlipIndicator::draw_slip(Pixel* front, Pixel* back) {
     slide();
-    const FlightValue slip = in_.flight.slip();
-    const float trim = static_cast<float>(in_.settings.settings_get(CFG_SLIP_TRIM)) / 10.0f;
+    const FlightValue slip = flight_.slip();
+    const float trim = static_cast<float>(settings_.settings_get(CFG_SLIP_TRIM)) / 10.0f;
     const float s = std::clamp((slip.valid ? slip.value : 0.0f) + trim, -kSlipLimit, kSlipLimit);
-    const float h = in_.smooth.smooth_feed(SMOOTH_SLIP_BALL, s / 7.0f * kPixelsPerSeven);
-    const Sprites& sp = in_.sprites;
+    const float h = smooth_.smooth_feed(SMOOTH_SLIP_BALL, s / 7.0f * kPixelsPerSeven);
+    const Sprites& sp = sprites_;
     const Sprite& background = sp.sprite(IMG_SLIP_BACKGROUND);
     composite_sprite(back, background, kW / 2 - background.width / 2, offset_ + kBackgroundTop);
     place_ball(h);

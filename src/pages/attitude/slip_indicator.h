@@ -4,7 +4,11 @@
 
 namespace orbis {
 
-class Instrument;
+class Dispatcher;
+class FlightData;
+class Settings;
+class Smoothing;
+class Sprites;
 
 // The slip ball under the horizon; it slides up out of the way while the bottom of the display
 // is in use.
@@ -13,7 +17,13 @@ class SlipIndicator {
     static constexpr int kRaised = -37;
     static constexpr int kSlideStep = 3;
 
-    explicit SlipIndicator(Instrument& in) : in_(in) {}
+    SlipIndicator(const Dispatcher& dispatch, FlightData& flight, const Settings& settings,
+                  Smoothing& smooth, const Sprites& sprites)
+        : dispatch_(dispatch),
+          flight_(flight),
+          settings_(settings),
+          smooth_(smooth),
+          sprites_(sprites) {}
 
     void slip_reset() { offset_ = 0; }
     void draw_slip(Pixel* front, Pixel* back);
@@ -26,7 +36,11 @@ class SlipIndicator {
     void slide();
     void place_ball(float h);
 
-    Instrument& in_;
+    const Dispatcher& dispatch_;
+    FlightData& flight_;
+    const Settings& settings_;
+    Smoothing& smooth_;
+    const Sprites& sprites_;
     int offset_ = 0;
     int ball_x_ = 0;
     int ball_image_ = 0;

@@ -54,17 +54,6 @@ const Requirement kRequirements[] = {
 // The page's own slot the editor starts on; -1 keeps the last one.
 constexpr int kFirstSlot[FIELD_PAGE_COUNT] = {kHeadingTapeSlot, kArcStyleSlot, 0};
 
-// Page stepping: past the last page the transponder page, past that the first page again.
-struct PageSteps {
-    int unit_function;
-    SettingId pages;
-    int transponder;
-};
-constexpr PageSteps kPageSteps[] = {{UF_AI, CFG_AI_PAGES, 3},
-                                    {UF_DG, CFG_DG_PAGES, 3},
-                                    {UF_MFD, CFG_MFD_PAGES, 1},
-                                    {UF_CDI, CFG_CDI_PAGES, 2}};
-
 }  // namespace
 
 std::uint64_t fitted_fields(const Instrument& in) {
@@ -178,17 +167,16 @@ void FieldEditor::change_field(int direction) {
 
 void FieldEditor::step_page() {
     const int uf = in_.settings.unit_function();
-    for (const PageSteps& s : kPageSteps) {
-        if (s.unit_function != uf) continue;
-        int p = fields_.shown_profile() + 1;
-        if (p > s.transponder)
-            p = 0;
-        else if (p >= in_.settings.settings_get(s.pages))
-            p = s.transponder;
-        fields_.set_profile(uf, p);
-        in_.dispatch.exit_all_modes();
-        return;
-    }
+    const PageRow* row = page_row(uf);
+    if (row == nullptr) return;
+    // Past the last page the transponder page, past that the first page again.
+    int p = fields_.shown_profile() + 1;
+    if (p > row->transponder_set)
+        p = 0;
+    else if (p >= in_.settings.settings_get(row->page_count))
+        p = row->transponder_set;
+    fields_.set_profile(uf, p);
+    in_.dispatch.exit_all_modes();
 }
 
 int FieldEditor::page_event(int e) {

@@ -2,9 +2,11 @@
 
 #include <cstdint>
 
-#include "ui/dispatcher.h"
+#include "ui/modal_handler.h"
 
 namespace orbis {
+
+class Dispatcher;
 
 class Fields;
 class Instrument;

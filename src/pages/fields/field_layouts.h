@@ -4,11 +4,9 @@
 
 #include "pages/fields/field_ids.h"
 #include "ui/editor_ids.h"
+#include "ui/page_table.h"
 
 namespace orbis {
-
-// The pages that carry data fields, by the unit function that shows them.
-enum FieldPage : int { FIELD_PAGE_ATTITUDE, FIELD_PAGE_HEADING, FIELD_PAGE_CDI, FIELD_PAGE_COUNT };
 
 inline constexpr int kMaxSlots = 9;
 inline constexpr int kMaxProfiles = 4;
@@ -102,19 +100,5 @@ inline constexpr int kHeadingTapeSlot = 4;
 inline constexpr int kTapeSlot = 2;
 inline constexpr int kLeftMeterSlot = 0;
 inline constexpr int kRightMeterSlot = 8;
-
-// The field page of a unit function, or -1 for those without fields.
-constexpr int field_page_of(int unit_function) {
-    switch (unit_function) {
-        case UF_AI:
-            return FIELD_PAGE_ATTITUDE;
-        case UF_DG:
-            return FIELD_PAGE_HEADING;
-        case UF_CDI:
-            return FIELD_PAGE_CDI;
-        default:
-            return -1;
-    }
-}
 
 }  // namespace orbis

@@ -147,6 +147,7 @@ void Fields::fields_save() {
     for (int w = 0; w < kLayoutWords; ++w) {
         if (in_.settings.layout_get(w) != tables_[w]) in_.settings.layout_set(w, tables_[w]);
     }
+    in_.settings.settings_persist();
 }
 
 int Fields::profile(int unit_function) const {
@@ -158,6 +159,7 @@ void Fields::set_profile(int unit_function, int p) {
     if (unit_function < 0 || unit_function >= kUnitFunctions) return;
     profiles_[unit_function] = static_cast<std::uint8_t>(p);
     if (unit_function == in_.settings.unit_function()) in_.settings.settings_set(CFG_FIELD_SET, p);
+    in_.settings.settings_persist();
 }
 
 int Fields::shown_profile() const {

@@ -4,13 +4,19 @@
 #include <cmath>
 
 #include "common/angles.h"
-#include "core/instrument.h"
 #include "gfx/colour.h"
+#include "gfx/fonts.h"
+#include "gfx/layers.h"
 #include "gfx/primitives.h"
+#include "gfx/sprites.h"
 #include "nav/approach_status.h"
+#include "nav/autopilot.h"
+#include "nav/nav_view.h"
 #include "pages/heading/heading_draw.h"
 #include "pages/heading/heading_page.h"
-#include "pages/heading/nav_view.h"
+#include "sensors/flight_data.h"
+#include "settings/settings.h"
+#include "ui/bug_editor.h"
 
 namespace orbis {
 namespace {
@@ -74,7 +80,7 @@ void ArcCard::label(Pixel* back, int degrees, float screen, Pixel card) {
     if (!(p.y < kVisibleBelow)) return;
     char text[4];
     card_label(degrees, text, sizeof text);
-    const Fonts& fonts = in_.fonts;
+    const Fonts& fonts = fonts_;
     cell_.fill(0);
     const int w = fonts.font_text_width(kLabelFont, text);
     fonts.font_draw_text(cell_.data(), kCellSize, kCellSize, kLabelFont, kCellSize / 2 - w / 2, -1,
@@ -108,29 +114,28 @@ void ArcCard::pointer(Pixel* front, Pointer which, float screen, int image, Pixe
     const Placed p = place_on_arc(screen);
     shown_[which] = {true, p.angle, p.held};
     const PointF at = polar(kCx, kCy, kPointerRadius, p.angle);
-    draw_turned(front, in_.sprites.sprite(image), at.x, at.y, p.angle, kPointerScale, tint);
+    draw_turned(front, sprites_.sprite(image), at.x, at.y, p.angle, kPointerScale, tint);
     if (p.held == 0) return;
-    const bool traffic_vs = in_.settings.settings_get(CFG_TRAFFIC_C) == 1;
+    const bool traffic_vs = settings_.settings_get(CFG_TRAFFIC_C) == 1;
     const int x = p.held < 0 ? kLeftArrowX : traffic_vs ? kRightArrowXWithTrafficVs : kRightArrowX;
-    in_.fonts.font_draw_text(front, kW, kH, kLabelFont, x, kArrowY, indicator,
-                             p.held < 0 ? "<" : ">");
+    fonts_.font_draw_text(front, kW, kH, kLabelFont, x, kArrowY, indicator, p.held < 0 ? "<" : ">");
 }
 
 void ArcCard::draw_pointers(Pixel* front, Pixel* back, const HeadingState& s) {
     shown_ = {};
-    const NavView nav = nav_view(in_);
-    const bool demo = in_.flight.demo_switch_on();
+    const NavView nav = nav_view(nav_views_);
+    const bool demo = flight_.demo_switch_on();
     if (nav.vor_radial_valid || demo)
         pointer(front, POINTER_VOR, nav.vor_radial + 180.0f - s.up, IMG_TRIANGLE_GREEN, 0, kGreen);
     if (nav.waypoint_bearing_valid || demo)
         pointer(front, POINTER_GPS, s.bearing - s.up, IMG_TRIANGLE_MAGENTA, 0, kMagenta);
-    const AutopilotView ap = autopilot_view(in_);
+    const AutopilotView ap = autopilot_view(ap_);
     const Pixel bug_arrow = ap.heading_mode() ? kCyan : kMagenta;
     if (ap.steering_mode() && ap.target != kNoTarget)
         pointer(front, POINTER_TARGET, ap.target - s.up, IMG_HEADING_BUG, 0, bug_arrow);
     const int bug =
         ap.heading_mode() || ap.track_mode() ? IMG_HEADING_BUG : IMG_HEADING_BUG_OUTLINE;
-    pointer(front, POINTER_BUG, in_.bug.bug_smoothed() - s.up, bug, ap.heading_mode() ? kCyan : 0,
+    pointer(front, POINTER_BUG, bug_.bug_smoothed() - s.up, bug, ap.heading_mode() ? kCyan : 0,
             bug_arrow);
     gfx_composite_layer(back, front, back);
 }
@@ -149,15 +154,15 @@ const char* ArcCard::course_mode(const NavView& nav, bool demo, bool vloc) const
 }
 
 void ArcCard::mode_text(Pixel* front, const HeadingState& s) {
-    const NavView nav = nav_view(in_);
-    const Settings& set = in_.settings;
-    const bool demo = in_.flight.demo_switch_on();
+    const NavView nav = nav_view(nav_views_);
+    const Settings& set = settings_;
+    const bool demo = flight_.demo_switch_on();
     const bool second_display =
         set.settings_get(CFG_COURSE_DEV) == 1 && set.settings_get(CFG_SERIAL_1) == kSecondDisplay;
     const bool gps = nav.source == NAV_SOURCE_GPS && (nav.gps_nav_valid || demo);
     const bool vloc =
         nav.source == NAV_SOURCE_VLOC && (nav.loc_valid || nav.vor_radial_valid || demo);
-    const Fonts& fonts = in_.fonts;
+    const Fonts& fonts = fonts_;
     const int font = fonts.font_for_size(kTextSize);
     scale_due_ = false;
     if (second_display && (gps || vloc)) {
@@ -170,7 +175,7 @@ void ArcCard::mode_text(Pixel* front, const HeadingState& s) {
     scale_due_ = true;
     scale_colour_ = s.text;
     mode_ = nav.efb_source ? "VFR EFB" : "VFR";
-    const bool stale = nav.efb_source && !nav.efb_fresh && !in_.flight.ias().valid;
+    const bool stale = nav.efb_source && !nav.efb_fresh && !flight_.ias().valid;
     fonts.font_draw_text_centred(front, kW, kH, font, kModeX, kModeY, stale ? kYellow : s.text,
                                  mode_);
 }
@@ -178,9 +183,9 @@ void ArcCard::mode_text(Pixel* front, const HeadingState& s) {
 // The label lies on the bottom bar's row, so it is drawn once the bar is in place.
 void ArcCard::scale_label(Pixel* front) const {
     if (!scale_due_) return;
-    const int font = in_.fonts.font_for_size(kTextSize);
-    in_.fonts.font_draw_text_centred(front, kW, kH, font, kScaleX, kScaleY, scale_colour_,
-                                     "< SCALE >");
+    const int font = fonts_.font_for_size(kTextSize);
+    fonts_.font_draw_text_centred(front, kW, kH, font, kScaleX, kScaleY, scale_colour_,
+                                  "< SCALE >");
 }
 
 }  // namespace orbis

@@ -6,7 +6,13 @@
 
 namespace orbis {
 
-class Instrument;
+class Autopilot;
+class BugEditor;
+class FlightData;
+class Fonts;
+struct NavViewSources;
+class Settings;
+class Sprites;
 struct HeadingState;
 struct NavView;
 
@@ -21,7 +27,15 @@ class ArcCard {
     static constexpr float kHeldRight = 50.0f;
     static constexpr float kHeldLeft = 310.0f;
 
-    explicit ArcCard(Instrument& in) : in_(in) {}
+    ArcCard(Autopilot& ap, BugEditor& bug, FlightData& flight, const Fonts& fonts,
+            NavViewSources& nav_views, const Settings& settings, const Sprites& sprites)
+        : ap_(ap),
+          bug_(bug),
+          flight_(flight),
+          fonts_(fonts),
+          nav_views_(nav_views),
+          settings_(settings),
+          sprites_(sprites) {}
 
     // Labels and ticks on layer_back for the state's up angle.
     void draw_card(Pixel* back, const HeadingState& s);
@@ -59,7 +73,13 @@ class ArcCard {
     void pointer(Pixel* front, Pointer which, float screen, int image, Pixel tint, Pixel indicator);
     const char* course_mode(const NavView& nav, bool demo, bool vloc) const;
 
-    Instrument& in_;
+    Autopilot& ap_;
+    BugEditor& bug_;
+    FlightData& flight_;
+    const Fonts& fonts_;
+    NavViewSources& nav_views_;
+    const Settings& settings_;
+    const Sprites& sprites_;
     std::array<Shown, POINTER_COUNT> shown_{};
     std::array<Pixel, 16 * 16> cell_{};
     const char* mode_ = "";

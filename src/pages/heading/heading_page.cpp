@@ -6,8 +6,8 @@
 #include "common/angles.h"
 #include "core/instrument.h"
 #include "gfx/primitives.h"
+#include "nav/nav_view.h"
 #include "pages/heading/heading_draw.h"
-#include "pages/heading/nav_view.h"
 
 namespace orbis {
 namespace {
@@ -80,9 +80,9 @@ HeadingPage::HeadingPage(Instrument& in)
       dg_tape_(in, DgAdjust::VARIANT_TAPE),
       dg_page_(in, DgAdjust::VARIANT_PAGE),
       tape_(in),
-      hsi_(in),
-      arc_(in),
-      map_(in) {}
+      hsi_(in.flight, in.fonts, in.nav_views, in.obs, in.settings, in.smooth, in.sprites),
+      arc_(in.ap, in.bug, in.flight, in.fonts, in.nav_views, in.settings, in.sprites),
+      map_(in.flight, in.fonts, in.fp, in.nav, in.nav_views, in.settings) {}
 
 void HeadingPage::wire(Dispatcher& d) {
     d.register_hook(HOOK_DG_ADJ_AI_BEGIN, Hook::bind<&DgAdjust::enter>(dg_tape_));
@@ -151,11 +151,11 @@ void HeadingPage::apply_layout_style() {
 // ---- "DG ADJ" -------------------------------------------------------------------------------
 
 bool HeadingPage::dg_adjust_changed() const {
-    return !autopilot_view(in_).fitted && dg_adjust_any_change();
+    return !autopilot_view(in_.ap).fitted && dg_adjust_any_change();
 }
 
 bool HeadingPage::dg_adjust_offered() const {
-    return in_.fields.heading_bug_shown() || autopilot_view(in_).heading_mode();
+    return in_.fields.heading_bug_shown() || autopilot_view(in_.ap).heading_mode();
 }
 
 void HeadingPage::dg_adjust_prompt() {
@@ -226,7 +226,7 @@ void HeadingPage::nav_targets(HeadingTargets& t, bool gps_up) const {
         if (gps_up) t.up = t.ground_track;
         return;
     }
-    const NavView nav = nav_view(in_);
+    const NavView nav = nav_view(in_.nav_views);
     if (gps_up && !(nav.gps_type == 4 || nav.gps_type == 255 || nav.gps_valid)) t.up = 0.0f;
 }
 
@@ -258,7 +258,7 @@ bool course_targets(Instrument& in, HeadingTargets& t) {
         t.waypoint_distance = f.demo_distance();
         return true;
     }
-    const NavView nav = nav_view(in);
+    const NavView nav = nav_view(in.nav_views);
     if (!nav.track_valid && !nav.dtk_valid) {
         t.course = t.cross_track = t.bearing = t.waypoint_distance = 0.0f;
         t.ground_track = kNoTrack;
@@ -340,7 +340,7 @@ void HeadingPage::rose_pointers(Pixel* front, Pixel* back) {
         const PointF p = polar(kCx, kCy, kWindRadius, a);
         draw_turned(back, in_.sprites.sprite(IMG_WIND_ARROW), p.x, p.y, a, kWindScale);
     }
-    const NavView nav = nav_view(in_);
+    const NavView nav = nav_view(in_.nav_views);
     if (nav.vor_radial_valid || demo) {
         const float a = nav.vor_radial + 180.0f - s_.up;
         const PointF p = polar(kCx, kCy, kBearingRadius, a);
@@ -355,7 +355,7 @@ void HeadingPage::rose_pointers(Pixel* front, Pixel* back) {
 }
 
 void HeadingPage::rose_bugs(Pixel* front) {
-    const AutopilotView ap = autopilot_view(in_);
+    const AutopilotView ap = autopilot_view(in_.ap);
     if (ap.steering_mode() && ap.target != kNoTarget) {
         const float a = ap.target - s_.up;
         const PointF p = polar(kCx, kCy, kBugRadius, a);
@@ -381,12 +381,12 @@ void HeadingPage::track_pointer(Pixel* layer, bool arc) {
     float angle = 0.0f;
     Pixel colour = kMagenta;
     if (s_.reference == HEADING_REF_HDG) {
-        const NavView nav = nav_view(in_);
+        const NavView nav = nav_view(in_.nav_views);
         if (!nav.gps_steering_possible || !nav.position_valid || !nav.ground_speed_valid ||
             !(nav.ground_speed > 5.0f) || s_.ground_track == kNoTrack)
             return;
         angle = wrap180(s_.ground_track - s_.up);
-    } else if (autopilot_view(in_).heading_mode()) {
+    } else if (autopilot_view(in_.ap).heading_mode()) {
         angle = wrap180(in_.flight.heading().value - s_.up);
         colour = kCyan;
     } else {
@@ -398,12 +398,12 @@ void HeadingPage::track_pointer(Pixel* layer, bool arc) {
 // ---- Page frame -----------------------------------------------------------------------------
 
 bool HeadingPage::gps_fix() const {
-    const NavView nav = nav_view(in_);
+    const NavView nav = nav_view(in_.nav_views);
     return nav.position_valid || nav.track_valid;
 }
 
 void HeadingPage::no_gps_message(Pixel* layer, int x, int y) const {
-    const char* text = nav_view(in_).gps_valid ? "NO GPS" : "NO DATA";
+    const char* text = nav_view(in_.nav_views).gps_valid ? "NO GPS" : "NO DATA";
     const int font = in_.fonts.font_for_size(kMessageSize);
     in_.fonts.font_draw_text_centred(layer, kW, kH, font, x, y, kMessageColour, text);
 }
@@ -426,7 +426,7 @@ void HeadingPage::frame_rose(Pixel* front, Pixel* back) {
 // Without the data for a course the HSI shows why. The vertical deviation indicator follows
 // the course display; it knows itself whether there is guidance to show.
 void HeadingPage::hsi_course(Pixel* front, Pixel* back) {
-    const NavView nav = nav_view(in_);
+    const NavView nav = nav_view(in_.nav_views);
     const bool demo = in_.flight.demo_switch_on();
     const Fonts& fonts = in_.fonts;
     const int font = fonts.font_for_size(kMessageSize);
@@ -473,7 +473,7 @@ void HeadingPage::arc_course(Pixel* front, Pixel* back) {
         no_gps_message(front, 162, 172);
         return;
     }
-    if (nav_view(in_).waypoint_bearing_valid || demo) {
+    if (nav_view(in_.nav_views).waypoint_bearing_valid || demo) {
         map_.draw(front, back, s_);
         return;
     }

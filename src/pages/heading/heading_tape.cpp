@@ -5,8 +5,8 @@
 #include "common/angles.h"
 #include "core/instrument.h"
 #include "gfx/primitives.h"
+#include "nav/nav_view.h"
 #include "pages/heading/heading_draw.h"
-#include "pages/heading/nav_view.h"
 
 namespace orbis {
 namespace {
@@ -122,8 +122,8 @@ void HeadingTape::pinned_mark(Pixel* front, int side, int left_x, int right_x, P
 
 // Drawn in this order, so that the bug lies over the others.
 void HeadingTape::pointers(Pixel* front, bool track) {
-    const NavView nav = nav_view(in_);
-    const AutopilotView ap = autopilot_view(in_);
+    const NavView nav = nav_view(in_.nav_views);
+    const AutopilotView ap = autopilot_view(in_.ap);
     const float shown = shown_;
     const auto image_x = [](const Sprite& s, int off) { return kCentre + off + 1 - s.width / 2; };
 
@@ -187,7 +187,7 @@ void HeadingTape::frame(Pixel* front, Pixel* back, bool efis) const {
 // Field 1 outside demo mode without a GPS position and track: only the reason is shown.
 bool HeadingTape::no_data(FieldContext& ctx, int d) const {
     if (in_.flight.demo_switch_on()) return false;
-    const NavView nav = nav_view(in_);
+    const NavView nav = nav_view(in_.nav_views);
     if (nav.position_valid && nav.track_valid) return false;
     const char* text = nav.gps_valid ? "NO GPS" : "NO DATA";
     const int font = in_.fonts.font_for_size(kMessageSize);
@@ -204,7 +204,8 @@ void HeadingTape::draw(FieldContext& ctx, bool track) {
     const int d = efis ? kEfisShift : 0;
     if (track && no_data(ctx, d)) return;
     labels(ctx.back, track, d);
-    const FlightValue angle = track ? gps_track(in_, nav_view(in_)) : in_.flight.heading();
+    const FlightValue angle =
+        track ? gps_track(in_, nav_view(in_.nav_views)) : in_.flight.heading();
     const float shown = smooth_shown(std::isfinite(angle.value) ? angle.value : 0.0f);
     copy_strip(ctx.back, shown);
     pointers(ctx.front, track);

@@ -4,12 +4,17 @@
 #include <cmath>
 
 #include "common/angles.h"
-#include "core/instrument.h"
+#include "gfx/fonts.h"
 #include "gfx/primitives.h"
+#include "gfx/sprites.h"
 #include "nav/approach_status.h"
+#include "nav/nav_view.h"
+#include "nav/obs.h"
 #include "pages/heading/heading_draw.h"
 #include "pages/heading/heading_page.h"
-#include "pages/heading/nav_view.h"
+#include "sensors/flight_data.h"
+#include "settings/settings.h"
+#include "ui/smoothing.h"
 
 namespace orbis {
 namespace {
@@ -79,7 +84,7 @@ void Hsi::gps_mode_information(const NavView& nav, Deviation& d) {
 
 Hsi::Deviation Hsi::vloc_deviation(const NavView& nav, float course, bool demo) {
     Deviation d;
-    Smoothing& sm = in_.smooth;
+    Smoothing& sm = smooth_;
     if (nav.loc_valid) {
         sm.smooth_feed(SMOOTH_HEADING_ROSE, nav.loc_dev);
         d.dots = sm.smooth_get(SMOOTH_HEADING_ROSE) * 2.0f;
@@ -107,7 +112,7 @@ Hsi::Deviation Hsi::vloc_deviation(const NavView& nav, float course, bool demo) 
     }
     if (demo) {
         d.left = "ILS";
-        d.dots = in_.flight.demo_lateral_deviation() * 2.0f;
+        d.dots = flight_.demo_lateral_deviation() * 2.0f;
         return d;
     }
     d.drawn = false;
@@ -116,7 +121,7 @@ Hsi::Deviation Hsi::vloc_deviation(const NavView& nav, float course, bool demo) 
 
 void Hsi::prepare(Pixel pointer) {
     if (!dot_ready_) {
-        const Bitmap4& b = in_.sprites.bitmap(BMP_HSI_DOT);
+        const Bitmap4& b = sprites_.bitmap(BMP_HSI_DOT);
         if (b.data != nullptr)
             gfx_strip4_tinted(dot_.data(), kDotSize, kDotSize, b.data, b.width, b.rows, 0, 0,
                               kDotColour);
@@ -125,7 +130,7 @@ void Hsi::prepare(Pixel pointer) {
     if (pointer == head_colour_) return;
     head_colour_ = pointer;
     head_.fill(0);
-    const Bitmap4& b = in_.sprites.bitmap(BMP_POINTER_HEAD);
+    const Bitmap4& b = sprites_.bitmap(BMP_POINTER_HEAD);
     if (b.data != nullptr)
         gfx_strip4_tinted(head_.data(), kHeadSize, kHeadSize, b.data, b.width, b.rows, 0, 0,
                           pointer);
@@ -133,10 +138,10 @@ void Hsi::prepare(Pixel pointer) {
 
 // Empty annunciations are left out rather than drawn as nothing.
 void Hsi::annunciate(Pixel* layer, const Deviation& d, Pixel text) const {
-    const int font = in_.fonts.font_for_size(kTextSize);
+    const int font = fonts_.font_for_size(kTextSize);
     const auto say = [&](int x, int y, Pixel colour, const char* words) {
         if (words[0] != '\0')
-            in_.fonts.font_draw_text_centred(layer, kW, kH, font, x, y, colour, words);
+            fonts_.font_draw_text_centred(layer, kW, kH, font, x, y, colour, words);
     };
     say(kLeftX, kTextY, d.yellow_left ? kStale : text, d.left);
     say(kLeftX, kAlertY, kAlertCopy, d.alert);
@@ -176,11 +181,11 @@ void Hsi::draw_geometry(Pixel* front, Pixel* back, float theta, const Deviation&
 }
 
 void Hsi::draw(Pixel* front, Pixel* back, const HeadingState& st) {
-    const NavView nav = nav_view(in_);
-    const bool demo = in_.settings.settings_get(CFG_DEMO_MODE) != 0;
+    const NavView nav = nav_view(nav_views_);
+    const bool demo = settings_.settings_get(CFG_DEMO_MODE) != 0;
     const bool vloc = nav.source == NAV_SOURCE_VLOC;
     // The selected course steps towards the OBS once per drawn frame.
-    const float course = vloc ? in_.obs.obs_smoothed() : st.course;
+    const float course = vloc ? obs_.obs_smoothed() : st.course;
     float theta = wrap180(course - st.up);
     if (!std::isfinite(theta)) theta = 0.0f;
     Deviation d;

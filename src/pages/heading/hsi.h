@@ -6,7 +6,13 @@
 
 namespace orbis {
 
-class Instrument;
+class FlightData;
+class Fonts;
+struct NavViewSources;
+class Obs;
+class Settings;
+class Smoothing;
+class Sprites;
 struct HeadingState;
 struct NavView;
 
@@ -21,7 +27,15 @@ class Hsi {
     static constexpr int kHeadSize = 24;
     static constexpr int kLocDivisor = 25;
 
-    explicit Hsi(Instrument& in) : in_(in) {}
+    Hsi(FlightData& flight, const Fonts& fonts, NavViewSources& nav_views, Obs& obs,
+        const Settings& settings, Smoothing& smooth, const Sprites& sprites)
+        : flight_(flight),
+          fonts_(fonts),
+          nav_views_(nav_views),
+          obs_(obs),
+          settings_(settings),
+          smooth_(smooth),
+          sprites_(sprites) {}
 
     void draw(Pixel* front, Pixel* back, const HeadingState& s);
 
@@ -56,7 +70,13 @@ class Hsi {
                        Pixel text);
     void annunciate(Pixel* layer, const Deviation& d, Pixel text) const;
 
-    Instrument& in_;
+    FlightData& flight_;
+    const Fonts& fonts_;
+    NavViewSources& nav_views_;
+    Obs& obs_;
+    const Settings& settings_;
+    Smoothing& smooth_;
+    const Sprites& sprites_;
     Result r_{};
     Pixel head_colour_ = 0;
     bool dot_ready_ = false;

@@ -4,10 +4,14 @@
 #include <cmath>
 
 #include "common/angles.h"
-#include "core/instrument.h"
+#include "gfx/fonts.h"
 #include "gfx/primitives.h"
+#include "nav/flight_plan.h"
+#include "nav/nav_view.h"
+#include "nav/navigation.h"
 #include "pages/heading/heading_page.h"
-#include "pages/heading/nav_view.h"
+#include "sensors/flight_data.h"
+#include "settings/settings.h"
 
 namespace orbis {
 namespace {
@@ -42,30 +46,30 @@ PointF MovingMap::to_screen(float east, float north) const {
 
 // The store keeps the offsets from the waypoint to the aircraft; the map wants the reverse.
 PointF MovingMap::waypoint_point(int index) const {
-    const FlightPlan& fp = in_.fp;
+    const FlightPlan& fp = fp_;
     return to_screen(-fp.fp_east_offset(index, v_.aircraft),
                      -fp.fp_north_offset(index, v_.aircraft));
 }
 
 bool MovingMap::usable(int i) const {
-    return in_.fp.fp_has_position(i) && in_.fp.fp_sequence_flag(i) != 0;
+    return fp_.fp_has_position(i) && fp_.fp_sequence_flag(i) != 0;
 }
 
 void MovingMap::draw(Pixel* front, Pixel* back, const HeadingState& s, PointF origin) {
-    const NavView nav = nav_view(in_);
-    const bool demo = in_.settings.settings_get(CFG_DEMO_MODE) != 0;
+    const NavView nav = nav_view(nav_views_);
+    const bool demo = settings_.settings_get(CFG_DEMO_MODE) != 0;
     v_.front = front;
     v_.back = back;
     v_.origin = origin;
     v_.phi = s.up + (nav.magvar_valid ? nav.magvar : 0.0f);
     v_.range = s.range_scale;
-    v_.aircraft = demo ? in_.flight.demo_nav_position()
-                       : LatLon{in_.nav.nav_latitude(), in_.nav.nav_longitude()};
+    v_.aircraft =
+        demo ? flight_.demo_nav_position() : LatLon{nav_.nav_latitude(), nav_.nav_longitude()};
     v_.text = s.text;
     labels_.begin_frame(v_.range);
     arc_end_known_ = false;
 
-    const FlightPlan& fp = in_.fp;
+    const FlightPlan& fp = fp_;
     const int from = fp.fp_from_index();
     const int to = fp.fp_to_index();
     const int n = fp.fp_length();
@@ -83,7 +87,7 @@ void MovingMap::flight_plan(int from, int to, int n) {
     arc_end_known_ = false;
     for (int j = from + 1; j <= to && j < n; ++j) {
         if (!usable(j)) continue;
-        if (in_.fp.fp_arc(j) != 0)
+        if (fp_.fp_arc(j) != 0)
             arc_leg(j - 1, j, kActive);
         else
             straight_leg(j - 1, j, kActive, true);
@@ -92,7 +96,7 @@ void MovingMap::flight_plan(int from, int to, int n) {
 
 // Holding and user waypoints get no symbol on legs drawn for context.
 void MovingMap::plan_leg(int a, int b, Pixel c) {
-    const FlightPlan& fp = in_.fp;
+    const FlightPlan& fp = fp_;
     if (fp.fp_arc(b) != 0)
         arc_leg(a, b, c);
     else
@@ -102,20 +106,20 @@ void MovingMap::plan_leg(int a, int b, Pixel c) {
 void MovingMap::straight_leg(int a, int b, Pixel c, bool with_symbol) {
     const PointF end = waypoint_point(b);
     PointF start = waypoint_point(a);
-    if (in_.fp.fp_arc(a) != 0) {
+    if (fp_.fp_arc(a) != 0) {
         if (!arc_end_known_) arc_leg(a - 1, a, c);
         if (arc_end_known_) start = arc_end_;
     }
     thick_line(v_.back, end.x, end.y, start.x, start.y, c);
     if (!with_symbol) return;
     const bool differ = end.x != start.x || end.y != start.y;
-    symbol(end, c, b, in_.fp.fp_ident(b), differ && std::fabs(end.y - start.y) < kNearlyLevel);
+    symbol(end, c, b, fp_.fp_ident(b), differ && std::fabs(end.y - start.y) < kNearlyLevel);
 }
 
 // The arc starts at waypoint b and replaces the leg to it; its far end is where the next leg
 // starts. After another arc, the straight piece from that arc's end to b comes first.
 void MovingMap::arc_leg(int a, int b, Pixel c) {
-    const FlightPlan& fp = in_.fp;
+    const FlightPlan& fp = fp_;
     if (fp.fp_arc(a) != 0) straight_leg(a, b, c, false);
     const bool right = fp.fp_turn_right(b) == 1;
     const float u = fp.fp_arc_start_course(b) + (right ? 90.0f : -90.0f);
@@ -159,10 +163,10 @@ void MovingMap::direct_course(const HeadingState& s, int to, int n) {
     const PointF w{o.x + a * std::sin(tb), o.y - a * std::cos(tb)};
     const PointF t{o.x + x * std::cos(tb) - kTailPixels * std::sin(tc),
                    o.y + x * std::sin(tb) + kTailPixels * std::cos(tc)};
-    const FlightPlan& fp = in_.fp;
-    const bool demo = in_.settings.settings_get(CFG_DEMO_MODE) != 0;
+    const FlightPlan& fp = fp_;
+    const bool demo = settings_.settings_get(CFG_DEMO_MODE) != 0;
     const char* name = fp.fp_has_position(to) ? fp.fp_ident(to)
-                       : demo                 ? in_.flight.demo_waypoint_ident()
+                       : demo                 ? flight_.demo_waypoint_ident()
                                               : "";
     symbol(w, kActive, kDirectKey, name, std::fabs(w.y - t.y) < kNearlyLevel);
     thick_line(v_.front, w.x, w.y, t.x, t.y, kActive);
@@ -192,7 +196,7 @@ void MovingMap::label(int entry, MapLabels::Point at, const char* name, bool nea
     char text[kNameChars + 1] = {};
     for (int i = 0; i < kNameChars && name[i] != '\0'; ++i)
         text[i] = name[i];
-    const Fonts& fonts = in_.fonts;
+    const Fonts& fonts = fonts_;
     const int font = fonts.font_for_size(kTextSize);
     const int w = std::max(fonts.font_text_width(font, text), 1);
     const MapLabels::Label l = labels_.place_label(entry, at, w, nearly_horizontal);

@@ -7,7 +7,12 @@
 
 namespace orbis {
 
-class Instrument;
+class FlightData;
+class FlightPlan;
+class Fonts;
+struct NavViewSources;
+class Navigation;
+class Settings;
 struct HeadingState;
 
 // The "ARC" style's moving map: the flight plan's legs (the active ones magenta, the rest
@@ -27,7 +32,14 @@ class MovingMap {
     // is a fault of the data, and drawing it would stall the frame.
     static constexpr float kMostArcSteps = 200000.0f;
 
-    explicit MovingMap(Instrument& in) : in_(in) {}
+    MovingMap(FlightData& flight, const Fonts& fonts, FlightPlan& fp, Navigation& nav,
+              NavViewSources& nav_views, const Settings& settings)
+        : flight_(flight),
+          fonts_(fonts),
+          fp_(fp),
+          nav_(nav),
+          nav_views_(nav_views),
+          settings_(settings) {}
 
     // The map about the aircraft at the origin, 150 pixels to the state's range scale.
     void draw(Pixel* front, Pixel* back, const HeadingState& s,
@@ -58,7 +70,12 @@ class MovingMap {
     void symbol(PointF p, Pixel c, int key, const char* name, bool nearly_horizontal);
     void label(int entry, MapLabels::Point at, const char* name, bool nearly_horizontal);
 
-    Instrument& in_;
+    FlightData& flight_;
+    const Fonts& fonts_;
+    FlightPlan& fp_;
+    Navigation& nav_;
+    NavViewSources& nav_views_;
+    const Settings& settings_;
     MapLabels labels_;
     View v_{};
     bool arc_end_known_ = false;

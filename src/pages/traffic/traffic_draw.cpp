@@ -4,8 +4,8 @@
 #include "common/angles.h"
 #include "core/instrument.h"
 #include "gfx/primitives.h"
+#include "nav/nav_view.h"
 #include "pages/heading/heading_draw.h"
-#include "pages/heading/nav_view.h"
 #include "pages/traffic/traffic_page.h"
 
 namespace orbis {
@@ -177,7 +177,7 @@ TrafficOrientation TrafficPage::compute_orientation() const {
     if (in_.flight.demo_active()) return {in_.flight.demo_ground_track(), true};
     const bool stab = in_.settings.settings_get(CFG_TRAK_STAB) != 0;
     if (in_.settings.settings_get(CFG_TRAFFIC_A) == 1) {
-        const NavView nav = nav_view(in_);
+        const NavView nav = nav_view(in_.nav_views);
         if (!nav.track_valid) return {};
         return {wrap360(stab ? nav.track_now : nav.track), true};
     }
@@ -232,7 +232,7 @@ void TrafficPage::follow_compass() {
 bool TrafficPage::flight_plan_shown() const {
     if (in_.settings.settings_get(CFG_TRAFFIC_D) != 1) return false;
     if (in_.flight.demo_switch_on()) return true;
-    const NavView nav = nav_view(in_);
+    const NavView nav = nav_view(in_.nav_views);
     return (nav.position_valid || nav.track_valid) && nav.waypoint_bearing_valid;
 }
 
@@ -279,7 +279,7 @@ void TrafficPage::draw_source_note(Pixel* front) const {
     if (s.settings_get(CFG_TRAFFIC_D) != 1 || !tether || s.settings_get(CFG_WIRELESS_GPS) != 1 ||
         s.settings_get(CFG_GPS_NAV_SRC) == 0)
         return;
-    if (nav_view(in_).efb_source) {
+    if (nav_view(in_.nav_views).efb_source) {
         const bool quiet = in_.fp.plan_fresh() > 0 || in_.flight.demo_active();
         text(front, kSmall, kStatusX, kNoteY, quiet ? kGrey : kCyan, "VFR EFB");
     } else {

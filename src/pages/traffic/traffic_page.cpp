@@ -6,6 +6,11 @@
 #include "core/instrument.h"
 
 namespace orbis {
+
+TrafficPage::TrafficPage(Instrument& in)
+    : in_(in),
+      card_(in.ap, in.bug, in.flight, in.fonts, in.nav_views, in.settings, in.sprites),
+      map_(in.flight, in.fonts, in.fp, in.nav, in.nav_views, in.settings) {}
 namespace {
 
 constexpr int kSerial3Tether = 1;

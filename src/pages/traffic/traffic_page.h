@@ -10,9 +10,11 @@
 #include "pages/traffic/traffic_format.h"
 #include "pages/traffic/traffic_tables.h"
 #include "traffic/traffic_store.h"
-#include "ui/dispatcher.h"
+#include "ui/modal_handler.h"
 
 namespace orbis {
+
+class Dispatcher;
 
 class Instrument;
 
@@ -38,7 +40,7 @@ class TrafficPage : public ModalHandler {
   public:
     static constexpr int kAddressDigits = 6;
 
-    explicit TrafficPage(Instrument& in) : in_(in), card_(in), map_(in) {}
+    explicit TrafficPage(Instrument& in);
 
     // Registers the traffic-selection step's hooks, the busy mode and the page handler.
     void wire(Dispatcher& d);

@@ -183,7 +183,8 @@ class WebPage : public ::testing::Test {
         const std::string log = std::string(ORBIS_WEB_TEST_DIR) + "-build.log";
         const std::string command = "ORBIS_WEB_SKIP_INSTALL=1 bash " +
                                     std::string(ORBIS_SOURCE_DIR) + "/scripts/build-web.sh " +
-                                    ORBIS_WEB_TEST_DIR + " >" + log + " 2>&1";
+                                    ORBIS_WEB_TEST_DIR + " " + std::to_string(ORBIS_WEB_JOBS) +
+                                    " >" + log + " 2>&1";
         if (std::system(command.c_str()) != 0)
             failure_ = "scripts/build-web.sh failed:\n" + tail_of(log);
     }
@@ -253,6 +254,15 @@ TEST_F(WebPage, ScenariosGiveTheNativeHeadlessDisplayAndTexts) {
 TEST_F(WebPage, LivePageStarts) {
     TempDir dir;
     const std::string dom = page_at("index.html", dir);
+    EXPECT_EQ(body_state(dom), "live") << "page error: " << pre_text(dom, "error");
+    EXPECT_EQ(pre_text(dom, "error"), "");
+}
+
+// Asked to keep its settings, the live page starts from the defaults when the local storage
+// holds none yet.
+TEST_F(WebPage, LivePageWithSettingsStarts) {
+    TempDir dir;
+    const std::string dom = page_at("index.html?settings=test", dir);
     EXPECT_EQ(body_state(dom), "live") << "page error: " << pre_text(dom, "error");
     EXPECT_EQ(pre_text(dom, "error"), "");
 }

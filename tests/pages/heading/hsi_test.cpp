@@ -14,7 +14,9 @@ constexpr int kW = kDisplayWidth;
 
 // The HSI in demo mode: GPS source, no valid GPS navigation, cross-track read at a mile a dot.
 struct HsiDemo : ::testing::Test, InstrumentFixture {
-    HsiDemo() : hsi(*in) {
+    HsiDemo()
+        : hsi(in->flight, in->fonts, in->nav_views, in->obs, in->settings, in->smooth,
+              in->sprites) {
         in->screens.screen_end();
         in->settings.settings_set(CFG_DEMO_MODE, 0x55);
     }

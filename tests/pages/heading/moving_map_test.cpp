@@ -22,7 +22,7 @@ constexpr Pixel kGrey = 0xFFB0B0B0;
 // A map north up at a 10 nm range (15 pixels a mile) about an aircraft at 10 N 20 E, demo off;
 // waypoints are placed by their offsets in miles east and north of the aircraft.
 struct Map : ::testing::Test, InstrumentFixture {
-    Map() : map(*in) {
+    Map() : map(in->flight, in->fonts, in->fp, in->nav, in->nav_views, in->settings) {
         in->screens.screen_end();
         in->settings.settings_set(CFG_DEMO_MODE, 0);
         in->nav.nav_set_latitude(kLat);

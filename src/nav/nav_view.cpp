@@ -1,6 +1,8 @@
-#include "pages/heading/nav_view.h"
+#include "nav/nav_view.h"
 
-#include "core/instrument.h"
+#include "nav/navigation.h"
+#include "nav/obs.h"
+#include "nav/vloc_record.h"
 
 namespace orbis {
 namespace {
@@ -12,16 +14,16 @@ constexpr int kFrom = 2;
 
 }  // namespace
 
-AutopilotView autopilot_view(const Instrument& in) {
+AutopilotView autopilot_view(const Autopilot& autopilot) {
     AutopilotView ap;
-    ap.fitted = in.ap.ap_configured();
-    ap.mode = in.ap.ap_mode();
-    ap.target = in.ap.ap_commanded_course_now();
+    ap.fitted = autopilot.ap_configured();
+    ap.mode = autopilot.ap_mode();
+    ap.target = autopilot.ap_commanded_course_now();
     return ap;
 }
 
 // The flight bag's position counts as fresh while it is valid: both last 5 s.
-NavView nav_view(const Instrument& in) {
+NavView nav_view(const NavViewSources& in) {
     const Navigation& nav = in.nav;
     const VlocRecord& vloc = in.vloc;
     NavView v;

@@ -5,7 +5,9 @@
 
 namespace orbis {
 
-class Instrument;
+class Navigation;
+class Obs;
+class VlocRecord;
 
 // The commanded course of no course.
 inline constexpr float kNoTarget = Autopilot::kNoCourse;
@@ -79,9 +81,17 @@ struct NavView {
     float gs_dev = 0.0f;
 };
 
+// What the navigation view is made from.
+struct NavViewSources {
+    const Navigation& nav;
+    const VlocRecord& vloc;
+    const NavSource& nav_source;
+    const Obs& obs;
+};
+
 // The autopilot as fitted now, with the course it was last commanded.
-AutopilotView autopilot_view(const Instrument& in);
+AutopilotView autopilot_view(const Autopilot& ap);
 // The navigation data from the navigation and VLOC records, the source and the course.
-NavView nav_view(const Instrument& in);
+NavView nav_view(const NavViewSources& in);
 
 }  // namespace orbis

@@ -1,0 +1,28 @@
+#include "pages/traffic/traffic_frame.h"
+
+#include "core/instrument.h"
+#include "ui/page_frames.h"
+
+namespace orbis {
+
+void TrafficFrame::page_frame(int) {
+    FrameSteps steps(in_);
+    FieldContext& ctx = in_.fields.context_mut();
+    ctx.heading_display_present = true;
+    ctx.heading_bug_shown = false;
+    in_.traffic_page.draw(in_.layers.front(), in_.layers.back());
+    in_.compose.bottom_bar();
+    in_.prompt.clear_texts();
+    in_.traffic_page.menu_draw();
+    in_.brightness.brightness_draw();
+    in_.bug.bug_popup();
+    in_.ap.ap_show();
+    in_.heading.dg_adjust_prompt();
+    in_.nav_source.prompt();
+    in_.prompt.draw(in_.layers.front());
+    in_.traffic_page.soft_keys(in_.layers.front());
+    in_.brightness.brightness_soft_keys(in_.layers.front());
+    steps.tail();
+}
+
+}  // namespace orbis
