@@ -71,10 +71,15 @@ function(orbis_web_page)
     -sMODULARIZE=1 -sEXPORT_NAME=createOrbis -sENVIRONMENT=web -sALLOW_MEMORY_GROWTH=1
     "-sEXPORTED_FUNCTIONS=_malloc,_free"
     "-sEXPORTED_RUNTIME_METHODS=UTF8ToString,stringToUTF8,lengthBytesUTF8")
-  add_custom_command(TARGET orbis-web POST_BUILD
-    COMMAND ${CMAKE_COMMAND} -E copy_if_different ${CMAKE_SOURCE_DIR}/src/host/web/index.html
-            $<TARGET_FILE_DIR:orbis-web>/index.html
+  # A step of its own, so that a change to the page alone is copied too (a post-build step of
+  # orbis-web runs only when the program is linked again).
+  add_custom_command(OUTPUT ${CMAKE_CURRENT_BINARY_DIR}/index.html
+    COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/src/host/web/index.html
+            ${CMAKE_CURRENT_BINARY_DIR}/index.html
+    DEPENDS ${CMAKE_SOURCE_DIR}/src/host/web/index.html
     VERBATIM)
+  add_custom_target(orbis-web-page DEPENDS ${CMAKE_CURRENT_BINARY_DIR}/index.html)
+  add_dependencies(orbis-web orbis-web-page)
 endfunction()
 
 # qrcodegen's C library, as Debian's libqrcodegen-dev builds it (its header is found bare, as

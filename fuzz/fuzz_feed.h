@@ -11,6 +11,7 @@
 #include <string>
 #include <string_view>
 
+#include "checked_writer.h"
 #include "core/instrument.h"
 #include "fuzz_check.h"
 #include "host/session.h"
@@ -19,20 +20,6 @@
 #include "link/framing.h"
 
 namespace orbis::fuzz {
-
-// Every frame the instrument writes must pass its check.
-class FeedWriter : public LinkWriter {
-  public:
-    void link_write(const std::uint8_t* data, std::size_t n) override {
-        std::uint8_t output_switch = 1;
-        for (std::size_t i = 0; i < n; ++i)
-            if (rx_.assemble_byte(data[i], output_switch))
-                require(frame_check_verify(rx_.buffer(), rx_.count()));
-    }
-
-  private:
-    FrameAssembler rx_;
-};
 
 struct FeedSession {
     FeedSession() {
@@ -44,7 +31,7 @@ struct FeedSession {
     }
     BezelAssets assets;
     std::unique_ptr<SimSession> session;
-    FeedWriter writer;
+    CheckedWriter writer;
     SimFeed feed;
     std::uint64_t now_ms = 0;
 };

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <memory>
 
+#include "checked_writer.h"
 #include "core/instrument.h"
 #include "fuzz_adsb.h"
 #include "fuzz_check.h"
@@ -75,20 +76,6 @@ class InputSource : public LinkByteSource {
   private:
     const std::uint8_t* data_ = nullptr;
     std::size_t left_ = 0;
-};
-
-// What the instrument sends back (state-sync replies) must be frames that pass their check.
-class CheckedWriter : public LinkWriter {
-  public:
-    void link_write(const std::uint8_t* data, std::size_t n) override {
-        std::uint8_t output_switch = 1;
-        for (std::size_t i = 0; i < n; ++i)
-            if (rx_.assemble_byte(data[i], output_switch))
-                require(frame_check_verify(rx_.buffer(), rx_.count()));
-    }
-
-  private:
-    FrameAssembler rx_;
 };
 
 class NullSink : public FrameSink {

@@ -52,6 +52,8 @@ bool LiveHost::start(TickSchedule::Clock::time_point now, std::string& error) {
     if (keeper_ && !keeper_->load(false, error)) return false;
     if (!load_bezel_assets(assets_, error)) return false;
     session_ = std::make_unique<SimSession>(assets_);
+    audio_.data.reserve(kAudioBacklog);
+    session_->sound().add_sink(&audio_);
     if (keeper_) keeper_->attach(*session_);
     session_->start();
     session_->presenter().mark_presented();
@@ -78,6 +80,15 @@ bool LiveHost::advance(TickSchedule::Clock::time_point now) {
                                                    std::max(stale_.end, rows.end)};
     presenter.mark_presented();
     return true;
+}
+
+void LiveHost::AudioBacklog::samples(const std::int16_t* s, int n) {
+    const std::size_t take = std::min(static_cast<std::size_t>(n), kAudioBacklog - data.size());
+    data.insert(data.end(), s, s + take);
+}
+
+void LiveHost::toggle_mute() {
+    if (session_) session_->key(KeyAction::kMute, KeyPhase::kDown);
 }
 
 bool LiveHost::take_settings(std::string& text) {

@@ -41,6 +41,17 @@ class LiveHost {
     // with the last frame: the whole picture the first time, then the shown rows that changed.
     const std::vector<std::uint8_t>& picture();
 
+    // The sound of the ticks run since the last audio_taken(): 16-bit samples at
+    // SoundOutput::kSampleRate, the same as the headless host's --audio file holds. The page
+    // plays them once the browser lets it (after the first click) and takes them in any case;
+    // at most kAudioBacklog wait, later ones are left out.
+    static constexpr std::size_t kAudioBacklog = SoundOutput::kSampleRate;
+    const std::int16_t* audio_samples() const { return audio_.data.data(); }
+    std::size_t audio_sample_count() const { return audio_.data.size(); }
+    void audio_taken() { audio_.data.clear(); }
+    // M on the page: as the window's M.
+    void toggle_mute();
+    bool muted() const { return session_ && session_->sound().muted(); }
     // The settings text written since the last call (after a persistence hook, or by
     // finish_settings()); false when there is none new.
     bool take_settings(std::string& text);
@@ -52,6 +63,12 @@ class LiveHost {
     SimSession& session() { return *session_; }
 
   private:
+    struct AudioBacklog : SampleSink {
+        std::vector<std::int16_t> data;
+        void samples(const std::int16_t* s, int n) override;
+    };
+
+    AudioBacklog audio_;  // before the session, which feeds it
     BezelAssets assets_;
     std::unique_ptr<SimSession> session_;
     std::unique_ptr<TickSchedule> schedule_;

@@ -24,8 +24,18 @@ HostRun::HostRun(const HostOptions& options, const Script& script, SimSession& s
     if (options.headless && !limit_) limit_ = kHeadlessDefaultTicks;
 }
 
+HostRun::~HostRun() {
+    if (wav_attached_) session_.sound().remove_sink(&wav_);
+}
+
 bool HostRun::start(std::string& error) {
     if (!link_tape_.start(error)) return false;
+    if (!options_.audio.empty()) {
+        if (!wav_.open(options_.audio, SoundOutput::kSampleRate, error)) return false;
+        session_.sound().add_sink(&wav_);
+        wav_attached_ = true;
+    }
+    session_.sound().set_muted(options_.mute);
     session_.time().set_speed(options_.speed);
     if (keeper_ != nullptr) keeper_->attach(session_);
     session_.start();
@@ -71,6 +81,7 @@ int HostRun::finish(std::ostream& out, std::ostream& err, const WindowStats* win
     }
     const bool recorded = link_tape_.finish(session_.ticks(), err);
     const bool kept = save_settings(err);
+    if (!finish_audio(err)) return kExitFailure;
     std::string error;
     if (!options_.screenshot.empty() &&
         !write_window_picture(session_, options_.screenshot, error)) {
@@ -105,6 +116,33 @@ bool HostRun::save_settings(std::ostream& err) {
     });
 }
 
+bool HostRun::finish_audio(std::ostream& err) {
+    if (!wav_attached_) return true;
+    session_.sound().remove_sink(&wav_);
+    wav_attached_ = false;
+    if (wav_.dropped() > 0)
+        err << "orbis-sim: warning: " << options_.audio << " holds the first "
+            << wav_.sample_count() << " samples only (the most a WAV file can); " << wav_.dropped()
+            << " were left out\n";
+    std::string error;
+    if (wav_.commit(error)) return true;
+    err << "orbis-sim: --audio: " << error << "\n";
+    return false;
+}
+
+nlohmann::ordered_json sound_stats_json(const SoundCounts& counts) {
+    nlohmann::ordered_json j = nlohmann::ordered_json::object();
+    for (std::size_t s = 0; s < counts.by_sound.size(); ++s) {
+        const auto& c = counts.by_sound[s];
+        if (c[SOUND_START] + c[SOUND_STOP] + c[SOUND_PLAY_ONCE] == 0) continue;
+        j[std::to_string(s)] = {
+            {"start", c[SOUND_START]}, {"stop", c[SOUND_STOP]}, {"once", c[SOUND_PLAY_ONCE]}};
+    }
+    if (counts.ignored > 0) j["ignored"] = counts.ignored;
+    if (counts.lost > 0) j["lost"] = counts.lost;
+    return j;
+}
+
 std::string stats_json(SimSession& session, const WindowStats* window) {
     const Cadence& c = session.instrument().cadence;
     const ComposeTimes& t = session.presenter().compose_times();
@@ -120,9 +158,13 @@ std::string stats_json(SimSession& session, const WindowStats* window) {
     j["link"] = link_stats_json(session.instrument().link_reader.counters());
     if (session.sim_feed().active())
         j["sim_feed"] = sim_feed_stats_json(session.sim_feed().counters());
+    j["sounds"] = sound_stats_json(session.sound().counts());
     if (window != nullptr)
-        j["window"] = {
-            {"scale", window->scale}, {"width", window->width}, {"height", window->height}};
+        j["window"] = {{"scale", window->scale},
+                       {"width", window->width},
+                       {"height", window->height},
+                       {"audio", window->audio},
+                       {"audio_overflow", window->audio_overflow}};
     return j.dump();
 }
 

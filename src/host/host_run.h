@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <iosfwd>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <utility>
@@ -12,6 +13,7 @@
 #include "host/script.h"
 #include "host/session.h"
 #include "host/settings_keeper.h"
+#include "host/wav_file.h"
 
 namespace orbis {
 
@@ -28,6 +30,8 @@ struct WindowStats {
     int scale = 1;
     int width = 0;
     int height = 0;
+    bool audio = false;                // an audio device played the sound
+    std::uint64_t audio_overflow = 0;  // samples it had no room for
 };
 
 // What every host does around its ticks: start-up, the script's actions at their ticks, the
@@ -35,6 +39,9 @@ struct WindowStats {
 class HostRun {
   public:
     HostRun(const HostOptions& options, const Script& script, SimSession& session);
+    ~HostRun();
+    HostRun(const HostRun&) = delete;
+    HostRun& operator=(const HostRun&) = delete;
 
     // Start-up and first frame, then the actions of tick 0.
     bool start(std::string& error);
@@ -63,6 +70,7 @@ class HostRun {
     int finish(std::ostream& out, std::ostream& err, const WindowStats* window = nullptr);
 
   private:
+    bool finish_audio(std::ostream& err);
     bool inputs_good(std::string& error) const;
 
     const HostOptions& options_;
@@ -71,9 +79,15 @@ class HostRun {
     LinkRecordReplay link_tape_;
     std::optional<std::uint64_t> limit_;
     std::function<void(const std::string&)> link_report_;
+    WavFile wav_;
+    bool wav_attached_ = false;
     SettingsKeeper* keeper_ = nullptr;
     SettingsReport settings_report_;
 };
+
+// The sound requests by number, for --stats: {"2": {"start": 1, "stop": 480, "once": 0}, ...}
+// for the sounds requested at all.
+nlohmann::ordered_json sound_stats_json(const SoundCounts& counts);
 
 // The statistics line of --stats (with a "window" object when the window ran).
 std::string stats_json(SimSession& session, const WindowStats* window = nullptr);

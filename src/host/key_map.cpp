@@ -82,6 +82,7 @@ constexpr ActionHelp kActionHelp[] = {
     {KeyAction::kScaleUp, "enlarge the window (scale up to 4)"},
     {KeyAction::kScaleDown, "shrink the window (scale down to 1)"},
     {KeyAction::kLinkCounters, "print the link counters as one JSON line"},
+    {KeyAction::kMute, "mute or unmute the sound"},
     {KeyAction::kPause, "pause or resume the ticks"},
     {KeyAction::kStep, "while paused, run one tick"},
     {KeyAction::kSlower, "halve the speed (down to 0.25)"},

@@ -21,6 +21,7 @@ enum class KeyAction {
     kScaleUp,
     kScaleDown,
     kLinkCounters,
+    kMute,
     // Time control, in both hosts.
     kPause,
     kStep,
@@ -64,6 +65,7 @@ inline constexpr KeyBinding kKeyBindings[] = {
     {"-", KeyAction::kScaleDown},
     {"Keypad -", KeyAction::kScaleDown},
     {"L", KeyAction::kLinkCounters},
+    {"M", KeyAction::kMute},
     {"Pause", KeyAction::kPause},
     {"F5", KeyAction::kPause},
     {"F6", KeyAction::kStep},

@@ -132,16 +132,17 @@ RecordingReader::Status RecordingReader::next(RecordedChunk& out, std::string& e
 
 namespace {
 
-// Every chunk of READER into OUT; a cut-short last line is OUT's warning.
-bool read_all(RecordingReader& reader, LinkRecording& out, std::string& error) {
+// Hands every chunk of READER to TAKE; a cut-short last line becomes WARNING.
+template <typename Take>
+bool each_chunk(RecordingReader& reader, std::string& warning, std::string& error, Take take) {
     for (;;) {
         RecordedChunk chunk;
         switch (reader.next(chunk, error)) {
             case RecordingReader::Status::kChunk:
-                out.chunks.push_back(std::move(chunk));
+                take(std::move(chunk));
                 continue;
             case RecordingReader::Status::kCutShort:
-                out.warning = error;
+                warning = error;
                 error.clear();
                 return true;
             case RecordingReader::Status::kEnd:
@@ -150,6 +151,11 @@ bool read_all(RecordingReader& reader, LinkRecording& out, std::string& error) {
                 return false;
         }
     }
+}
+
+bool read_all(RecordingReader& reader, LinkRecording& out, std::string& error) {
+    return each_chunk(reader, out.warning, error,
+                      [&](RecordedChunk&& c) { out.chunks.push_back(std::move(c)); });
 }
 
 }  // namespace
@@ -173,23 +179,8 @@ bool load_recording(const std::string& path, LinkRecording& out, std::string& er
 bool scan_recording(const std::string& path, RecordingSummary& out, std::string& error) {
     out = RecordingSummary{};
     RecordingReader reader;
-    if (!reader.open(path, error)) return false;
-    for (;;) {
-        RecordedChunk chunk;
-        switch (reader.next(chunk, error)) {
-            case RecordingReader::Status::kChunk:
-                ++out.chunks;
-                continue;
-            case RecordingReader::Status::kCutShort:
-                out.warning = error;
-                error.clear();
-                return true;
-            case RecordingReader::Status::kEnd:
-                return true;
-            case RecordingReader::Status::kBad:
-                return false;
-        }
-    }
+    return reader.open(path, error) &&
+           each_chunk(reader, out.warning, error, [&](RecordedChunk&&) { ++out.chunks; });
 }
 
 std::string recording_header(const std::string& transport, const std::string& time) {

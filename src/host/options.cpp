@@ -50,6 +50,8 @@ constexpr OptionDef kOptions[] = {
     {"--record", Kind::kPath},
     {"--replay", Kind::kPath},
     {"--replay-speed", Kind::kScale},
+    {"--audio", Kind::kPath},
+    {"--mute", Kind::kFlag},
     {"--speed", Kind::kScale},
     {"--settings", Kind::kPath},
     {"--print-settings", Kind::kFlag},
@@ -212,6 +214,7 @@ bool apply_flag(const std::string& name, HostOptions& out) {
     if (name == "--udp-any-sender") udp_config(out).any_sender = true;
     if (name == "--list-ports") out.list_ports = true;
     if (name == "--realtime") out.link.realtime = true;
+    if (name == "--mute") out.mute = true;
     if (name == "--print-settings") out.print_settings = true;
     if (name == "--reset-settings") out.reset_settings = true;
     return true;
@@ -259,6 +262,7 @@ bool apply_value(const std::string& name, Kind kind, const std::string& value, H
         if (name == "--state") out.state = value;
         if (name == "--record") out.record = value;
         if (name == "--replay") out.replay = value;
+        if (name == "--audio") out.audio = value;
         if (name == "--settings") out.settings = value;
     }
     return true;
@@ -307,6 +311,7 @@ constexpr OutputPath kOutputs[] = {
     {"--texts", &HostOptions::texts, false},
     {"--state", &HostOptions::state, false},
     {"--record", &HostOptions::record, false},
+    {"--audio", &HostOptions::audio, false},
     {"--export-assets", &HostOptions::export_assets, true},
 };
 
@@ -418,6 +423,10 @@ std::string usage_text() {
         "  --replay FILE      feed a recording into the bridge link at its times, in place\n"
         "                     of --udp or --serial (by ticks: deterministic headless)\n"
         "  --replay-speed X   replay X times as fast (0.001 to 1000, default 1)\n"
+        "  --audio FILE       write the sound as heard to FILE: a WAV file, 16-bit mono at\n"
+        "                     48000 Hz, 960 samples per tick from tick 0 (headless: the\n"
+        "                     same samples on every run of a script)\n"
+        "  --mute             start with the sound muted (M mutes and unmutes)\n"
         "  --speed X          run the real-time ticks X times as fast (0.25 to 8, default\n"
         "                     1; headless with --realtime, a link or --sim-feed)\n"
         "  --settings FILE    keep the settings, calibrations, data-field layouts and the\n"

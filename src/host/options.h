@@ -34,6 +34,8 @@ struct HostOptions {
     std::string settings;         // empty: none; else the file the configuration is kept in
     bool print_settings = false;  // print every setting with its value, default and range
     bool reset_settings = false;  // start from the defaults and write them to the file
+    std::string audio;            // empty: none; else the sound as a WAV file
+    bool mute = false;            // start with the sound muted
 };
 
 // The ticks keep real time: always in the window; headless with a link, a live feed or

@@ -27,6 +27,10 @@ void SimSession::attach_link() {
     in_->link.attach_writer(&link_);
 }
 
+void SimSession::after_tick_sound() {
+    sound_.after_tick(sim_, in_->settings.settings_get(CFG_AUDIO_VOL));
+}
+
 namespace {
 
 // The time keys act once per press, except that holding the step key steps on every repeat.
@@ -52,16 +56,23 @@ bool time_key(TimeControl& time, KeyAction action, KeyPhase phase) {
 }  // namespace
 
 void SimSession::key(KeyAction action, KeyPhase phase) {
+    // The mute key toggles the sound on every press.
+    if (action == KeyAction::kMute) {
+        if (phase == KeyPhase::kDown) sound_.set_muted(!sound_.muted());
+        return;
+    }
     if (time_key(time_, action, phase) || sensor_panel_key(sim_, action, phase)) return;
     keys_.key(sim_.latches(), action, phase);
 }
 
 void SimSession::start() {
     in_->cadence.start_up(presenter_);
+    after_tick_sound();
 }
 
 void SimSession::tick() {
     in_->cadence.run_tick(presenter_);
+    after_tick_sound();
     mouse_.after_tick(sim_.latches());
     keys_.after_tick(sim_.latches());
 }

@@ -9,6 +9,7 @@
 #include "host/link_transport.h"
 #include "host/presenter.h"
 #include "host/sim_feed.h"
+#include "host/sound_output.h"
 #include "host/time_control.h"
 #include "hw/sim_hardware.h"
 
@@ -60,12 +61,15 @@ class SimSession {
     LinkTransport& link() { return link_; }
     // The flight-simulator feed: closed until a host opens it, fed by scripts in any case.
     SimFeed& sim_feed() { return feed_; }
+    // The tones the firmware requests, as heard.
+    SoundOutput& sound() { return sound_; }
     // Pause, steps and speed: the host asks it whether and how fast to tick.
     TimeControl& time() { return time_; }
     const TimeControl& time() const { return time_; }
 
   private:
     void attach_link();
+    void after_tick_sound();
 
     SimHardware sim_;
     std::unique_ptr<Instrument> in_;
@@ -74,6 +78,7 @@ class SimSession {
     BezelMouse mouse_;
     SimFeed feed_;
     KeyControls keys_;
+    SoundOutput sound_;
     TimeControl time_;
     InputRoute* input_route_ = nullptr;
 };

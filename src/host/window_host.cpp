@@ -23,6 +23,7 @@
 #include "host/program_name.h"
 #include "host/screenshot_key.h"
 #include "host/tick_schedule.h"
+#include "host/window_audio.h"
 #include "host/window_scale.h"
 
 namespace orbis {
@@ -470,7 +471,11 @@ int run_window(const HostOptions& options, const Script& script, std::ostream& o
         return kExitFailure;
     }
 
+    WindowAudio audio;
+    audio.open(err);
     SimSession session(assets);
+    audio.follow(&session.time());
+    if (audio.is_open()) session.sound().add_sink(&audio);
     HostRun run(options, script, session);
     // A message box would hold the ticks until dismissed.
     const auto report = [&err](const std::string& message) {
@@ -510,12 +515,15 @@ int run_window(const HostOptions& options, const Script& script, std::ostream& o
         if (ok && !run.done()) wait_for_events(schedule, loop);
     }
     session.set_input_route(nullptr);
+    session.sound().remove_sink(&audio);
     if (!ok) {
         err << "orbis-sim: " << error << "\n";
         run.save_settings(err);
         return kExitFailure;
     }
-    const WindowStats stats = window.stats();
+    WindowStats stats = window.stats();
+    stats.audio = audio.is_open();
+    stats.audio_overflow = audio.overflowed();
     return run.finish(out, err, &stats);
 }
 

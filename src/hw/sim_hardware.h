@@ -115,7 +115,7 @@ class SimHardware : public Hardware {
     static constexpr std::uint32_t kWarmUpTicks = 20000;
     static constexpr float kStartHeading = 10.0f;
     static constexpr int kIdentSeconds = 18;
-    static constexpr int kSoundLogSize = 64;
+    static constexpr int kSoundLogSize = 256;
 
     SimHardware() = default;
     SimHardware(const SimHardware&) = delete;
@@ -423,6 +423,14 @@ class SimHardware : public Hardware {
     bool sound_requested(int sound, int command) const;
     void clear_sound_requests() {
         sound_total_ = 0;
+    }
+    // Every request made so far, counted from the start (or the last clear); request i of them
+    // stays readable until kSoundLogSize more have been made.
+    long sound_request_total() const {
+        return sound_total_;
+    }
+    SoundRequest sound_request_at(long i) const {
+        return sound_log_[static_cast<std::size_t>(i % kSoundLogSize)];
     }
 
   private:

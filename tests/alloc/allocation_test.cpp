@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "alloc/counting_allocator.h"
+#include "host/sound_output.h"
 #include "support/instrument_fixture.h"
 #include "support/link_frames.h"
 
@@ -90,6 +91,43 @@ INSTANTIATE_TEST_SUITE_P(Pages, NoAllocation, ::testing::ValuesIn(kPages),
                          [](const ::testing::TestParamInfo<Page>& param) {
                              return std::string(param.param.name);
                          });
+
+// The sound output while every alert sounds: its requests taken and its samples mixed for a
+// sink, tick after tick.
+TEST(NoAllocationWhilePlaying, TheSoundOutputMixesEveryAlert) {
+    struct Peak : SampleSink {
+        int peak = 0;
+        void samples(const std::int16_t* data, int n) override {
+            for (int i = 0; i < n; ++i)
+                peak = std::max(peak, std::abs(static_cast<int>(data[i])));
+        }
+    };
+    InstrumentFixture f;
+    SoundOutput sound;
+    Peak sink;
+    sound.add_sink(&sink);
+    f.in->screens.screen_end();
+    f.in->settings.settings_set(CFG_DEMO_MODE, 0);
+    f.in->settings.settings_set(CFG_G_ALERT, 1);
+    f.in->settings.settings_set(CFG_ROLL_ALERT, 1);
+    f.in->settings.settings_set(CFG_AOA_ALERT, 1);
+    f.in->settings.settings_set(CFG_AOA_FUNC, 1);
+    f.sim.values().g_load = 2.5f;
+    f.sim.values().roll = 50.0f;
+    counting_reset();
+    counting_start();
+    for (int t = 0; t < 1000; ++t) {
+        f.run_ticks(1);
+        sound.after_tick(f.sim, t % 11);
+        if (t == 500) f.sim.values().roll = 0.0f;
+    }
+    counting_stop();
+    EXPECT_EQ(counted_allocations(), 0);
+    EXPECT_GT(sink.peak, 0);
+    EXPECT_TRUE(sound.synth().playing(SOUND_G_WARNING));
+    EXPECT_TRUE(sound.synth().playing(SOUND_AOA_WARNING));
+    EXPECT_FALSE(sound.synth().playing(SOUND_BANK));
+}
 
 // The counting sees an allocation at all (so that zero means none). The pointers are kept in
 // volatile objects: an optimising build may otherwise leave out an allocation it can see unused.

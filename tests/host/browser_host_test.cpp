@@ -172,6 +172,64 @@ TEST(BrowserHost, LiveClickOnTheKnob) {
     EXPECT_EQ(latches.knob_pressed, 0);
 }
 
+// The page's sound: the samples of every tick run, as the headless host's --audio file has
+// them, waiting until the page takes them (at most a second of them); M mutes.
+TEST(BrowserHost, LiveSoundIsTheHeadlessSound) {
+    const std::string script = "0 setting 6 0\n0 setting 38 1\n0 setting 31 10\n1 hw roll 50\n";
+    TempDir dir;
+    write_text(dir.file("s.txt"), script);
+    std::ostringstream out, err;
+    ASSERT_EQ(run_orbis_sim({"--headless", "--ticks", "520", "--script", dir.file("s.txt"),
+                             "--audio", dir.file("a.wav")},
+                            out, err),
+              kExitOk)
+        << err.str();
+    const std::vector<unsigned char> wav = read_bytes(dir.file("a.wav"));
+
+    const Clock::time_point t0{};
+    LiveHost live;
+    std::string error;
+    ASSERT_TRUE(live.start(t0, error)) << error;
+    SimSession& s = live.session();
+    s.instrument().settings.settings_set(CFG_DEMO_MODE, 0);
+    s.instrument().settings.settings_set(CFG_ROLL_ALERT, 1);
+    s.instrument().settings.settings_set(CFG_AUDIO_VOL, 10);
+    std::vector<std::int16_t> heard(live.audio_samples(),
+                                    live.audio_samples() + live.audio_sample_count());
+    live.audio_taken();
+    EXPECT_EQ(live.audio_sample_count(), 0u);
+    int ms = 0;
+    live.advance(t0 + milliseconds(ms += 20));
+    s.hardware().values().roll = 50.0f;
+    while (live.ticks() < 520) {
+        live.advance(t0 + milliseconds(ms += 20));
+        heard.insert(heard.end(), live.audio_samples(),
+                     live.audio_samples() + live.audio_sample_count());
+        live.audio_taken();
+    }
+    ASSERT_EQ(wav.size(), 44 + 2 * heard.size());
+    std::vector<unsigned char> bytes;
+    for (const std::int16_t v : heard) {
+        bytes.push_back(static_cast<unsigned char>(v & 0xFF));
+        bytes.push_back(static_cast<unsigned char>((static_cast<std::uint16_t>(v) >> 8) & 0xFF));
+    }
+    EXPECT_TRUE(std::equal(bytes.begin(), bytes.end(), wav.begin() + 44));
+    EXPECT_NE(std::count(heard.begin(), heard.end(), 0), static_cast<long>(heard.size()));
+
+    // Not taken: a second waits, no more.
+    for (int n = 0; n < 80; ++n)
+        live.advance(t0 + milliseconds(ms += 20));
+    EXPECT_EQ(live.audio_sample_count(), LiveHost::kAudioBacklog);
+    live.audio_taken();
+    live.toggle_mute();
+    EXPECT_TRUE(live.muted());
+    live.advance(t0 + milliseconds(ms += 20));
+    live.audio_taken();
+    live.advance(t0 + milliseconds(ms += 20));
+    EXPECT_EQ(std::count(live.audio_samples(), live.audio_samples() + live.audio_sample_count(), 0),
+              static_cast<long>(live.audio_sample_count()));
+}
+
 // The page's local storage holds the settings file's text: the live host starts from it,
 // hands over a new text after each persistence hook, and refuses what orbis-sim refuses.
 TEST(BrowserHost, LiveSettingsComeFromAndGoToThePagesText) {

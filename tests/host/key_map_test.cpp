@@ -41,6 +41,8 @@ const KeyCase kKeys[] = {
     {"-", KeyAction::kScaleDown},
     {"Keypad -", KeyAction::kScaleDown},
     {"L", KeyAction::kLinkCounters},
+    {"M", KeyAction::kMute},
+    {"m", KeyAction::kMute},
     {"Pause", KeyAction::kPause},
     {"F5", KeyAction::kPause},
     {"f6", KeyAction::kStep},
@@ -105,6 +107,7 @@ const ChangeCase kChanges[] = {
     {KeyAction::kScaleUp, KeyPhase::kDown, kNothing},
     {KeyAction::kScaleDown, KeyPhase::kRepeat, kNothing},
     {KeyAction::kLinkCounters, KeyPhase::kDown, kNothing},
+    {KeyAction::kMute, KeyPhase::kDown, kNothing},
     {KeyAction::kNone, KeyPhase::kDown, kNothing},
 };
 

@@ -17,10 +17,11 @@ namespace {
 TEST(Options, ParseEveryOption) {
     HostOptions o;
     std::string error;
-    ASSERT_TRUE(parse_options({"--headless", "--ticks", "50", "--script", "s.txt", "--screenshot",
-                               "a.png", "--display=d.png", "--stats", "--scale", "3",
-                               "--export-assets", "art", "--texts", "t.jsonl", "--state=s.json"},
-                              o, error))
+    ASSERT_TRUE(
+        parse_options({"--headless", "--ticks", "50", "--script", "s.txt", "--screenshot", "a.png",
+                       "--display=d.png", "--stats", "--scale", "3", "--export-assets", "art",
+                       "--texts", "t.jsonl", "--state=s.json", "--audio", "a.wav", "--mute"},
+                      o, error))
         << error;
     EXPECT_TRUE(o.headless);
     EXPECT_EQ(o.ticks, 50u);
@@ -32,12 +33,16 @@ TEST(Options, ParseEveryOption) {
     EXPECT_EQ(o.export_assets, "art");
     EXPECT_EQ(o.texts, "t.jsonl");
     EXPECT_EQ(o.state, "s.json");
+    EXPECT_EQ(o.audio, "a.wav");
+    EXPECT_TRUE(o.mute);
     EXPECT_FALSE(o.help);
 
     ASSERT_TRUE(parse_options({}, o, error));
     EXPECT_FALSE(o.headless);
     EXPECT_FALSE(o.ticks.has_value());
     EXPECT_EQ(o.scale, 1);
+    EXPECT_EQ(o.audio, "");
+    EXPECT_FALSE(o.mute);
     ASSERT_TRUE(parse_options({"--ticks=0", "--help"}, o, error));
     EXPECT_EQ(o.ticks, 0u);
     EXPECT_TRUE(o.help);
@@ -139,6 +144,9 @@ const BadArgs kBadArgs[] = {
     {{"--replay", "r.txt", "--udp", "10.0.0.1:4000"}, "--replay replaces the link transport"},
     {{"--serial", "/dev/ttyUSB0", "--baud", "9600", "--replay", "r.txt"}, "--serial"},
     {{"--replay", "r.txt", "--record", "r.txt"}, "same file"},
+    {{"--audio"}, "--audio needs a value"},
+    {{"--audio="}, "--audio: empty file name"},
+    {{"--mute=1"}, "--mute takes no value"},
     {{"--settings="}, "--settings"},
     {{"--reset-settings"}, "--reset-settings needs --settings"},
     {{"--print-settings=1"}, "--print-settings"},
@@ -210,6 +218,8 @@ TEST(Options, OutputPathsAreCheckedBeforeTheRun) {
         {"--export-assets", dir.file("no"), "does not exist"},
         {"--export-assets", dir.file("plain"), "does not exist"},
         {"--record", dir.file("no/r.txt"), "does not exist"},
+        {"--audio", dir.file("no/a.wav"), "does not exist"},
+        {"--audio", dir.file(""), "it is a directory"},
     };
     for (const Case& c : bad) {
         HostOptions o;

@@ -6,17 +6,11 @@
 # title shows them. Skipped (status 77) where no virtual X server is installed.
 set -euo pipefail
 bin="$1"
-if ! command -v xvfb-run >/dev/null 2>&1 || ! command -v Xvfb >/dev/null 2>&1; then
-  echo "xvfb-run not installed: skipped"
-  exit 77
-fi
-dir="$(mktemp -d)"
-trap 'rm -rf "$dir"' EXIT
-cd "$dir"
-# The X11 libraries keep allocations until exit; that is not ours to report.
-export ASAN_OPTIONS="${ASAN_OPTIONS:-}:detect_leaks=0"
-fail() { echo "FAIL: $*"; exit 1; }
-xrun() { xvfb-run -a -s "-screen 0 2000x2600x24" "$@"; }
+source "$(dirname "$0")/window_test_lib.sh"
+# No sound card needed: SDL's silent audio driver.
+export SDL_AUDIODRIVER=dummy
+xrun_screen="2000x2600x24"
+xrun_limit=110
 
 # Tick 20 opens SET BARO; the turns change the setting (texts at tick 85); the long left push
 # and the right push change the end state. One detent is a wheel step outside the knob: none.
@@ -95,7 +89,7 @@ cmp -s orbis-0001.png scripted.png || fail "the screenshot key's picture is not 
 # L after the link datagram (read at tick 100); scale 1 +4 (capped at 4) -2 = 2.
 grep -q '^{"tick":115,"link":{"bytes":9,"frames":1,"check_failures":1,' window.out ||
   fail "link counters line: $(cat window.out)"
-grep -q '"window":{"scale":2,"width":960,"height":1250}' window.out ||
+grep -q '"window":{"scale":2,"width":960,"height":1250,' window.out ||
   fail "window size after the scale keys: $(cat window.out)"
 
 # SIGUSR1 prints the counters and the run goes on; the title shows them once bytes arrived.

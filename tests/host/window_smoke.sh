@@ -4,17 +4,10 @@
 # Skipped (status 77) where no virtual X server is installed.
 set -euo pipefail
 bin="$1"
-if ! command -v xvfb-run >/dev/null 2>&1 || ! command -v Xvfb >/dev/null 2>&1; then
-  echo "xvfb-run not installed: skipped"
-  exit 77
-fi
-dir="$(mktemp -d)"
-trap 'rm -rf "$dir"' EXIT
-# The X11 libraries keep allocations until exit; that is not ours to report.
-export ASAN_OPTIONS="${ASAN_OPTIONS:-}:detect_leaks=0"
-fail() { echo "FAIL: $*"; exit 1; }
-# Each stage has its own time limit, so a hang names the stage that hung.
-xrun() { timeout -k 5 45 xvfb-run -a -s "-screen 0 640x700x24" "$@"; }
+source "$(dirname "$0")/window_test_lib.sh"
+# No sound card needed: SDL's silent audio driver.
+export SDL_AUDIODRIVER=dummy
+xrun_limit=45
 
 echo "stage: a window run of 25 ticks"
 xrun "$bin" --ticks 25 --stats --screenshot "$dir/window.png" --display "$dir/window_d.png" \
@@ -29,7 +22,7 @@ cmp -s "$dir/window_d.png" "$dir/headless_d.png" || fail "window and headless di
 echo "stage: --scale 4 on a 1080-line screen"
 timeout -k 5 45 xvfb-run -a -s "-screen 0 1920x1080x24" "$bin" --scale 4 --ticks 3 --stats \
   >"$dir/fit.json" 2>"$dir/fit.err" || fail "window run with --scale 4 exited with $?"
-grep -q '"window":{"scale":1,"width":480,"height":625}' "$dir/fit.json" ||
+grep -q '"window":{"scale":1,"width":480,"height":625,' "$dir/fit.json" ||
   fail "window on a 1080-line screen: $(cat "$dir/fit.json")"
 grep -qx 'orbis-sim: --scale 4 does not fit the screen: scale 1' "$dir/fit.err" ||
   fail "no note of the smaller scale: $(cat "$dir/fit.err")"

@@ -5,16 +5,7 @@
 # (status 77) where no virtual X server is installed.
 set -euo pipefail
 bin="$1"
-if ! command -v xvfb-run >/dev/null 2>&1 || ! command -v Xvfb >/dev/null 2>&1; then
-  echo "xvfb-run not installed: skipped"
-  exit 77
-fi
-dir="$(mktemp -d)"
-trap 'rm -rf "$dir"' EXIT
-cd "$dir"
-export ASAN_OPTIONS="${ASAN_OPTIONS:-}:detect_leaks=0"
-fail() { echo "FAIL: $*"; exit 1; }
-xrun() { timeout -k 5 60 xvfb-run -a -s "-screen 0 640x700x24" "$@"; }
+source "$(dirname "$0")/window_test_lib.sh"
 
 cat >flight.txt <<'EOF2'
 0 setting 6 0

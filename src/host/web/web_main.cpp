@@ -80,6 +80,31 @@ EMSCRIPTEN_KEEPALIVE const std::uint8_t* orbis_live_picture() {
     return live ? live->picture().data() : nullptr;
 }
 
+// The sound of the ticks run since the last orbis_live_audio_taken: count 16-bit samples at
+// orbis_audio_rate() a second.
+EMSCRIPTEN_KEEPALIVE int orbis_audio_rate() {
+    return orbis::SoundOutput::kSampleRate;
+}
+
+EMSCRIPTEN_KEEPALIVE const std::int16_t* orbis_live_audio_samples() {
+    return live ? live->audio_samples() : nullptr;
+}
+
+EMSCRIPTEN_KEEPALIVE int orbis_live_audio_count() {
+    return live ? static_cast<int>(live->audio_sample_count()) : 0;
+}
+
+EMSCRIPTEN_KEEPALIVE void orbis_live_audio_taken() {
+    if (live) live->audio_taken();
+}
+
+// M: mutes or unmutes; 1 when muted now.
+EMSCRIPTEN_KEEPALIVE int orbis_live_toggle_mute() {
+    if (!live) return 0;
+    live->toggle_mute();
+    return live->muted() ? 1 : 0;
+}
+
 // Runs a scenario to its end; 0 when it could not (orbis_scenario_error says why). The script
 // comes with its length: a URL may carry a NUL byte, which the script parser reports.
 EMSCRIPTEN_KEEPALIVE int orbis_scenario_run(const char* ticks, const char* script,

@@ -112,12 +112,20 @@ std::string pre_text(const std::string& dom, const std::string& id) {
     return text;
 }
 
-std::string body_state(const std::string& dom) {
-    const std::string key = "<body data-state=\"";
-    const std::size_t at = dom.find(key);
+// The body's data-NAME attribute, "(none)" when it has none.
+std::string body_data(const std::string& dom, const std::string& name) {
+    const std::size_t body = dom.find("<body");
+    if (body == std::string::npos) return "(none)";
+    const std::string tag = dom.substr(body, dom.find('>', body) - body);
+    const std::string key = " data-" + name + "=\"";
+    const std::size_t at = tag.find(key);
     if (at == std::string::npos) return "(none)";
     const std::size_t from = at + key.size();
-    return dom.substr(from, dom.find('"', from) - from);
+    return tag.substr(from, tag.find('"', from) - from);
+}
+
+std::string body_state(const std::string& dom) {
+    return body_data(dom, "state");
 }
 
 class WebPage : public ::testing::Test {
@@ -160,7 +168,8 @@ class WebPage : public ::testing::Test {
     }
 
     // The serialised page at the path, after some seconds of the browser's virtual time.
-    static std::string page_at(const std::string& path, const TempDir& dir) {
+    static std::string page_at(const std::string& path, const TempDir& dir,
+                               const std::string& flags = "") {
         const std::string url = address_ + path;
         const std::string profile = dir.file("profile");
         std::filesystem::create_directory(profile);
@@ -170,6 +179,7 @@ class WebPage : public ::testing::Test {
                               " --disable-sync --user-data-dir=" +
                               profile;
         if (geteuid() == 0) command += " --no-sandbox";
+        if (!flags.empty()) command += " " + flags;
         command +=
             " --virtual-time-budget=30000 --dump-dom '" + url + "' 2>" + dir.file("chromium.log");
         int status = 0;
@@ -256,6 +266,25 @@ TEST_F(WebPage, LivePageStarts) {
     const std::string dom = page_at("index.html", dir);
     EXPECT_EQ(body_state(dom), "live") << "page error: " << pre_text(dom, "error");
     EXPECT_EQ(pre_text(dom, "error"), "");
+}
+
+// The live page's sound waits for the first click (the browser keeps its audio suspended until
+// then); where the browser lets a page play without one, the ticks' samples are queued.
+TEST_F(WebPage, LivePageSoundStartsWhenTheBrowserAllowsIt) {
+    TempDir dir;
+    const std::string waiting = page_at("index.html", dir);
+    ASSERT_EQ(body_state(waiting), "live") << "page error: " << pre_text(waiting, "error");
+    EXPECT_EQ(body_data(waiting, "audio"), "suspended");
+    EXPECT_EQ(body_data(waiting, "audio-samples"), "(none)");
+    TempDir allowed_dir;
+    const std::string allowed =
+        page_at("index.html", allowed_dir, "--autoplay-policy=no-user-gesture-required");
+    ASSERT_EQ(body_state(allowed), "live") << "page error: " << pre_text(allowed, "error");
+    EXPECT_EQ(body_data(allowed, "audio"), "running");
+    const std::string samples = body_data(allowed, "audio-samples");
+    ASSERT_NE(samples, "(none)");
+    EXPECT_GE(std::stol(samples), 960);
+    EXPECT_EQ(std::stol(samples) % 960, 0);
 }
 
 // Asked to keep its settings, the live page starts from the defaults when the local storage
