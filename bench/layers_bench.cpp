@@ -48,6 +48,21 @@ void BM_CompositeLayerRandomAlpha(benchmark::State& state) {
 }
 BENCHMARK(BM_CompositeLayerRandomAlpha);
 
+// The same with each form of the blend: 0 scalar, 1 SSE2, 2 AVX2.
+void BM_CompositeLayerRandomAlphaIsa(benchmark::State& state) {
+    const CompositeIsa chosen = gfx_composite_isa();
+    if (!gfx_use_composite_isa(static_cast<CompositeIsa>(state.range(0)))) {
+        state.SkipWithError("not on this processor");
+        return;
+    }
+    state.SetLabel(state.range(0) == 0 ? "scalar" : state.range(0) == 1 ? "sse2" : "avx2");
+    Three t;
+    run_against_floor(state,
+                      [&] { gfx_composite_layer(t.dst->data(), t.layer->data(), t.base->data()); });
+    gfx_use_composite_isa(chosen);
+}
+BENCHMARK(BM_CompositeLayerRandomAlphaIsa)->DenseRange(0, 2);
+
 // The layers of a demo attitude frame at its final composite.
 void BM_CompositeLayerDemoFrame(benchmark::State& state) {
     PageRig rig(UF_AI, 0, UI_STYLE_LEGACY);

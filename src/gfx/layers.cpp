@@ -2,6 +2,10 @@
 
 #include <algorithm>
 
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
+
 namespace orbis {
 namespace {
 
@@ -45,6 +49,100 @@ inline Cover block_cover(const Pixel* img) {
     return Cover::kPartial;
 }
 
+// The blend of one block whose cover is partial, in the form the processor runs fastest. Every
+// form does composite_pixel's operations in its order (no fused multiply-add, IEEE division,
+// truncation), so all give the same bits. out may be bg or img: lanes read before they write.
+void blend_block_scalar(Pixel* out, const Pixel* bg, const Pixel* img) {
+    Pixel v[kBlock];
+    for (int k = 0; k < kBlock; ++k)
+        v[k] = composite_pixel(bg[k], img[k]);
+    std::copy_n(v, kBlock, out);
+}
+
+#if defined(__x86_64__)
+
+template <int Shift>
+__attribute__((target("sse2"))) inline __m128i blend_channel_sse2(__m128i bg, __m128i img, __m128 s,
+                                                                  __m128 t) {
+    const __m128i mask = _mm_set1_epi32(0xFF);
+    const __m128 cb = _mm_cvtepi32_ps(_mm_and_si128(_mm_srli_epi32(bg, Shift), mask));
+    const __m128 ci = _mm_cvtepi32_ps(_mm_and_si128(_mm_srli_epi32(img, Shift), mask));
+    const __m128i v = _mm_cvttps_epi32(_mm_add_ps(_mm_mul_ps(s, cb), _mm_mul_ps(t, ci)));
+    return _mm_slli_epi32(v, Shift);
+}
+
+__attribute__((target("sse2"))) void blend_block_sse2(Pixel* out, const Pixel* bg,
+                                                      const Pixel* img) {
+    for (int k = 0; k < kBlock; k += 4) {
+        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bg + k));
+        const __m128i i = _mm_loadu_si128(reinterpret_cast<const __m128i*>(img + k));
+        const __m128 t = _mm_div_ps(_mm_cvtepi32_ps(_mm_srli_epi32(i, 24)), _mm_set1_ps(255.0f));
+        const __m128 s = _mm_sub_ps(_mm_set1_ps(1.0f), t);
+        const __m128i v = _mm_or_si128(
+            _mm_or_si128(blend_channel_sse2<0>(b, i, s, t), blend_channel_sse2<8>(b, i, s, t)),
+            _mm_or_si128(blend_channel_sse2<16>(b, i, s, t), blend_channel_sse2<24>(b, i, s, t)));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + k), v);
+    }
+}
+
+template <int Shift>
+__attribute__((target("avx2"))) inline __m256i blend_channel_avx2(__m256i bg, __m256i img, __m256 s,
+                                                                  __m256 t) {
+    const __m256i mask = _mm256_set1_epi32(0xFF);
+    const __m256 cb = _mm256_cvtepi32_ps(_mm256_and_si256(_mm256_srli_epi32(bg, Shift), mask));
+    const __m256 ci = _mm256_cvtepi32_ps(_mm256_and_si256(_mm256_srli_epi32(img, Shift), mask));
+    const __m256i v =
+        _mm256_cvttps_epi32(_mm256_add_ps(_mm256_mul_ps(s, cb), _mm256_mul_ps(t, ci)));
+    return _mm256_slli_epi32(v, Shift);
+}
+
+__attribute__((target("avx2"))) void blend_block_avx2(Pixel* out, const Pixel* bg,
+                                                      const Pixel* img) {
+    for (int k = 0; k < kBlock; k += 8) {
+        const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(bg + k));
+        const __m256i i = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(img + k));
+        const __m256 t =
+            _mm256_div_ps(_mm256_cvtepi32_ps(_mm256_srli_epi32(i, 24)), _mm256_set1_ps(255.0f));
+        const __m256 s = _mm256_sub_ps(_mm256_set1_ps(1.0f), t);
+        const __m256i v = _mm256_or_si256(
+            _mm256_or_si256(blend_channel_avx2<0>(b, i, s, t), blend_channel_avx2<8>(b, i, s, t)),
+            _mm256_or_si256(blend_channel_avx2<16>(b, i, s, t),
+                            blend_channel_avx2<24>(b, i, s, t)));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + k), v);
+    }
+}
+
+#endif
+
+using BlendBlock = void (*)(Pixel*, const Pixel*, const Pixel*);
+
+BlendBlock blend_block_for(CompositeIsa isa) {
+    switch (isa) {
+#if defined(__x86_64__)
+        case CompositeIsa::kAvx2:
+            return blend_block_avx2;
+        case CompositeIsa::kSse2:
+            return blend_block_sse2;
+#endif
+        default:
+            return blend_block_scalar;
+    }
+}
+
+// The widest form this processor runs, chosen once.
+CompositeIsa best_isa() {
+#if defined(__x86_64__)
+    __builtin_cpu_init();
+    if (__builtin_cpu_supports("avx2")) return CompositeIsa::kAvx2;
+    return CompositeIsa::kSse2;  // every x86-64 processor has SSE2
+#else
+    return CompositeIsa::kScalar;
+#endif
+}
+
+CompositeIsa g_isa = best_isa();
+BlendBlock g_blend_block = blend_block_for(g_isa);
+
 // out = img over bg for one block; out may be bg or img.
 inline void composite_block(Pixel* out, const Pixel* bg, const Pixel* img) {
     switch (block_cover(img)) {
@@ -57,10 +155,7 @@ inline void composite_block(Pixel* out, const Pixel* bg, const Pixel* img) {
         case Cover::kPartial:
             break;
     }
-    Pixel v[kBlock];
-    for (int k = 0; k < kBlock; ++k)
-        v[k] = composite_pixel(bg[k], img[k]);
-    std::copy_n(v, kBlock, out);
+    g_blend_block(out, bg, img);
 }
 
 // Wider vectors where the processor has them; the lanes compute the same either way. Function
@@ -161,6 +256,32 @@ ORBIS_WIDE_VECTORS void flatten_row(Pixel* base, Pixel* layer) {
 static_assert(kDisplayWidth % kBlock == 0, "whole blocks per row");
 
 }  // namespace
+
+bool gfx_composite_isa_supported(CompositeIsa isa) {
+    switch (isa) {
+        case CompositeIsa::kScalar:
+            return true;
+#if defined(__x86_64__)
+        case CompositeIsa::kSse2:
+            return true;
+        case CompositeIsa::kAvx2:
+            return __builtin_cpu_supports("avx2") != 0;
+#endif
+        default:
+            return false;
+    }
+}
+
+CompositeIsa gfx_composite_isa() {
+    return g_isa;
+}
+
+bool gfx_use_composite_isa(CompositeIsa isa) {
+    if (!gfx_composite_isa_supported(isa)) return false;
+    g_isa = isa;
+    g_blend_block = blend_block_for(isa);
+    return true;
+}
 
 void gfx_clear(Pixel* layer) {
     std::fill_n(layer, kDisplayPixels, Pixel{0});

@@ -29,6 +29,14 @@ void gfx_composite(Pixel* dst, const Pixel* image, const Pixel* bg, int stride, 
 // Called after groups of layer operations; nothing to flush on this host.
 void gfx_sync();
 
+// The instruction sets the composite's blend is written for. The best one the processor has is
+// chosen at start-up; all give the same bits.
+enum class CompositeIsa : int { kScalar, kSse2, kAvx2 };
+bool gfx_composite_isa_supported(CompositeIsa isa);
+CompositeIsa gfx_composite_isa();
+// Switches to another form (tests and benchmarks compare them); false if the processor lacks it.
+bool gfx_use_composite_isa(CompositeIsa isa);
+
 // The composite of a whole layer over a base into dst.
 void gfx_composite_layer(Pixel* dst, const Pixel* layer, const Pixel* base);
 

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "gfx/image_table.h"
+#include "gfx/png_decode.h"
 #include "gfx/surface.h"
 
 namespace orbis {
@@ -45,17 +46,14 @@ struct Bitmap4 {
 int image_catalogue_width(int n);
 int image_catalogue_height(int n);
 
-// Decodes a PNG held in memory into out (width x height pixels, 0xAARRGGBB). Fails, leaving
-// out untouched or partly written, when the data are not a PNG of exactly that size.
-bool png_decode(const unsigned char* data, std::size_t size, Pixel* out, int width, int height);
-
 // The decoded images by image number, and the stored bitmaps. An image that has not been
 // decoded has no pixels and is not drawn.
 class Sprites {
   public:
     Sprites();
 
-    // Decodes every built-in image; the pixels of all of them share one block.
+    // Takes every built-in image: the pixels the build decoded, or else (the web page) decodes
+    // them into one block.
     void assets_load();
 
     const Sprite& sprite(int n) const { return sprites_[n]; }
@@ -67,6 +65,8 @@ class Sprites {
     const Bitmap4& bitmap(int id) const { return bitmaps_[id]; }
 
   private:
+    void take(int n, const Pixel* px);
+
     std::unique_ptr<Pixel[]> block_;
     std::array<Sprite, IMG_COUNT> sprites_{};
     std::array<const Pixel*, IMG_COUNT> pixels_{};

@@ -56,6 +56,7 @@ bool LiveHost::start(TickSchedule::Clock::time_point now, std::string& error) {
     session_->sound().add_sink(&audio_);
     if (keeper_) keeper_->attach(*session_);
     session_->start();
+    session_->presenter().mark_presented();
     schedule_ = std::make_unique<TickSchedule>(now, kRealTimeTickPeriod, kMaxCatchUpTicks);
     whole_stale_ = true;
     return true;
@@ -68,8 +69,17 @@ bool LiveHost::advance(TickSchedule::Clock::time_point now) {
         session_->tick();
         if (keeper_) keeper_->after_tick([](const std::string&) {});  // memory does not fail
     }
-    if (due > 0) display_stale_ = true;
-    return due > 0;
+    if (due == 0) return false;
+    // A frame the page already shows is not presented again; a new one brings only the shown
+    // rows that changed (added to those the page has not yet taken).
+    Presenter& presenter = session_->presenter();
+    const Presenter::ShownRows rows = presenter.changed_rows();
+    if (rows.empty()) return false;
+    stale_ = stale_.empty() ? rows
+                            : Presenter::ShownRows{std::min(stale_.first, rows.first),
+                                                   std::max(stale_.end, rows.end)};
+    presenter.mark_presented();
+    return true;
 }
 
 void LiveHost::AudioBacklog::samples(const std::int16_t* s, int n) {
@@ -98,10 +108,12 @@ const std::vector<std::uint8_t>& LiveHost::picture() {
     const HostImage& img = session_->presenter().window_picture();
     if (whole_stale_) {
         convert_whole(img, rgba_);
-    } else if (display_stale_) {
-        convert_rect(img, kDisplayRectX, kDisplayRectY, kDisplayRectW, kDisplayRectH, rgba_);
+    } else if (!stale_.empty()) {
+        convert_rect(img, kDisplayRectX, kDisplayRectY + stale_.first, kDisplayRectW,
+                     stale_.end - stale_.first, rgba_);
     }
-    whole_stale_ = display_stale_ = false;
+    whole_stale_ = false;
+    stale_ = {};
     return rgba_;
 }
 

@@ -31,13 +31,14 @@ class LiveHost {
     // Decodes the pictures, starts the instrument and presents the first frame; `now` starts
     // the tick schedule.
     bool start(TickSchedule::Clock::time_point now, std::string& error);
-    // Runs the ticks due at `now` (the schedule's catch-up rule); true if a frame was presented.
+    // Runs the ticks due at `now` (the schedule's catch-up rule); true if a frame was presented:
+    // one that differs from the last presented.
     bool advance(TickSchedule::Clock::time_point now);
     // The left mouse button (or a touch) at picture coordinates.
     void mouse_button(bool down, int x, int y);
 
     // The 480 x 625 window picture as canvas bytes (red, green, blue, alpha), brought up to date
-    // with the last frame: the whole picture the first time, then the display rectangle.
+    // with the last frame: the whole picture the first time, then the shown rows that changed.
     const std::vector<std::uint8_t>& picture();
 
     // The sound of the ticks run since the last audio_taken(): 16-bit samples at
@@ -75,7 +76,7 @@ class LiveHost {
     std::unique_ptr<SettingsKeeper> keeper_;
     std::vector<std::uint8_t> rgba_;
     bool whole_stale_ = true;
-    bool display_stale_ = true;
+    Presenter::ShownRows stale_{};  // presented rows the canvas bytes do not hold yet
 };
 
 // What a scenario run leaves for the page.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <utility>
 
 #include "common/embedded.h"
@@ -134,11 +135,29 @@ void Presenter::end_frame() {
 }
 
 void Presenter::mark_presented() {
+    if (!shown_) shown_ = std::make_unique<DisplaySurface>();
+    *shown_ = surface_;
     if (presented_) return;
     presented_ = true;
     startup_us_ = std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() -
                                                             program_start())
                       .count();
+}
+
+Presenter::ShownRows Presenter::changed_rows() const {
+    if (!shown_) return {0, kShownRows};
+    const auto same = [&](int r) {
+        const std::size_t at = static_cast<std::size_t>(kFirstShownRow + r) * kDisplayWidth;
+        return std::memcmp(surface_.data() + at, shown_->data() + at,
+                           kDisplayWidth * sizeof(Pixel)) == 0;
+    };
+    ShownRows rows{0, kShownRows};
+    while (rows.first < rows.end && same(rows.first))
+        ++rows.first;
+    if (rows.empty()) return {};
+    while (rows.end > rows.first && same(rows.end - 1))
+        --rows.end;
+    return rows;
 }
 
 const HostImage& Presenter::window_picture() {

@@ -82,8 +82,17 @@ class Presenter : public FrameSink {
     // Waits for the pictures; false, with the message, when they could not be decoded.
     bool assets_ready(std::string& error);
     const ComposeTimes& compose_times() const { return *times_; }
-    // The host has shown a frame: the first time, the program's start-up time is taken.
+    // The host has shown the last frame: it becomes the one changed_rows() compares with. The
+    // first time, the program's start-up time is taken.
     void mark_presented();
+    // The shown rows [first, end) where the last frame differs from the last one presented (all
+    // of them before the first): empty when the window would show the same picture again.
+    struct ShownRows {
+        int first = 0;
+        int end = 0;
+        bool empty() const { return first >= end; }
+    };
+    ShownRows changed_rows() const;
     // From the program's start to the first frame shown, in microseconds (0 before it).
     double startup_us() const { return startup_us_; }
 
@@ -134,6 +143,7 @@ class Presenter : public FrameSink {
     std::chrono::steady_clock::time_point started_{};
     double startup_us_ = 0.0;
     bool presented_ = false;
+    std::unique_ptr<DisplaySurface> shown_;  // the display as last presented
     std::unique_ptr<ComposeTimes> times_;
 };
 

@@ -99,16 +99,17 @@ class Window {
     }
 
     // A new frame over a window that shows an earlier one: the masked display goes straight
-    // into the framebuffer, only where it can differ from the bezel, with no window picture in
-    // between. False when the framebuffer is not one to write into: present() the picture.
-    bool present_frame(Presenter& presenter) {
+    // into the framebuffer, only in the shown rows that changed and only where they can differ
+    // from the bezel, with no window picture in between. False when the framebuffer is not one
+    // to write into: present() the picture.
+    bool present_frame(Presenter& presenter, Presenter::ShownRows rows) {
         SDL_Surface* target = SDL_GetWindowSurface(window_.get());
         if (target == nullptr || !is_xrgb(target->format) ||
             target->w < (kDisplayRectX + kDisplayRectW) * scale_ ||
             target->h < (kDisplayRectY + kDisplayRectH) * scale_)
             return false;
         if (SDL_MUSTLOCK(target) && SDL_LockSurface(target) != 0) return false;
-        for (int r = 0; r < kShownRows; ++r) {
+        for (int r = rows.first; r < rows.end; ++r) {
             Pixel* row = row_of(target, (kDisplayRectY + r) * scale_);
             if (scale_ == 1) {
                 presenter.draw_shown_row(r, row + kDisplayRectX);
@@ -125,8 +126,8 @@ class Window {
                                 (kDisplayRectX + span.first) * scale_);
         }
         if (SDL_MUSTLOCK(target)) SDL_UnlockSurface(target);
-        const SDL_Rect shown{kDisplayRectX * scale_, kDisplayRectY * scale_, kDisplayRectW * scale_,
-                             kDisplayRectH * scale_};
+        const SDL_Rect shown{kDisplayRectX * scale_, (kDisplayRectY + rows.first) * scale_,
+                             kDisplayRectW * scale_, (rows.end - rows.first) * scale_};
         SDL_UpdateWindowSurfaceRects(window_.get(), &shown, 1);
         return true;
     }
@@ -500,10 +501,14 @@ int run_window(const HostOptions& options, const Script& script, std::ostream& o
         ok = run_due_ticks(run, schedule, loop, error);
         follow_time_control(schedule, session.time(), time_generation);
         if (state.repaint || state.new_frame) {
+            // A frame the window already shows is neither uploaded nor presented again.
             Presenter& presenter = session.presenter();
-            if (state.repaint || !window.present_frame(presenter))
-                window.present(presenter.window_picture(), state.repaint);
-            presenter.mark_presented();
+            const Presenter::ShownRows rows = presenter.changed_rows();
+            if (state.repaint || !rows.empty()) {
+                if (state.repaint || !window.present_frame(presenter, rows))
+                    window.present(presenter.window_picture(), state.repaint);
+                presenter.mark_presented();
+            }
             state.repaint = state.new_frame = false;
         }
         loop.update_title();

@@ -81,6 +81,54 @@ TEST(CompositeIdentity, RandomLayersInPlaceAndOutOfPlace) {
     }
 }
 
+// Every form of the blend the processor has (scalar, SSE2, AVX2) against the reference on
+// random pixels, random alphas included, in place and out of place, whole layers and a span with
+// a tail shorter than a block; then the form chosen at start-up is restored.
+TEST(CompositeIdentity, EveryInstructionSetGivesTheReferenceBits) {
+    struct Isa {
+        CompositeIsa isa;
+        const char* name;
+    };
+    const Isa isas[] = {{CompositeIsa::kScalar, "scalar"},
+                        {CompositeIsa::kSse2, "sse2"},
+                        {CompositeIsa::kAvx2, "avx2"}};
+    const CompositeIsa chosen = gfx_composite_isa();
+    EXPECT_TRUE(gfx_composite_isa_supported(chosen));
+    std::mt19937 rng(20270104);
+    auto layer = std::make_unique<DisplaySurface>();
+    auto base = std::make_unique<DisplaySurface>();
+    auto out = std::make_unique<DisplaySurface>();
+    int tried = 0;
+    for (const Isa& isa : isas) {
+        if (!gfx_use_composite_isa(isa.isa)) continue;
+        ++tried;
+        for (int round = 0; round < 3; ++round) {
+            for (Pixel& p : layer->px)
+                p = rng();
+            for (Pixel& p : base->px)
+                p = rng();
+            gfx_composite_layer(out->data(), layer->data(), base->data());
+            for (int k = 0; k < kDisplayPixels; ++k)
+                ASSERT_EQ(out->px[k], reference_composite(base->px[k], layer->px[k]))
+                    << isa.name << " pixel " << k;
+            // In place, 45 columns (a block and a tail) at an odd offset.
+            const auto before = std::make_unique<DisplaySurface>(*base);
+            gfx_composite(base->data(), layer->data(), base->data(), kDisplayWidth, kDisplayHeight,
+                          3, 5, 45, 7);
+            for (int y = 5; y < 12; ++y) {
+                for (int x = 3; x < 48; ++x) {
+                    const int k = y * kDisplayWidth + x;
+                    ASSERT_EQ(base->px[k],
+                              reference_composite(before->px[k], layer->px[(y - 5) * 45 + (x - 3)]))
+                        << isa.name << " x " << x << " y " << y;
+                }
+            }
+        }
+    }
+    EXPECT_GE(tried, 1);
+    ASSERT_TRUE(gfx_use_composite_isa(chosen));
+}
+
 TEST(CompositeIdentity, OddSizedImageAtAnOffsetTouchesOnlyItsRectangle) {
     std::mt19937 rng(7);
     constexpr int kW = 37, kH = 5, kX = 3, kY = 7;

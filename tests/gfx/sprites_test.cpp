@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "common/embedded.h"
@@ -24,6 +25,24 @@ TEST(Sprites, EveryImageDecodesToItsCatalogueSize) {
     }
     EXPECT_EQ(image_catalogue_width(IMG_SPLASH), 184);
     EXPECT_EQ(image_catalogue_height(IMG_SPLASH), 76);
+}
+
+// The pixels the build decoded are libpng's decoding of the PNG files built into the binary,
+// image by image (a table out of step with the catalogue or its files shows here).
+TEST(Sprites, BuiltInPixelsAreTheDecodedPngFiles) {
+    constexpr const char* kFiles[] = {
+#define ORBIS_TEST_IMAGE_FILE(n, name, file, w, h) file,
+        ORBIS_IMAGES(ORBIS_TEST_IMAGE_FILE)
+#undef ORBIS_TEST_IMAGE_FILE
+    };
+    InstrumentFixture f;
+    for (int n = 0; n < IMG_COUNT; ++n) {
+        const Sprite& s = f.in->sprites.sprite(n);
+        const EmbeddedFile png = embedded_file(kFiles[n]);
+        std::vector<Pixel> want(static_cast<std::size_t>(s.width) * s.height);
+        ASSERT_TRUE(png_decode(png.data, png.size, want.data(), s.width, s.height)) << kFiles[n];
+        ASSERT_TRUE(std::equal(want.begin(), want.end(), s.pixels)) << kFiles[n];
+    }
 }
 
 TEST(Sprites, RgbImagesComeOutOpaque) {

@@ -125,6 +125,37 @@ TEST(BrowserHost, LiveTicksOnTheScheduleAndShowsTheWindowPicture) {
     EXPECT_EQ(live.picture(), expected);
 }
 
+// A still page (demo off, the splash ended by a knob click) settles and then presents nothing,
+// while the canvas bytes, brought up to date row by row, stay the whole window picture.
+TEST(BrowserHost, LiveIdlesOnAStillPage) {
+    const Clock::time_point t0{};
+    LiveHost live;
+    std::string error;
+    ASSERT_TRUE(live.start(t0, error)) << error;
+    live.session().instrument().settings.settings_set(CFG_DEMO_MODE, 0);
+    int x = 0, y = 0;
+    zone_centre(ZONE_KNOB_PUSH, &x, &y);
+    live.mouse_button(true, x, y);
+    live.mouse_button(false, x, y);
+    int presented = 0;
+    for (int ms = 20; ms <= 2000; ms += 20) {
+        if (!live.advance(t0 + milliseconds(ms))) continue;
+        ++presented;
+        (void)live.picture();
+    }
+    EXPECT_GT(presented, 0);
+    EXPECT_LT(presented, 25);
+    const HostImage& img = live.session().presenter().window_picture();
+    std::vector<std::uint8_t> whole;
+    for (Pixel p : img.px)
+        whole.insert(
+            whole.end(),
+            {static_cast<std::uint8_t>(red_of(p)), static_cast<std::uint8_t>(green_of(p)),
+             static_cast<std::uint8_t>(blue_of(p)), static_cast<std::uint8_t>(alpha_of(p))});
+    EXPECT_EQ(live.picture(), whole);
+    EXPECT_FALSE(live.advance(t0 + milliseconds(2020)));
+}
+
 // A click shorter than a tick still reaches the firmware: the release waits for a tick.
 TEST(BrowserHost, LiveClickOnTheKnob) {
     const Clock::time_point t0{};

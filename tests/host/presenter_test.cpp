@@ -187,6 +187,36 @@ TEST(Presenter, FiftyTicksShowTheBezelOutlinesAndABlackDisplay) {
     EXPECT_TRUE(matches_golden("window_50_ticks", w));
 }
 
+// Only the shown rows count: row 0 and rows past 234 never reach the window.
+TEST(Presenter, ChangedRowsSpanTheShownRowsThatDifferFromThePresentedFrame) {
+    Presenter presenter(real_assets());
+    const auto frame = [&](auto&& draw) {
+        Pixel* px = presenter.begin_frame();
+        draw(px);
+        presenter.end_frame();
+        const Presenter::ShownRows rows = presenter.changed_rows();
+        return std::pair{rows.first, rows.end};
+    };
+    const auto set = [](Pixel* px, int y, Pixel v) { px[y * kDisplayWidth + 7] = v; };
+    EXPECT_EQ(frame([](Pixel*) {}), std::pair(0, kShownRows)) << "nothing presented yet";
+    presenter.mark_presented();
+    EXPECT_EQ(frame([](Pixel*) {}), std::pair(0, 0)) << "the same frame";
+    EXPECT_EQ(frame([&](Pixel* px) {
+                  set(px, 0, kGrey);
+                  set(px, 235, kGrey);
+              }),
+              std::pair(0, 0))
+        << "unshown rows";
+    EXPECT_EQ(frame([&](Pixel* px) {
+                  set(px, 5, kGrey);
+                  set(px, 100, kGrey);
+              }),
+              std::pair(4, 100));
+    EXPECT_EQ(frame([&](Pixel* px) { set(px, 234, 1); }), std::pair(4, 234)) << "not presented";
+    presenter.mark_presented();
+    EXPECT_EQ(frame([](Pixel*) {}), std::pair(0, 0));
+}
+
 TEST(ComposeTimes, MedianAndMaximum) {
     using std::chrono::microseconds;
     using std::chrono::nanoseconds;
