@@ -4,7 +4,13 @@
 #include <cstdio>
 
 #include "common/angles.h"
-#include "core/instrument.h"
+#include "hw/hw_attitude.h"
+#include "hw/hw_magnetometer.h"
+#include "nav/state_sync.h"
+#include "sensors/flight_data.h"
+#include "settings/settings.h"
+#include "ui/input_decoder.h"
+#include "ui/prompt_box.h"
 
 namespace orbis {
 namespace {
@@ -24,17 +30,17 @@ void dg_adjust_text(float heading, char* out, int size) {
 void DgAdjust::enter() {
     active_ = true;
     changed_ = false;
-    adjusted_ = in_.flight.heading().value;
+    adjusted_ = c_.flight.heading().value;
 }
 
 void DgAdjust::exit() {
-    if (active_ && changed_) in_.sync.sync_mark(SYNC_HEADING);
+    if (active_ && changed_) c_.sync.sync_mark(SYNC_HEADING);
     active_ = false;
 }
 
 // The remote magnetometer on serial port 4, or an internal one the unit can use.
 bool DgAdjust::magnetic_reference() const {
-    return in_.settings.settings_get(CFG_SERIAL_4) == 1 || in_.hw.hw_int_mag_available();
+    return c_.settings.settings_get(CFG_SERIAL_4) == 1 || c_.mag_hw.hw_int_mag_available();
 }
 
 int DgAdjust::mode_event(int e) {
@@ -42,17 +48,17 @@ int DgAdjust::mode_event(int e) {
     switch (e) {
         case EV_KNOB_CW:
         case EV_KNOB_CCW: {
-            const int n = in_.input.knob_step();
+            const int n = c_.input.knob_step();
             const int step = e == EV_KNOB_CW ? n : -n;
             adjusted_ += static_cast<float>(step);
-            in_.hw.hw_heading_adjust(step);
+            c_.attitude_hw.hw_heading_adjust(step);
             changed_ = true;
             return EV_NONE;
         }
         case EV_KNOB_HOLD:
             if (!magnetic_reference()) break;
-            in_.hw.hw_heading_set_offset(0);
-            adjusted_ = in_.flight.heading().value;
+            c_.attitude_hw.hw_heading_set_offset(0);
+            adjusted_ = c_.flight.heading().value;
             changed_ = true;
             return EV_NONE;
         default:
@@ -65,7 +71,7 @@ void DgAdjust::prompt() {
     if (!active_) return;
     char text[8];
     dg_adjust_text(adjusted_, text, sizeof text);
-    PromptBox& box = in_.prompt;
+    PromptBox& box = c_.prompt;
     box.set_title("DG ADJ", kTitleStyle, kPromptColour);
     box.set_value(text, kValueStyle, kPromptColour);
     box.set_left_arrow(true);

@@ -5,7 +5,24 @@
 
 namespace orbis {
 
-class Instrument;
+class FlightData;
+class HwAttitude;
+class HwMagnetometer;
+class InputDecoder;
+class PromptBox;
+class Settings;
+class StateSync;
+
+// What a heading adjustment reads, turns and tells.
+struct DgAdjustContext {
+    FlightData& flight;
+    HwAttitude& attitude_hw;
+    HwMagnetometer& mag_hw;
+    InputDecoder& input;
+    PromptBox& prompt;
+    Settings& settings;
+    StateSync& sync;
+};
 
 // "DG ADJ": the pilot turns the gyro heading to match the compass. Two instances, the heading
 // page's and the attitude page heading tape's; the tape's uses up every event while it is open,
@@ -16,7 +33,7 @@ class DgAdjust : public ModalHandler {
 
     enum Variant { VARIANT_TAPE, VARIANT_PAGE };
 
-    DgAdjust(Instrument& in, Variant variant) : in_(in), variant_(variant) {}
+    DgAdjust(const DgAdjustContext& c, Variant variant) : c_(c), variant_(variant) {}
 
     void enter();
     void exit();
@@ -33,7 +50,7 @@ class DgAdjust : public ModalHandler {
   private:
     bool magnetic_reference() const;
 
-    Instrument& in_;
+    DgAdjustContext c_;
     Variant variant_;
     bool active_ = false;
     bool changed_ = false;

@@ -12,6 +12,10 @@
 namespace orbis {
 namespace {
 
+DgAdjustContext dg_context(Instrument& in) {
+    return {in.flight, in.hw, in.hw, in.input, in.prompt, in.settings, in.sync};
+}
+
 constexpr int kW = kDisplayWidth;
 constexpr int kH = kDisplayHeight;
 constexpr float kCx = 160.0f;
@@ -77,8 +81,8 @@ void style_renderer(Instrument& in, FieldContext& ctx) {
 
 HeadingPage::HeadingPage(Instrument& in)
     : in_(in),
-      dg_tape_(in, DgAdjust::VARIANT_TAPE),
-      dg_page_(in, DgAdjust::VARIANT_PAGE),
+      dg_tape_(dg_context(in), DgAdjust::VARIANT_TAPE),
+      dg_page_(dg_context(in), DgAdjust::VARIANT_PAGE),
       tape_(in),
       hsi_(in.flight, in.fonts, in.nav_views, in.obs, in.settings, in.smooth, in.sprites),
       arc_(in.ap, in.bug, in.flight, in.fonts, in.nav_views, in.settings, in.sprites),
