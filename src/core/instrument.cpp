@@ -13,7 +13,7 @@ Instrument::Instrument(Hardware& hardware)
       air(hw, hw, flight),
       mag(menu, settings, hw, hw),
       fp(flight),
-      nav(*this),
+      nav(air, flight, fp, nav_source, settings, hw, hw),
       nav_source(ap, fp, nav, prompt, settings),
       obs(ObsContext{settings, nav, input, nav_source, vloc, flight, dispatch, heading, ap, prompt,
                      fonts}),

@@ -4,8 +4,14 @@
 
 #include "common/angles.h"
 #include "common/geo.h"
-#include "core/instrument.h"
+#include "hw/hw_clock.h"
+#include "hw/hw_unit.h"
+#include "nav/flight_plan.h"
+#include "nav/nav_source.h"
+#include "sensors/air_data.h"
+#include "sensors/flight_data.h"
 #include "sensors/mag_variation.h"
+#include "settings/settings.h"
 
 namespace orbis {
 namespace {
@@ -61,7 +67,7 @@ void Navigation::nav_reset() {
     data_received_ = false;
     track_heading_ = 0.0f;
     track_ticks_ = 0;
-    in_.hw.hw_nav_reset();
+    unit_.hw_nav_reset();
     update_gps_type();
 }
 
@@ -73,7 +79,7 @@ void Navigation::nav_tick() {
 
 // Settings outside the ranges the rule knows leave the type as it was.
 void Navigation::update_gps_type() {
-    const Settings& s = in_.settings;
+    const Settings& s = settings_;
     const int src = s.settings_get(CFG_GPS_NAV_SRC);
     const int serial1 = s.settings_get(CFG_SERIAL_1);
     const int serial2 = s.settings_get(CFG_SERIAL_2);
@@ -99,13 +105,13 @@ void Navigation::nav_set_dtk(float degrees) {
 
 void Navigation::nav_set_ground_speed(float knots) {
     set(NAV_GROUND_SPEED, knots);
-    in_.air.wind_update();
+    air_.wind_update();
 }
 
 void Navigation::nav_set_track(float degrees) {
     set(NAV_TRACK, wrap360(degrees));
-    track_heading_ = in_.flight.heading().value;
-    track_ticks_ = in_.hw.hw_ticks();
+    track_heading_ = flight_.heading().value;
+    track_ticks_ = clock_.hw_ticks();
 }
 
 void Navigation::nav_set_true_track(float degrees) {
@@ -139,7 +145,7 @@ bool Navigation::nav_vertical_scale_valid() const {
 }
 
 float Navigation::nav_track_now() const {
-    const float turned = wrap180(in_.flight.heading().value - track_heading_);
+    const float turned = wrap180(flight_.heading().value - track_heading_);
     return wrap360(nav_track() + turned);
 }
 
@@ -152,7 +158,7 @@ bool Navigation::nav_true_track_valid() const {
 }
 
 bool Navigation::nav_next_leg_valid() const {
-    const FlightPlan& fp = in_.fp;
+    const FlightPlan& fp = fp_;
     const int to = fp.fp_to_index();
     if (to == FlightPlan::kNone || to + 1 >= fp.fp_length()) return false;
     return fp.fp_has_position(to) && fp.fp_has_position(to + 1) && nav_magvar_valid();
@@ -160,8 +166,8 @@ bool Navigation::nav_next_leg_valid() const {
 
 float Navigation::nav_next_dtk() const {
     if (!nav_next_leg_valid()) return nav_dtk();
-    const int to = in_.fp.fp_to_index();
-    return wrap360(in_.fp.fp_leg_track(to, to + 1) - nav_magvar());
+    const int to = fp_.fp_to_index();
+    return wrap360(fp_.fp_leg_track(to, to + 1) - nav_magvar());
 }
 
 bool Navigation::nav_steering_inputs_valid() const {
@@ -174,7 +180,7 @@ bool Navigation::nav_gps_available() const {
 }
 
 bool Navigation::nav_flight_bag_link_active() const {
-    const Settings& s = in_.settings;
+    const Settings& s = settings_;
     const int serial3 = s.settings_get(CFG_SERIAL_3);
     return (serial3 == kSerial3Tether || serial3 == kSerial3EfisTether) &&
            s.settings_get(CFG_WIRELESS_GPS) == kWirelessGpsFlightBag;
@@ -182,12 +188,12 @@ bool Navigation::nav_flight_bag_link_active() const {
 
 void Navigation::nav_flight_bag_position(float latitude, float longitude, bool ground_speed_valid,
                                          float ground_speed, LegSequencing sequencing) {
-    if (in_.nav_source.nav_source() != kSourceFlightBag) return;
+    if (nav_source_.nav_source() != kSourceFlightBag) return;
     nav_set_latitude(latitude);
     nav_set_longitude(longitude);
     if (ground_speed_valid) nav_set_ground_speed(ground_speed);
     if (sequencing != LEG_SEQUENCING_SKIP)
-        in_.fp.fp_sequence(latitude, longitude, sequencing == LEG_SEQUENCING_FULL ? 1 : 0);
+        fp_.fp_sequence(latitude, longitude, sequencing == LEG_SEQUENCING_FULL ? 1 : 0);
     nav_flight_bag_guidance();
 }
 
@@ -195,7 +201,7 @@ void Navigation::nav_flight_bag_guidance() {
     const float lat = nav_latitude();
     const float lon = nav_longitude();
     if (lat == kNoPosition || lon == kNoPosition) return;
-    const FlightPlan& fp = in_.fp;
+    const FlightPlan& fp = fp_;
     const int from = fp.fp_from_index();
     const int to = fp.fp_to_index();
     if (from == FlightPlan::kNone || to == FlightPlan::kNone) return;

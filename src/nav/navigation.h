@@ -7,7 +7,13 @@
 
 namespace orbis {
 
-class Instrument;
+class AirData;
+class FlightData;
+class FlightPlan;
+class HwClock;
+class HwUnit;
+class NavSource;
+class Settings;
 
 // Values of the navigation record, one row each: X(index, name, reset value, needs data). A
 // value marked "needs data" is valid only while the record's data-received flag is set as well.
@@ -59,7 +65,15 @@ class Navigation {
     static constexpr int kValidSeconds = 5;
     static constexpr float kNoPosition = 181.0f;
 
-    explicit Navigation(Instrument& in) : in_(in) {}
+    Navigation(AirData& air, FlightData& flight, FlightPlan& fp, NavSource& nav_source,
+               Settings& settings, HwClock& clock, HwUnit& unit)
+        : air_(air),
+          flight_(flight),
+          fp_(fp),
+          nav_source_(nav_source),
+          settings_(settings),
+          clock_(clock),
+          unit_(unit) {}
 
     // Every value to its reset value, every countdown to 0, the data flag cleared; the VLOC
     // record is left alone. Tells the hardware layer and recomputes the GPS receiver type.
@@ -198,7 +212,13 @@ class Navigation {
     void clear(NavValue v);
     bool valid(NavValue v) const;
 
-    Instrument& in_;
+    AirData& air_;
+    FlightData& flight_;
+    FlightPlan& fp_;
+    NavSource& nav_source_;
+    Settings& settings_;
+    HwClock& clock_;
+    HwUnit& unit_;
     std::array<float, NAV_VALUE_COUNT> value_{};
     std::array<int, NAV_VALUE_COUNT> countdown_{};
     NavStatus status_{};
