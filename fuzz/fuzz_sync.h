@@ -19,6 +19,7 @@
 #include "link/frame_check.h"
 #include "link/framing.h"
 #include "link/gdl90.h"
+#include "pilot_changes.h"
 
 namespace orbis::fuzz {
 
@@ -194,39 +195,12 @@ inline void pilot_change(SyncUnit& u, std::uint8_t which, std::int8_t detents) {
     Instrument& in = *u.in;
     const int event = detents >= 0 ? EV_KNOB_CW : EV_KNOB_CCW;
     const int n = (detents < 0 ? -detents : detents) % 40;
-    AltitudeSelect& select = in.air_instruments.select();
-    BaroMode& baro = in.air_instruments.baro();
-    switch (which % 7) {
-        case 0:
-            in.bug.bug_open();
-            for (int i = 0; i < n; ++i)
-                in.bug.bug_handle(event);
-            in.bug.bug_close();
-            break;
-        case 1:
-            baro.enter();
-            for (int i = 0; i < n; ++i)
-                baro.mode_event(event);
-            baro.exit();
-            break;
-        case 2:
-            select.alt_enter();
-            for (int i = 0; i < n; ++i)
-                select.alt_handler().mode_event(event);
-            select.alt_exit();
-            break;
-        case 3:
-            select.vs_enter();
-            for (int i = 0; i < n; ++i)
-                select.vs_handler().mode_event(event);
-            select.vs_exit();
-            break;
-        case 4:
-            in.obs.obs_open();
-            for (int i = 0; i < n; ++i)
-                in.obs.obs_knob(event);
-            in.obs.obs_close();
-            break;
+    const int kind = which % 7;
+    if (kind < 5) {
+        knob_selection_change(in, kind, event, n);
+        return;
+    }
+    switch (kind) {
         case 5:
             in.sync.sync_mark(SYNC_AUTOPILOT | SYNC_SOURCE | SYNC_HEADING);
             break;

@@ -6,6 +6,7 @@
 #include "host/link_transport.h"
 #include "link/framing.h"
 #include "link/gdl90.h"
+#include "pilot_changes.h"
 
 namespace orbis::soak {
 namespace {
@@ -165,40 +166,7 @@ void SyncPartner::partner_pilot(Random& rng) {
     Instrument& in = *in_;
     const int event = rng.chance_ppm(500000) ? EV_KNOB_CW : EV_KNOB_CCW;
     const int n = static_cast<int>(rng.between(1, 30));
-    AltitudeSelect& select = in.air_instruments.select();
-    BaroMode& baro = in.air_instruments.baro();
-    switch (rng.between(0, 4)) {
-        case 0:
-            in.bug.bug_open();
-            for (int i = 0; i < n; ++i)
-                in.bug.bug_handle(event);
-            in.bug.bug_close();
-            break;
-        case 1:
-            baro.enter();
-            for (int i = 0; i < n; ++i)
-                baro.mode_event(event);
-            baro.exit();
-            break;
-        case 2:
-            select.alt_enter();
-            for (int i = 0; i < n; ++i)
-                select.alt_handler().mode_event(event);
-            select.alt_exit();
-            break;
-        case 3:
-            select.vs_enter();
-            for (int i = 0; i < n; ++i)
-                select.vs_handler().mode_event(event);
-            select.vs_exit();
-            break;
-        default:
-            in.obs.obs_open();
-            for (int i = 0; i < n; ++i)
-                in.obs.obs_knob(event);
-            in.obs.obs_close();
-            break;
-    }
+    fuzz::knob_selection_change(in, static_cast<int>(rng.between(0, 4)), event, n);
     ++counts_.partner_changes;
 }
 
