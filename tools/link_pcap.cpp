@@ -36,15 +36,6 @@ std::optional<std::int64_t> parse_utc(const std::string& text) {
     return static_cast<std::int64_t>(timegm(&tm));
 }
 
-std::string format_utc(std::int64_t seconds) {
-    const std::time_t t = static_cast<std::time_t>(seconds);
-    std::tm tm{};
-    gmtime_r(&t, &tm);
-    char text[32];
-    std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%SZ", &tm);
-    return text;
-}
-
 // What the recording's comment lines say of its port and its wall-clock start.
 struct RecordingOrigin {
     std::optional<std::uint16_t> port;
@@ -203,7 +194,7 @@ bool import_capture(const ImportOptions& o, std::uint16_t port, ImportCounts& n,
             origin_us = d.time_us - d.time_us % 1000000;
             writer.text(recording_header(
                 "udp port " + std::to_string(port) + " of capture " + *o.input,
-                "milliseconds by the capture's clock from " + format_utc(*origin_us / 1000000)));
+                "milliseconds by the capture's clock from " + recording_utc(*origin_us / 1000000)));
         }
         const std::int64_t since = d.time_us - *origin_us;
         std::uint64_t ms = since > 0 ? static_cast<std::uint64_t>(since / 1000) : 0;

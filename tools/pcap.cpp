@@ -207,10 +207,6 @@ bool PcapWriter::datagram(const UdpDatagram& d) {
     return file_.write(r.data(), r.size());
 }
 
-bool PcapWriter::flush() {
-    return file_.stream() != nullptr && std::fflush(file_.stream()) == 0;
-}
-
 bool PcapWriter::close(std::string& error) {
     return file_.commit(error);
 }

@@ -35,7 +35,6 @@ class PcapWriter {
   public:
     bool open(const std::string& path, std::string& error);
     bool datagram(const UdpDatagram& d);
-    bool flush();
     bool close(std::string& error);
 
   private:

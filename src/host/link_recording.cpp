@@ -188,13 +188,17 @@ std::string recording_header(const std::string& transport, const std::string& ti
            "\n";
 }
 
-std::string recording_utc_now() {
-    const std::time_t now = std::time(nullptr);
+std::string recording_utc(std::int64_t seconds) {
+    const auto t = static_cast<std::time_t>(seconds);
     std::tm tm{};
-    gmtime_r(&now, &tm);
+    gmtime_r(&t, &tm);
     char text[32];
     std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%SZ", &tm);
     return text;
+}
+
+std::string recording_utc_now() {
+    return recording_utc(std::time(nullptr));
 }
 
 std::string recording_line(std::uint64_t ms, const std::uint8_t* data, std::size_t n) {

@@ -83,8 +83,10 @@ bool scan_recording(const std::string& path, RecordingSummary& out, std::string&
 // "# time: ...", each with its line feed.
 std::string recording_header(const std::string& transport, const std::string& time);
 
-// The time of a wall-clock recording's start: "2024-05-01T12:34:56Z".
+// The time of a wall-clock recording's start: "2024-05-01T12:34:56Z"; now, or SECONDS since
+// the epoch.
 std::string recording_utc_now();
+std::string recording_utc(std::int64_t seconds);
 
 // One chunk's line, without its line feed: the time, then each byte as two upper-case digits
 // after a space.
