@@ -3,6 +3,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "link/byte_order.h"
+
 namespace orbis::tool {
 
 namespace {
@@ -32,14 +34,6 @@ void put32(std::vector<std::uint8_t>& out, std::uint32_t v) {
 void put32le(std::vector<std::uint8_t>& out, std::uint32_t v) {
     for (int i = 0; i < 4; ++i)
         out.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
-}
-
-std::uint16_t be16(const std::uint8_t* p) {
-    return static_cast<std::uint16_t>(p[0] << 8 | p[1]);
-}
-
-std::uint32_t be32(const std::uint8_t* p) {
-    return std::uint32_t{be16(p)} << 16 | be16(p + 2);
 }
 
 // The one's-complement sum of the internet checksum, not yet folded.
@@ -216,11 +210,11 @@ PcapReader::~PcapReader() {
 }
 
 std::uint16_t PcapReader::u16(const std::uint8_t* p) const {
-    return swapped_ ? be16(p) : static_cast<std::uint16_t>(p[1] << 8 | p[0]);
+    return static_cast<std::uint16_t>(swapped_ ? be16(p) : le16(p));
 }
 
 std::uint32_t PcapReader::u32(const std::uint8_t* p) const {
-    return swapped_ ? be32(p) : std::uint32_t{u16(p + 2)} << 16 | u16(p);
+    return swapped_ ? be32(p) : le32(p);
 }
 
 bool PcapReader::read_exact(void* to, std::size_t n) {

@@ -36,6 +36,9 @@ inline std::uint32_t be16(const std::uint8_t* p) {
 inline std::uint32_t be24(const std::uint8_t* p) {
     return (static_cast<std::uint32_t>(p[0]) << 16) | be16(p + 1);
 }
+inline std::uint32_t be32(const std::uint8_t* p) {
+    return (be16(p) << 16) | be16(p + 2);
+}
 inline std::uint32_t le16(const std::uint8_t* p) {
     return p[0] | (static_cast<std::uint32_t>(p[1]) << 8);
 }
