@@ -85,13 +85,13 @@ struct Call {
     int font;
 };
 std::vector<Call> g_calls;
-void record(Instrument&, FieldContext& ctx) {
+void record(FieldContext& ctx) {
     g_calls.push_back({ctx.x, ctx.y, ctx.slot_colour, ctx.font});
 }
 
 TEST_F(FieldPass, RenderPassDrawsTheSlotsInOrderAtTheirPlaces) {
     for (FieldId id : {FIELD_IAS, FIELD_BARO_ALT, FIELD_BUS_VOLTS, FIELD_BARO})
-        fields().register_renderer(id, record);
+        fields().register_renderer(id, FieldRenderer::of<record>());
     g_calls.clear();
     render();
     // Order 4, 1, 0, 2, 3, 5, 6, 7, 8: slot 1 (BUSV), 2 (IAS), 6 (BARO ALT), 7 (BARO).
@@ -131,7 +131,7 @@ TEST_F(FieldPass, PresenceFlagsOfThePass) {
 }
 
 TEST_F(FieldPass, HeadingArcStyleMovesSlots2And4) {
-    fields().register_renderer(FIELD_HDG, record);
+    fields().register_renderer(FIELD_HDG, FieldRenderer::of<record>());
     in->settings.settings_set(CFG_UNIT_FUNCTION, 1);
     g_calls.clear();
     render();
