@@ -147,6 +147,28 @@ TEST_F(FieldPass, HeadingArcStyleMovesSlots2And4) {
     EXPECT_EQ(g_calls[0].y, 100);
 }
 
+// Two objects of one kind bound to two fields: each call reaches its own object, and a field
+// registered again draws from the later one only.
+struct Recorder {
+    std::vector<int> slots;
+    void draw(FieldContext& ctx) { slots.push_back(ctx.slot); }
+};
+
+TEST_F(FieldPass, RenderersDrawFromTheObjectTheyAreBoundTo) {
+    Recorder bus;
+    Recorder readout;
+    fields().register_renderer(FIELD_BUS_VOLTS, FieldRenderer::bind<&Recorder::draw>(bus));
+    fields().register_renderer(FIELD_BARO_ALT, FieldRenderer::bind<&Recorder::draw>(readout));
+    render();
+    EXPECT_EQ(bus.slots, std::vector<int>{1});
+    EXPECT_EQ(readout.slots, std::vector<int>{6});
+    Recorder later;
+    fields().register_renderer(FIELD_BUS_VOLTS, FieldRenderer::bind<&Recorder::draw>(later));
+    render();
+    EXPECT_EQ(bus.slots, std::vector<int>{1});
+    EXPECT_EQ(later.slots, std::vector<int>{1});
+    EXPECT_FALSE(fields().renderer(FIELD_TABLE_SIZE)) << "ids of 64 and above have none";
+}
 TEST(FieldLabels, NudgeByQuadrant) {
     struct Case {
         int x, y, n;

@@ -20,8 +20,8 @@ class Sprites;
 class StateSync;
 class VlocRecord;
 
-// What the field renderers and the field editor read and draw with, built once when the
-// instrument is wired.
+// What the field renderers and the field editor read and draw with, built once by the
+// instrument that owns them all.
 struct FieldSources {
     Settings& settings;
     FlightData& flight;
