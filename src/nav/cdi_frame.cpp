@@ -1,7 +1,13 @@
 #include "nav/cdi_frame.h"
 
 #include "core/instrument.h"
+#include "gfx/layers.h"
+#include "nav/cdi_page.h"
+#include "pages/fields/fields.h"
+#include "ui/brightness.h"
+#include "ui/compose.h"
 #include "ui/page_frames.h"
+#include "ui/prompt_box.h"
 
 namespace orbis {
 

@@ -12,7 +12,7 @@
 namespace orbis {
 
 class Dispatcher;
-class Layers;
+struct Layers;
 class PromptBox;
 class VerticalDeviation;
 

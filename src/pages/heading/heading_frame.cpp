@@ -1,7 +1,14 @@
 #include "pages/heading/heading_frame.h"
 
 #include "core/instrument.h"
+#include "gfx/layers.h"
+#include "nav/cdi_bar.h"
+#include "pages/fields/fields.h"
+#include "pages/heading/heading_page.h"
+#include "ui/compose.h"
 #include "ui/page_frames.h"
+#include "ui/prompt_box.h"
+#include "ui/vdi.h"
 
 namespace orbis {
 

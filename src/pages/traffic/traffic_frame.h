@@ -11,7 +11,7 @@ class BugEditor;
 class Composer;
 class Fields;
 class HeadingPage;
-class Layers;
+struct Layers;
 class NavSource;
 class PromptBox;
 class TrafficPage;
