@@ -73,6 +73,7 @@ struct Instrument::Parts {
     Screens screens;
     Smoothing smooth;
     Composer compose;
+    FrameSteps frame_steps;
     Cadence cadence;
     FlightData flight;
     AirData air;
@@ -125,7 +126,11 @@ Instrument::Parts::Parts(Hardware& hw, Instrument& in)
     : fonts(settings),
       prompt(fonts, sprites),
       screens(fonts, prompt, settings, sprites, hw),
-      compose(in),
+      compose(ComposerContext{hw, hw, hw, layers, sprites, text_log, settings, mag, input, dispatch,
+                              screens, prompt, inactivity, demo, brightness, ap}),
+      frame_steps(FrameStepsContext{hw, layers, compose, dispatch, prompt, alerts, overlays, fields,
+                                    menu, bug, obs, ap, air_instruments, brightness, heading, xpdr,
+                                    nav_source, flight, config_qr}),
       cadence(in),
       flight(demo, settings, hw, hw),
       air(hw, hw, flight),
@@ -143,7 +148,8 @@ Instrument::Parts::Parts(Hardware& hw, Instrument& in)
       alerts(flight, fonts, input, settings, sprites, hw),
       address_editor(settings, hw),
       input(dispatch, settings, hw),
-      dispatch(in),
+      dispatch(DispatcherContext{hw, hw, hw, settings, input, inactivity, screens, alerts, flight,
+                                 demo, fields, menu, mag, brightness, heading}),
       brightness(fonts, input, prompt),
       inactivity(prompt, dispatch),
       air_instruments(AirContext{settings, flight, hw, demo, alerts, fields, dispatch, input, sync,
@@ -194,6 +200,7 @@ Instrument::Instrument(Hardware& hardware)
       screens(parts_->screens),
       smooth(parts_->smooth),
       compose(parts_->compose),
+      frame_steps(parts_->frame_steps),
       cadence(parts_->cadence),
       flight(parts_->flight),
       air(parts_->air),
