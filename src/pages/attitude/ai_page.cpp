@@ -20,6 +20,7 @@
 #include "pages/heading/heading_page.h"
 #include "ui/brightness.h"
 #include "ui/bug_editor.h"
+#include "ui/page_frames.h"
 #include "ui/prompt_box.h"
 #include "ui/vdi.h"
 #include "xpdr/transponder.h"

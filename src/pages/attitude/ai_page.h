@@ -6,7 +6,6 @@
 #include "gfx/surface.h"
 #include "ui/dispatcher.h"
 #include "ui/page_frame.h"
-#include "ui/page_frames.h"
 
 namespace orbis {
 
@@ -18,6 +17,7 @@ class Brightness;
 class BugEditor;
 class CdiBar;
 class Fields;
+class FrameSteps;
 class HeadingPage;
 class HwTransponder;
 class NavSource;
@@ -32,7 +32,7 @@ class VerticalDeviation;
 // What the attitude page draws from: the horizon, the data fields and the overlays, and the
 // editors that may be open over it, whose prompts and labels it asks for in its order.
 struct AiPageContext {
-    FrameSteps steps;  // the editors' soft-key labels and the configuration QR code
+    FrameSteps& steps;  // the editors' soft-key labels and the configuration QR code
     Layers& layers;
     Sprites& sprites;
     AttitudeDisplay& attitude;

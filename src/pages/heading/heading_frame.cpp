@@ -13,7 +13,7 @@
 namespace orbis {
 
 void HeadingFrame::page_frame(int) {
-    FrameSteps steps(in_);
+    FrameSteps& steps = in_.frame_steps;
     in_.heading.apply_layout_style();
     in_.heading.heading_page_frame(in_.layers.front(), in_.layers.back());
     in_.compose.bottom_bar();

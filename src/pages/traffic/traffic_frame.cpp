@@ -9,6 +9,7 @@
 #include "ui/brightness.h"
 #include "ui/bug_editor.h"
 #include "ui/compose.h"
+#include "ui/page_frames.h"
 #include "ui/prompt_box.h"
 
 namespace orbis {

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "ui/page_frame.h"
-#include "ui/page_frames.h"
 
 namespace orbis {
 
@@ -10,6 +9,7 @@ class Brightness;
 class BugEditor;
 class Composer;
 class Fields;
+class FrameSteps;
 class HeadingPage;
 struct Layers;
 class NavSource;
@@ -19,7 +19,7 @@ class TrafficPage;
 // What the traffic page's frame draws, in its order: the page, the bottom bar, the prompts of
 // the editors open over it, the soft keys and the shared tail.
 struct TrafficFrameContext {
-    FrameSteps steps;
+    FrameSteps& steps;
     TrafficPage& traffic_page;
     Fields& fields;
     Layers& layers;
