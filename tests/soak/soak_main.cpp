@@ -27,7 +27,6 @@
 #include "link/kestrel.h"
 #include "link/link_reader.h"
 #include "menus/setup_menu.h"
-#include "pages/fields/fields.h"
 #include "screens/screens.h"
 #include "sensors/flight_data.h"
 #include "settings/settings.h"
@@ -38,8 +37,6 @@
 #include "support/instrument_fixture.h"
 #include "traffic/traffic_store.h"
 #include "ui/dispatcher.h"
-#include "ui/prompt_box.h"
-
 namespace orbis::soak {
 namespace {
 

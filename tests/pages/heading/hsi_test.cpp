@@ -9,7 +9,6 @@
 #include "gfx/sprites.h"
 #include "gfx/text_log.h"
 #include "nav/nav_source.h"
-#include "nav/nav_view.h"
 #include "nav/navigation.h"
 #include "nav/obs.h"
 #include "nav/vloc_record.h"
@@ -18,8 +17,6 @@
 #include "sensors/flight_data.h"
 #include "settings/settings.h"
 #include "support/instrument_fixture.h"
-#include "ui/smoothing.h"
-
 namespace orbis::test {
 namespace {
 

@@ -11,7 +11,6 @@
 #include "gfx/layers.h"
 #include "gfx/text_log.h"
 #include "nav/flight_plan.h"
-#include "nav/nav_view.h"
 #include "nav/navigation.h"
 #include "pages/heading/heading_page.h"
 #include "screens/screens.h"
