@@ -1,5 +1,7 @@
 #include "core/instrument.h"
 
+#include "core/heading_fields.h"
+
 namespace orbis {
 
 Instrument::Instrument(Hardware& hardware)
@@ -48,11 +50,14 @@ Instrument::Instrument(Hardware& hardware)
       vdi(flight, heading, nav_views, settings, smooth, sprites),
       cdi_page(*this),
       cdi_bar(*this),
-      heading(*this),
+      heading(HeadingContext{settings, flight, air,    hw,     hw,    nav_views, nav,
+                             fp,       obs,    ap,     bug,    vdi,   fields,    dispatch,
+                             input,    sync,   prompt, smooth, fonts, sprites}),
       traffic_page(TrafficPageContext{traffic, link, link_messages, hw, settings, flight, nav,
                                       nav_source, nav_views, fp, ap, bug, dispatch, prompt, smooth,
                                       fonts, sprites}),
-      heading_frame(*this),
+      heading_frame(HeadingFrameContext{FrameSteps(*this), heading, layers, compose, cdi_bar, vdi,
+                                        fields, prompt}),
       traffic_frame(*this),
       cdi_frame(*this),
       menu(MenuContext{hw,       settings,     prompt,          fonts,
@@ -80,7 +85,7 @@ void Instrument::wire() {
     xpdr.wire();
     bug.wire(dispatch);
     heading.wire(dispatch);
-    heading.register_renderers(fields);
+    register_heading_renderers(fields);
     nav_source.wire(dispatch);
     obs.wire(dispatch);
     ap.wire(dispatch);

@@ -6,15 +6,14 @@
 #include "pages/fields/field_context.h"
 #include "pages/heading/arc_card.h"
 #include "pages/heading/dg_adjust.h"
+#include "pages/heading/heading_context.h"
 #include "pages/heading/heading_tape.h"
 #include "pages/heading/hsi.h"
 #include "pages/heading/moving_map.h"
 
 namespace orbis {
 
-class Instrument;
 class Dispatcher;
-class Fields;
 class FlightData;
 class Settings;
 struct NavViewSources;
@@ -77,12 +76,10 @@ class HeadingPage {
     static constexpr Pixel kCyan = 0xFF00FFFF;
     static constexpr Pixel kMagenta = 0xFFFF00FF;
 
-    explicit HeadingPage(Instrument& in);
+    explicit HeadingPage(const HeadingContext& c);
 
     // Registers both "DG ADJ" variants' hooks and modes and the range handler.
     void wire(Dispatcher& d);
-    // Registers the tape (fields 1, 2) and page-style (fields 3 to 8) renderers.
-    void register_renderers(Fields& f);
     // Start-up: the tape strips rendered, the tape's smoothing channels set up.
     void build_strips();
 
@@ -146,7 +143,7 @@ class HeadingPage {
     void track_pointer(Pixel* layer, bool arc);
     void range_text(Pixel* layer) const;
 
-    Instrument& in_;
+    HeadingContext c_;
     HeadingState s_{};
     bool started_ = false;
     int colour_style_ = -1;
