@@ -240,6 +240,39 @@ TEST_F(ObsControl, KnobHoldTakesTheReference) {
     }
 }
 
+// Without an autopilot the shown display decides: a display turned to the GPS track carries a
+// track bug, one turned to the heading a heading bug; the other display does not count.
+TEST_F(ObsControl, KnobHoldTakesWhatTheShownDisplayIsTurnedTo) {
+    struct Case {
+        int unit_function, page_reference;
+        bool tape_shows_track;
+        float course;
+    };
+    const Case cases[] = {
+        {UF_DG, HEADING_REF_GPS, false, 200.0f},
+        {UF_DG, HEADING_REF_HDG, true, 250.0f},
+        {UF_AI, HEADING_REF_GPS, false, 250.0f},
+        {UF_AI, HEADING_REF_HDG, true, 200.0f},
+    };
+    sim.set_heading(-110.0f);
+    in->nav.nav_set_track(200.0f);
+    FieldContext tape;
+    tape.front = in->layers.front();
+    tape.back = in->layers.back();
+    for (const Case& c : cases) {
+        in->dispatch.set_unit_function_cache(c.unit_function);
+        in->heading.state().reference = c.page_reference;
+        in->heading.tape().draw(tape, c.tape_shows_track);
+        Obs& obs = in->obs;
+        obs.obs_set(55);
+        obs.obs_open();
+        obs.obs_knob(EV_KNOB_HOLD);
+        EXPECT_EQ(obs.obs_course(), c.course)
+            << c.unit_function << " " << c.page_reference << " " << c.tape_shows_track;
+        obs.obs_close();
+    }
+}
+
 TEST(CourseDeviationRules, VorToFrom) {
     struct Case {
         float course, bearing, deviation;
