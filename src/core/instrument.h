@@ -2,6 +2,7 @@
 
 #include "alerts/alerts.h"
 #include "core/cadence.h"
+#include "core/held_selections.h"
 #include "gfx/fonts.h"
 #include "gfx/layers.h"
 #include "gfx/sprites.h"
@@ -93,6 +94,7 @@ class Instrument {
     Obs obs;
     NavViewSources nav_views;  // what the navigation view is made from
     Autopilot ap;
+    HeldSelections held_selections;  // what the state sync keeps in step above the navigation
     StateSync sync;
     DemoFlight demo;
     ConfigQr config_qr;
