@@ -1,6 +1,8 @@
 #include "core/heading_fields.h"
 
 #include "core/instrument.h"
+#include "pages/fields/fields.h"
+#include "pages/heading/heading_page.h"
 
 namespace orbis {
 namespace {

@@ -1,7 +1,17 @@
 #include "pages/traffic/traffic_frame.h"
 
 #include "core/instrument.h"
+#include "gfx/layers.h"
+#include "nav/autopilot.h"
+#include "nav/nav_source.h"
+#include "pages/fields/fields.h"
+#include "pages/heading/heading_page.h"
+#include "pages/traffic/traffic_page.h"
+#include "ui/brightness.h"
+#include "ui/bug_editor.h"
+#include "ui/compose.h"
 #include "ui/page_frames.h"
+#include "ui/prompt_box.h"
 
 namespace orbis {
 
