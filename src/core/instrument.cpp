@@ -75,6 +75,7 @@ struct Instrument::Parts {
     Screens screens;
     Smoothing smooth;
     Composer compose;
+    FrameSteps frame_steps;
     Cadence cadence;
     FlightData flight;
     AirData air;
@@ -128,7 +129,11 @@ Instrument::Parts::Parts(Hardware& hw, Instrument& in)
     : fonts(settings),
       prompt(fonts, sprites),
       screens(fonts, prompt, settings, sprites, hw),
-      compose(in),
+      compose(ComposerContext{hw, hw, hw, layers, sprites, text_log, settings, mag, input, dispatch,
+                              screens, prompt, inactivity, demo, brightness, ap}),
+      frame_steps(FrameStepsContext{hw, layers, compose, dispatch, prompt, alerts, overlays, fields,
+                                    menu, bug, obs, ap, air_instruments, brightness, heading, xpdr,
+                                    nav_source, flight, config_qr}),
       cadence(in),
       flight(demo, settings, hw, hw),
       air(hw, hw, flight),
@@ -147,7 +152,8 @@ Instrument::Parts::Parts(Hardware& hw, Instrument& in)
       alerts(flight, fonts, input, settings, sprites, hw),
       address_editor(settings, hw),
       input(dispatch, settings, hw),
-      dispatch(in),
+      dispatch(DispatcherContext{hw, hw, hw, settings, input, inactivity, screens, alerts, flight,
+                                 demo, fields, menu, mag, brightness, heading}),
       brightness(fonts, input, prompt),
       inactivity(prompt, dispatch),
       air_instruments(AirContext{settings, flight, hw, demo, alerts, fields, dispatch, input, sync,
@@ -176,10 +182,10 @@ Instrument::Parts::Parts(Hardware& hw, Instrument& in)
       traffic_page(TrafficPageContext{traffic, link, link_messages, hw, settings, flight, nav,
                                       nav_source, nav_views, fp, ap, bug, dispatch, prompt, smooth,
                                       fonts, sprites}),
-      heading_frame(HeadingFrameContext{FrameSteps(in), heading, layers, compose, cdi_bar, vdi,
-                                        fields, prompt}),
+      heading_frame(
+          HeadingFrameContext{frame_steps, heading, layers, compose, cdi_bar, vdi, fields, prompt}),
       traffic_frame(in),
-      cdi_frame(CourseDeviationFrameContext{FrameSteps(in), cdi_page, layers, compose, brightness,
+      cdi_frame(CourseDeviationFrameContext{frame_steps, cdi_page, layers, compose, brightness,
                                             fields, prompt}),
       menu(MenuContext{hw,       settings,     prompt,          fonts,
                        dispatch, input,        inactivity,      mag,
@@ -200,6 +206,7 @@ Instrument::Instrument(Hardware& hardware)
       screens(parts_->screens),
       smooth(parts_->smooth),
       compose(parts_->compose),
+      frame_steps(parts_->frame_steps),
       cadence(parts_->cadence),
       flight(parts_->flight),
       air(parts_->air),

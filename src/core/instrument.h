@@ -26,6 +26,7 @@ class Fields;
 class FlightData;
 class FlightPlan;
 class Fonts;
+class FrameSteps;
 class Gdl90Reader;
 class Hardware;
 class HeadingFrame;
@@ -90,6 +91,7 @@ class Instrument {
     Screens& screens;
     Smoothing& smooth;
     Composer& compose;
+    FrameSteps& frame_steps;  // the overlay work and tail every page frame shares
     Cadence& cadence;
     FlightData& flight;
     AirData& air;

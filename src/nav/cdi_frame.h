@@ -1,7 +1,6 @@
 #pragma once
 
 #include "ui/page_frame.h"
-#include "ui/page_frames.h"
 
 namespace orbis {
 
@@ -9,13 +8,14 @@ class Brightness;
 class CdiPage;
 class Composer;
 class Fields;
+class FrameSteps;
 class PromptBox;
 struct Layers;
 
 // What the course deviation page's frame draws, in its order, and the steps it shares with the
 // others.
 struct CourseDeviationFrameContext {
-    FrameSteps steps;
+    FrameSteps& steps;
     CdiPage& cdi_page;
     Layers& layers;
     Composer& compose;

@@ -5,6 +5,7 @@
 #include "pages/fields/fields.h"
 #include "pages/heading/heading_page.h"
 #include "ui/compose.h"
+#include "ui/page_frames.h"
 #include "ui/prompt_box.h"
 #include "ui/vdi.h"
 

@@ -1,13 +1,13 @@
 #pragma once
 
 #include "ui/page_frame.h"
-#include "ui/page_frames.h"
 
 namespace orbis {
 
 class CdiBar;
 class Composer;
 class Fields;
+class FrameSteps;
 class HeadingPage;
 struct Layers;
 class PromptBox;
@@ -15,7 +15,7 @@ class VerticalDeviation;
 
 // What the heading page's frame draws, in its order, and the steps it shares with the others.
 struct HeadingFrameContext {
-    FrameSteps steps;
+    FrameSteps& steps;
     HeadingPage& heading;
     Layers& layers;
     Composer& compose;

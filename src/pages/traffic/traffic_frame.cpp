@@ -16,7 +16,7 @@
 namespace orbis {
 
 void TrafficFrame::page_frame(int) {
-    FrameSteps steps(in_);
+    FrameSteps& steps = in_.frame_steps;
     FieldContext& ctx = in_.fields.context_mut();
     ctx.heading_display_present = true;
     ctx.heading_bug_shown = false;
