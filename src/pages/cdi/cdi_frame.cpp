@@ -1,7 +1,7 @@
-#include "nav/cdi_frame.h"
+#include "pages/cdi/cdi_frame.h"
 
 #include "gfx/layers.h"
-#include "nav/cdi_page.h"
+#include "pages/cdi/cdi_page.h"
 #include "pages/fields/fields.h"
 #include "ui/brightness.h"
 #include "ui/compose.h"
