@@ -2,7 +2,6 @@
 
 #include "alerts/alerts.h"
 #include "core/cadence.h"
-#include "core/heading_fields.h"
 #include "core/held_selections.h"
 #include "gfx/fonts.h"
 #include "gfx/layers.h"
@@ -156,20 +155,29 @@ Instrument::Parts::Parts(Hardware& hw, Instrument& in)
                                  demo, fields, menu, mag, brightness, heading}),
       brightness(fonts, input, prompt),
       inactivity(prompt, dispatch),
-      air_instruments(AirContext{settings, flight, hw, demo, alerts, fields, dispatch, input, sync,
-                                 prompt, fonts, sprites},
+      air_instruments(AirContext{settings, flight, hw, hw, demo, alerts, fields, dispatch, input,
+                                 sync, prompt, fonts, sprites},
                       layers),
       link(traffic),
       link_reader(flight, link, link_messages, nav, settings),
-      link_messages(in),
+      link_messages(LinkMessagesContext{settings, link, link_reader, gdl90, adsb, traffic, flight,
+                                        hw, nav, nav_source, fp, sync, alerts, kestrel}),
       nav_radio(vloc),
-      kestrel(in, Arinc429(fp, link_messages, nav, nav_radio, nav_source, obs, vloc)),
-      fields(in),
+      kestrel(KestrelContext{settings, link, link_messages, nav_radio, nav, nav_source, fp, obs,
+                             vloc, ap, sync}),
+      fields(FieldSources{settings, flight, air, hw, hw, nav, nav_source, vloc, fp, obs, ap, alerts,
+                          sync, smooth, fonts, sprites},
+             layers, vdi, prompt, dispatch),
       xpdr(dispatch, fields, flight, fonts, prompt, sprites, hw),
       attitude(flight, fonts, settings, sprites),
       slip(dispatch, flight, settings, smooth, sprites),
       overlays(dispatch, fields, fonts, settings, slip, sprites, hw),
-      ai_page(in),
+      ai_page(AiPageContext{
+          frame_steps, layers,          sprites, attitude, slip,
+          overlays,    air_instruments, fields,  hw,       xpdr,
+          vdi,         cdi_bar,         alerts,  prompt,   Hook::bind<&SetupMenu::menu_draw>(menu),
+          bug,         brightness,      ap,      heading,  nav_source,
+          obs}),
       transponder_frame(ai_page),
       bug(BugEditorContext{settings, sync, ap, fields, flight, nav_views, heading, dispatch, input,
                            prompt}),
@@ -184,7 +192,8 @@ Instrument::Parts::Parts(Hardware& hw, Instrument& in)
                                       fonts, sprites}),
       heading_frame(
           HeadingFrameContext{frame_steps, heading, layers, compose, cdi_bar, vdi, fields, prompt}),
-      traffic_frame(in),
+      traffic_frame(TrafficFrameContext{frame_steps, traffic_page, fields, layers, compose, prompt,
+                                        brightness, bug, ap, heading, nav_source}),
       cdi_frame(CourseDeviationFrameContext{frame_steps, cdi_page, layers, compose, brightness,
                                             fields, prompt}),
       menu(MenuContext{hw,       settings,     prompt,          fonts,
@@ -274,7 +283,7 @@ void Instrument::wire() {
     xpdr.wire();
     bug.wire(dispatch);
     heading.wire(dispatch);
-    register_heading_renderers(fields);
+    heading.register_renderers(fields);
     nav_source.wire(dispatch);
     obs.wire(dispatch);
     ap.wire(dispatch);

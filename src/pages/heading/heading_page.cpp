@@ -83,6 +83,22 @@ float follow(float s, float target) {
     return wrap360(s + kStateGain * wrap180(target - s));
 }
 
+template <int Field>
+void style_renderer(HeadingPage& page, FieldContext& ctx) {
+    page.apply_style_field(Field, &ctx);
+}
+
+void track_tape_renderer(HeadingPage& page, FieldContext& ctx) {
+    ctx.heading_display_present = true;
+    page.tape().draw(ctx, true);
+}
+
+void heading_tape_renderer(HeadingPage& page, FieldContext& ctx) {
+    ctx.heading_display_present = true;
+    ctx.heading_bug_shown = true;
+    page.tape().draw(ctx, false);
+}
+
 }  // namespace
 
 HeadingPage::HeadingPage(const HeadingContext& c)
@@ -105,6 +121,17 @@ void HeadingPage::wire(Dispatcher& d) {
     d.register_mode(MODE_DG_ADJ_DG, dg_page_);
     d.register_page_handler(PAGE_HEADING_RANGE,
                             PageHandler::bind<&HeadingPage::range_event>(*this));
+}
+
+void HeadingPage::register_renderers(Fields& f) {
+    f.register_renderer(FIELD_GPS_TRK_TAPE, FieldRenderer::bind<track_tape_renderer>(*this));
+    f.register_renderer(FIELD_DG_HDG_TAPE, FieldRenderer::bind<heading_tape_renderer>(*this));
+    f.register_renderer(FIELD_HDG_ROSE, FieldRenderer::bind<style_renderer<FIELD_HDG_ROSE>>(*this));
+    f.register_renderer(FIELD_GPS_ROSE, FieldRenderer::bind<style_renderer<FIELD_GPS_ROSE>>(*this));
+    f.register_renderer(FIELD_HDG_HSI, FieldRenderer::bind<style_renderer<FIELD_HDG_HSI>>(*this));
+    f.register_renderer(FIELD_GPS_HSI, FieldRenderer::bind<style_renderer<FIELD_GPS_HSI>>(*this));
+    f.register_renderer(FIELD_HDG_ARC, FieldRenderer::bind<style_renderer<FIELD_HDG_ARC>>(*this));
+    f.register_renderer(FIELD_GPS_ARC, FieldRenderer::bind<style_renderer<FIELD_GPS_ARC>>(*this));
 }
 
 void HeadingPage::build_strips() {

@@ -15,6 +15,7 @@
 namespace orbis {
 
 class Dispatcher;
+class Fields;
 class FlightData;
 class Settings;
 struct NavViewSources;
@@ -80,6 +81,8 @@ class HeadingPage : public HeadingReferences {
 
     // Registers both "DG ADJ" variants' hooks and modes and the range handler.
     void wire(Dispatcher& d);
+    // Registers the tape (fields 1, 2) and page-style (fields 3 to 8) renderers.
+    void register_renderers(Fields& f);
     // Start-up: the tape strips rendered, the tape's smoothing channels set up.
     void build_strips();
 
