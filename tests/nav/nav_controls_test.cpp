@@ -14,7 +14,6 @@
 #include "nav/obs.h"
 #include "nav/vloc_record.h"
 #include "ui/dispatcher.h"
-#include "ui/input_decoder.h"
 #include "ui/prompt_box.h"
 #include "ui/smoothing.h"
 
