@@ -1,5 +1,6 @@
 #include "link_json.h"
 
+#include <bit>
 #include <cmath>
 #include <cstring>
 #include <nlohmann/detail/conversions/to_chars.hpp>
@@ -9,8 +10,16 @@
 namespace orbis::tool {
 namespace {
 
-double places(double v, double scale) {
-    return std::round(v * scale) / scale;
+// Degrees x 10^7 as degrees rounded to millionths, rounded in floating point as they always
+// were. Only a value ending in 5 lies near enough to a half for that rounding to differ from the
+// integer one, and a value just below zero rounds to minus zero.
+void degrees(JsonLine& j, std::int32_t v) {
+    if (v % 10 == 5 || v % 10 == -5 || (v < 0 && v > -5)) {
+        j.number(std::round(v / 1e7 * 1e6) / 1e6);
+        return;
+    }
+    const std::int64_t tenths = v;
+    j.decimal((tenths + (tenths < 0 ? -5 : 5)) / 10, 6);
 }
 
 // The characters up to the first zero, without trailing spaces.
@@ -54,41 +63,98 @@ void dec4(unsigned v, char* out) {
 
 }  // namespace
 
-void JsonLine::start() {
-    buffer_.Clear();
-    writer_.Reset(buffer_);
-    writer_.StartObject();
-}
-
 void JsonLine::number(double v) {
+    member_ = true;
     if (!std::isfinite(v)) {
-        writer_.Null();
+        append("null", 4);
         return;
     }
     char text[64];
     const char* end = nlohmann::detail::to_chars(text, text + sizeof text, v);
-    raw(text, static_cast<std::size_t>(end - text), rapidjson::kNumberType);
+    append(text, static_cast<std::size_t>(end - text));
+}
+
+namespace {
+
+constexpr std::int64_t kPowersOfTen[] = {1,      10,      100,      1000,      10000,
+                                         100000, 1000000, 10000000, 100000000, 1000000000};
+
+__extension__ using Wide = unsigned __int128;
+
+// Where the decimal itself is number()'s text. Its digit generation leaves out a sliver at each
+// end of the interval of decimals that name a double, so a decimal lying almost half a unit in
+// the last place away from its double, or at the narrower lower end below a power of two, gets
+// longer digits there. Elsewhere, checked against it for every magnitude below kPlainLimit at
+// each number of places up to six: at least 10^-3 (smaller ones take an exponent), and few
+// enough digits that no other decimal of as many places names the same double.
+constexpr std::uint64_t kPlainLimit = std::uint64_t{1} << 28;
+
+bool plain_decimal(std::uint64_t magnitude, int places) {
+    if (places < 1 || places > 6 || magnitude >= kPlainLimit) return false;
+    const auto unit = static_cast<std::uint64_t>(kPowersOfTen[places]);
+    if (magnitude * 1000 < unit) return false;
+    const auto bits =
+        std::bit_cast<std::uint64_t>(static_cast<double>(magnitude) / static_cast<double>(unit));
+    const std::uint64_t significand = (bits & ((std::uint64_t{1} << 52) - 1)) | std::uint64_t{1}
+                                                                                    << 52;
+    const int shift = 1075 - static_cast<int>(bits >> 52);  // the double is significand / 2^shift
+    if (significand == std::uint64_t{1} << 52 || shift <= 0 || shift > 100) return false;
+    // Twice the distance of the decimal from the double, in units of 2^-shift / unit, against
+    // the half unit in the last place (unit / 2 there): well inside it, or not plain.
+    const Wide scaled_double = Wide{significand} * unit;
+    const Wide scaled_decimal = Wide{magnitude} << shift;
+    const Wide distance = scaled_double > scaled_decimal ? scaled_double - scaled_decimal
+                                                         : scaled_decimal - scaled_double;
+    return distance * 2 * 256 < Wide{unit} * 255;
+}
+
+}  // namespace
+
+void JsonLine::decimal(std::int64_t scaled, int places) {
+    const std::uint64_t magnitude =
+        scaled < 0 ? 0 - static_cast<std::uint64_t>(scaled) : static_cast<std::uint64_t>(scaled);
+    if (!plain_decimal(magnitude, places)) {
+        number(static_cast<double>(scaled) / static_cast<double>(kPowersOfTen[places]));
+        return;
+    }
+    member_ = true;
+    char text[32];
+    char* out = text;
+    if (scaled < 0) *out++ = '-';
+    const auto unit = static_cast<std::uint64_t>(kPowersOfTen[places]);
+    out = std::to_chars(out, text + sizeof text, magnitude / unit).ptr;
+    *out++ = '.';
+    std::uint64_t fraction = magnitude % unit;
+    if (fraction == 0) {
+        *out++ = '0';
+    } else {
+        int digits = places;
+        while (fraction % 10 == 0) {
+            fraction /= 10;
+            --digits;
+        }
+        for (int i = digits - 1; i >= 0; --i, fraction /= 10)
+            out[i] = static_cast<char>('0' + fraction % 10);
+        out += digits;
+    }
+    append(text, static_cast<std::size_t>(out - text));
 }
 
 void JsonLine::string(const char* text, std::size_t n) {
-    char quoted_plain[64];
-    if (n + 2 <= sizeof quoted_plain && plain(text, n)) {
-        quoted_plain[0] = '"';
-        std::memcpy(quoted_plain + 1, text, n);
-        quoted_plain[n + 1] = '"';
-        raw(quoted_plain, n + 2, rapidjson::kStringType);
+    member_ = true;
+    if (plain(text, n)) {
+        char* out = room(n + 2);
+        out[0] = '"';
+        std::memcpy(out + 1, text, n);
+        out[n + 1] = '"';
+        used_ += n + 2;
         return;
     }
     // Control characters, quotes, backslashes and anything beyond ASCII: rare, and escaped (or
     // replaced) exactly as before.
     const std::string quoted = nlohmann::json(std::string(text, n))
                                    .dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
-    raw(quoted.data(), quoted.size(), rapidjson::kStringType);
-}
-
-std::string_view JsonLine::finish() {
-    writer_.EndObject();
-    return {buffer_.GetString(), buffer_.GetSize()};
+    append(quoted.data(), quoted.size());
 }
 
 // Keys in sorted order.
@@ -153,13 +219,13 @@ std::string_view entry_line(JsonLine& j, const AdsbEntry* entry) {
     j.value(e.emitter_category);
     if (e.has(ADSB_GROUND_SPEED)) {
         j.key<"ground_speed">();
-        j.number(e.ground_speed / 1000.0);
+        j.decimal(e.ground_speed, 3);
     }
     if (e.has(ADSB_POSITION)) {
         j.key<"latitude">();
-        j.number(places(e.latitude / 1e7, 1e6));
+        degrees(j, e.latitude);
         j.key<"longitude">();
-        j.number(places(e.longitude / 1e7, 1e6));
+        degrees(j, e.longitude);
     }
     if (e.has(ADSB_MODE_A)) {
         dec4(e.mode_a % 10000u, text);
@@ -178,7 +244,7 @@ std::string_view entry_line(JsonLine& j, const AdsbEntry* entry) {
     }
     if (e.has(ADSB_TRACK)) {
         j.key<"track">();
-        j.number(e.track / 100.0);
+        j.decimal(e.track, 2);
     }
     j.key<"uat">();
     j.value(e.uat);
