@@ -103,6 +103,14 @@ bool Output::line(std::string_view text) {
     return !failed_;
 }
 
+bool Output::text(std::string_view text) {
+    if (failed_) return false;
+    errno = 0;
+    if (fwrite_unlocked(text.data(), 1, text.size(), out_) != text.size() || ferror_unlocked(out_))
+        fail();
+    return !failed_;
+}
+
 bool Output::finish() {
     if (failed_) return false;
     errno = 0;

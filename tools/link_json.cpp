@@ -1,5 +1,7 @@
 #include "link_json.h"
 
+#include <algorithm>
+#include <array>
 #include <bit>
 #include <cmath>
 #include <cstring>
@@ -14,12 +16,15 @@ namespace {
 // were. Only a value ending in 5 lies near enough to a half for that rounding to differ from the
 // integer one, and a value just below zero rounds to minus zero.
 void degrees(JsonLine& j, std::int32_t v) {
-    if (v % 10 == 5 || v % 10 == -5 || (v < 0 && v > -5)) {
-        j.number(std::round(v / 1e7 * 1e6) / 1e6);
+    if (v < 0 && v > -5) {
+        j.number(-0.0);
         return;
     }
     const std::int64_t tenths = v;
-    j.decimal((tenths + (tenths < 0 ? -5 : 5)) / 10, 6);
+    const bool half = v % 10 == 5 || v % 10 == -5;
+    j.decimal(half ? static_cast<std::int64_t>(std::round(v / 1e7 * 1e6))
+                   : (tenths + (tenths < 0 ? -5 : 5)) / 10,
+              6);
 }
 
 // The characters up to the first zero, without trailing spaces.
@@ -63,6 +68,16 @@ void dec4(unsigned v, char* out) {
 
 }  // namespace
 
+void JsonLine::grow(std::size_t n) {
+    const std::size_t used = text_ ? static_cast<std::size_t>(end_ - text_.get()) : 0;
+    const std::size_t size = 2 * (used + n);
+    auto bigger = std::make_unique<char[]>(size);
+    if (used != 0) std::memcpy(bigger.get(), text_.get(), used);
+    text_ = std::move(bigger);
+    end_ = text_.get() + used;
+    limit_ = text_.get() + size;
+}
+
 void JsonLine::number(double v) {
     member_ = true;
     if (!std::isfinite(v)) {
@@ -89,23 +104,90 @@ __extension__ using Wide = unsigned __int128;
 // enough digits that no other decimal of as many places names the same double.
 constexpr std::uint64_t kPlainLimit = std::uint64_t{1} << 28;
 
-bool plain_decimal(std::uint64_t magnitude, int places) {
-    if (places < 1 || places > 6 || magnitude >= kPlainLimit) return false;
-    const auto unit = static_cast<std::uint64_t>(kPowersOfTen[places]);
-    if (magnitude * 1000 < unit) return false;
-    const auto bits =
-        std::bit_cast<std::uint64_t>(static_cast<double>(magnitude) / static_cast<double>(unit));
-    const std::uint64_t significand = (bits & ((std::uint64_t{1} << 52) - 1)) | std::uint64_t{1}
-                                                                                    << 52;
-    const int shift = 1075 - static_cast<int>(bits >> 52);  // the double is significand / 2^shift
-    if (significand == std::uint64_t{1} << 52 || shift <= 0 || shift > 100) return false;
-    // Twice the distance of the decimal from the double, in units of 2^-shift / unit, against
-    // the half unit in the last place (unit / 2 there): well inside it, or not plain.
-    const Wide scaled_double = Wide{significand} * unit;
-    const Wide scaled_decimal = Wide{magnitude} << shift;
-    const Wide distance = scaled_double > scaled_decimal ? scaled_double - scaled_decimal
-                                                         : scaled_decimal - scaled_double;
-    return distance * 2 * 256 < Wide{unit} * 255;
+// One number of places: the unit and the powers of two modulo it, so that the test takes no
+// division.
+template <int Places>
+struct Unit {
+    static constexpr auto kValue = static_cast<std::uint64_t>(kPowersOfTen[Places]);
+    static constexpr int kWidth = std::bit_width(kValue);
+    static constexpr auto kPowersOfTwo = [] {
+        std::array<std::uint64_t, 128> powers{};
+        std::uint64_t p = 1 % kValue;
+        for (std::uint64_t& v : powers) {
+            v = p;
+            p = p * 2 % kValue;
+        }
+        return powers;
+    }();
+};
+
+// The double nearest magnitude / unit is significand / 2^shift with the significand in
+// [2^52, 2^53); magnitude x 2^shift / unit lies within one of it, and its distance from the
+// significand, in units of 1 / unit, is what the remainder of magnitude x 2^shift leaves.
+template <int Places>
+bool plain_decimal(std::uint64_t magnitude) {
+    using U = Unit<Places>;
+    if (magnitude >= kPlainLimit || magnitude * 1000 < U::kValue) return false;
+    int shift = 53 + U::kWidth - std::bit_width(magnitude);
+    Wide scaled = Wide{magnitude} << shift;
+    const Wide low = Wide{U::kValue} << 52, high = Wide{U::kValue} << 53;
+    if (scaled >= high) {
+        --shift;
+        scaled >>= 1;
+    }
+    // The ends of the binade: a significand of 2^52, or one that rounds up to 2^53.
+    if (scaled - low < U::kValue || high - scaled <= U::kValue) return false;
+    const std::uint64_t rest = magnitude % U::kValue * U::kPowersOfTwo[shift] % U::kValue;
+    // Twice the distance against the half unit in the last place: well inside it.
+    const std::uint64_t distance = std::min(rest, U::kValue - rest);
+    return distance * 512 < U::kValue * 255;
+}
+
+constexpr auto kDigitPairs = [] {
+    std::array<char, 200> pairs{};
+    for (int i = 0; i < 100; ++i) {
+        pairs[static_cast<std::size_t>(2 * i)] = static_cast<char>('0' + i / 10);
+        pairs[static_cast<std::size_t>(2 * i + 1)] = static_cast<char>('0' + i % 10);
+    }
+    return pairs;
+}();
+
+// The decimal's text at `out`, or nullptr when number() writes it otherwise: every fraction
+// digit written, then the trailing zeros dropped (one kept after the point).
+template <int Places>
+char* plain_text(std::uint64_t magnitude, char* out, char* end) {
+    using U = Unit<Places>;
+    if (!plain_decimal<Places>(magnitude)) return nullptr;
+    out = std::to_chars(out, end, magnitude / U::kValue).ptr;
+    *out++ = '.';
+    auto fraction = static_cast<std::uint32_t>(magnitude % U::kValue);
+    int i = Places;
+    for (; i >= 2; i -= 2, fraction /= 100)
+        std::memcpy(out + i - 2, &kDigitPairs[2 * (fraction % 100)], 2);
+    if (i == 1) out[0] = static_cast<char>('0' + fraction);
+    char* last = out + Places - 1;
+    while (last > out && *last == '0')
+        --last;
+    return last + 1;
+}
+
+char* plain_text(std::uint64_t magnitude, int places, char* out, char* end) {
+    switch (places) {
+        case 1:
+            return plain_text<1>(magnitude, out, end);
+        case 2:
+            return plain_text<2>(magnitude, out, end);
+        case 3:
+            return plain_text<3>(magnitude, out, end);
+        case 4:
+            return plain_text<4>(magnitude, out, end);
+        case 5:
+            return plain_text<5>(magnitude, out, end);
+        case 6:
+            return plain_text<6>(magnitude, out, end);
+        default:
+            return nullptr;
+    }
 }
 
 }  // namespace
@@ -113,31 +195,16 @@ bool plain_decimal(std::uint64_t magnitude, int places) {
 void JsonLine::decimal(std::int64_t scaled, int places) {
     const std::uint64_t magnitude =
         scaled < 0 ? 0 - static_cast<std::uint64_t>(scaled) : static_cast<std::uint64_t>(scaled);
-    if (!plain_decimal(magnitude, places)) {
+    char text[32];
+    text[0] = '-';
+    char* const digits = text + (scaled < 0 ? 1 : 0);
+    char* const end = plain_text(magnitude, places, digits, text + sizeof text);
+    if (end == nullptr) {
         number(static_cast<double>(scaled) / static_cast<double>(kPowersOfTen[places]));
         return;
     }
     member_ = true;
-    char text[32];
-    char* out = text;
-    if (scaled < 0) *out++ = '-';
-    const auto unit = static_cast<std::uint64_t>(kPowersOfTen[places]);
-    out = std::to_chars(out, text + sizeof text, magnitude / unit).ptr;
-    *out++ = '.';
-    std::uint64_t fraction = magnitude % unit;
-    if (fraction == 0) {
-        *out++ = '0';
-    } else {
-        int digits = places;
-        while (fraction % 10 == 0) {
-            fraction /= 10;
-            --digits;
-        }
-        for (int i = digits - 1; i >= 0; --i, fraction /= 10)
-            out[i] = static_cast<char>('0' + fraction % 10);
-        out += digits;
-    }
-    append(text, static_cast<std::size_t>(out - text));
+    append(text, static_cast<std::size_t>(end - text));
 }
 
 void JsonLine::string(const char* text, std::size_t n) {
@@ -147,7 +214,7 @@ void JsonLine::string(const char* text, std::size_t n) {
         out[0] = '"';
         std::memcpy(out + 1, text, n);
         out[n + 1] = '"';
-        used_ += n + 2;
+        end_ = out + n + 2;
         return;
     }
     // Control characters, quotes, backslashes and anything beyond ASCII: rare, and escaped (or

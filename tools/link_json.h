@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -20,7 +21,7 @@ namespace orbis::tool {
 // escaping (bytes that are not UTF-8 replaced, not rejected).
 class JsonLine {
   public:
-    JsonLine() : text_(1024, '\0') {}
+    JsonLine() { grow(kStartRoom); }
     JsonLine(const JsonLine&) = delete;
     JsonLine& operator=(const JsonLine&) = delete;
 
@@ -37,18 +38,20 @@ class JsonLine {
         }
     };
 
-    // A fresh line holding an open object.
+    // A fresh line holding an open object, after the lines kept.
     void start() {
-        used_ = 0;
+        end_ = text_.get() + kept_;
         put('{');
         member_ = false;
     }
+    // Each write takes the end into a local first: a store through a char pointer could be one
+    // into the writer itself, so the member would be read again after every character.
     template <Key K>
     void key() {
         char* out = room(sizeof K.text + 1);
         if (member_) *out++ = ',';
         std::memcpy(out, K.text, sizeof K.text);
-        used_ = static_cast<std::size_t>(out + sizeof K.text - text_.data());
+        end_ = out + sizeof K.text;
         member_ = false;
     }
     void begin_object() {
@@ -65,8 +68,8 @@ class JsonLine {
         if constexpr (std::is_same_v<T, bool>) {
             v ? append("true", 4) : append("false", 5);
         } else {
-            char* out = room(24);
-            used_ = static_cast<std::size_t>(std::to_chars(out, out + 24, v).ptr - text_.data());
+            char* out = room(kNumberRoom);
+            end_ = std::to_chars(out, out + kNumberRoom, v).ptr;
         }
         member_ = true;
     }
@@ -80,27 +83,44 @@ class JsonLine {
     // Closes the object; the line's text (valid until the next start).
     std::string_view finish() {
         put('}');
-        return {text_.data(), used_};
+        return {text_.get() + kept_, static_cast<std::size_t>(end_ - text_.get()) - kept_};
     }
+
+    // Keeps the finished line and a line feed, so that a run of lines goes out in one write
+    // without being copied; the lines kept (valid until the next start or drop_kept).
+    void keep() {
+        put('\n');
+        kept_ = static_cast<std::size_t>(end_ - text_.get());
+    }
+    std::string_view kept() const { return {text_.get(), kept_}; }
+    void drop_kept() { kept_ = 0; }
 
   private:
+    static constexpr std::size_t kStartRoom = 1024;
+    static constexpr std::size_t kNumberRoom = 24;
+
     // Space for `n` more characters at the end of the line.
     char* room(std::size_t n) {
-        if (used_ + n > text_.size()) text_.resize(2 * (used_ + n));
-        return text_.data() + used_;
+        if (static_cast<std::size_t>(limit_ - end_) < n) grow(n);
+        return end_;
     }
+    void grow(std::size_t n);
     void put(char c) {
-        *room(1) = c;
-        ++used_;
+        char* out = room(1);
+        *out = c;
+        end_ = out + 1;
     }
     void append(const char* text, std::size_t n) {
-        std::memcpy(room(n), text, n);
-        used_ += n;
+        char* out = room(n);
+        std::memcpy(out, text, n);
+        end_ = out + n;
     }
 
-    std::string text_;  // storage; the line is its first used_ characters
-    std::size_t used_ = 0;
-    bool member_ = false;  // a member precedes: the next key needs a comma
+    std::unique_ptr<char[]> text_;
+    char* end_ = nullptr;    // of the line so far
+    char* limit_ = nullptr;  // of the storage
+    std::size_t kept_ = 0;   // characters of the lines kept
+    bool member_ = false;    // a member precedes: the next key needs a comma
 };
 
 // The present fields of a traffic record under their record names (`flags` and `source`
