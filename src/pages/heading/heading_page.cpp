@@ -5,16 +5,26 @@
 
 #include "common/angles.h"
 #include "core/instrument.h"
+#include "gfx/fonts.h"
+#include "gfx/layers.h"
 #include "gfx/primitives.h"
+#include "gfx/sprites.h"
+#include "hw/hardware.h"
+#include "nav/autopilot.h"
 #include "nav/nav_view.h"
+#include "pages/fields/fields.h"
 #include "pages/heading/heading_draw.h"
+#include "sensors/air_data.h"
+#include "sensors/flight_data.h"
+#include "settings/settings.h"
+#include "ui/bug_editor.h"
+#include "ui/dispatcher.h"
+#include "ui/events.h"
+#include "ui/smoothing.h"
+#include "ui/vdi.h"
 
 namespace orbis {
 namespace {
-
-DgAdjustContext dg_context(Instrument& in) {
-    return {in.flight, in.hw, in.hw, in.input, in.prompt, in.settings, in.sync};
-}
 
 constexpr int kW = kDisplayWidth;
 constexpr int kH = kDisplayHeight;
@@ -73,20 +83,31 @@ float follow(float s, float target) {
 }
 
 template <int Field>
-void style_renderer(Instrument& in, FieldContext& ctx) {
-    in.heading.apply_style_field(Field, &ctx);
+void style_renderer(HeadingPage& page, FieldContext& ctx) {
+    page.apply_style_field(Field, &ctx);
+}
+
+void track_tape_renderer(HeadingPage& page, FieldContext& ctx) {
+    ctx.heading_display_present = true;
+    page.tape().draw(ctx, true);
+}
+
+void heading_tape_renderer(HeadingPage& page, FieldContext& ctx) {
+    ctx.heading_display_present = true;
+    ctx.heading_bug_shown = true;
+    page.tape().draw(ctx, false);
 }
 
 }  // namespace
 
-HeadingPage::HeadingPage(Instrument& in)
+HeadingPage::HeadingPage(Instrument& in, const HeadingPageContext& c)
     : in_(in),
-      dg_tape_(dg_context(in), DgAdjust::VARIANT_TAPE),
-      dg_page_(dg_context(in), DgAdjust::VARIANT_PAGE),
+      dg_tape_(c.dg, DgAdjust::VARIANT_TAPE),
+      dg_page_(c.dg, DgAdjust::VARIANT_PAGE),
       tape_(in),
-      hsi_(in.flight, in.fonts, in.nav_views, in.obs, in.settings, in.smooth, in.sprites),
-      arc_(in.ap, in.bug, in.flight, in.fonts, in.nav_views, in.settings, in.sprites),
-      map_(in.flight, in.fonts, in.fp, in.nav, in.nav_views, in.settings) {}
+      hsi_(c.flight, c.fonts, c.nav_views, c.obs, c.settings, c.smooth, c.sprites),
+      arc_(c.ap, c.bug, c.flight, c.fonts, c.nav_views, c.settings, c.sprites),
+      map_(c.flight, c.fonts, c.fp, c.nav, c.nav_views, c.settings) {}
 
 void HeadingPage::wire(Dispatcher& d) {
     d.register_hook(HOOK_DG_ADJ_AI_BEGIN, Hook::bind<&DgAdjust::enter>(dg_tape_));
@@ -102,21 +123,14 @@ void HeadingPage::wire(Dispatcher& d) {
 }
 
 void HeadingPage::register_renderers(Fields& f) {
-    f.register_renderer(FIELD_GPS_TRK_TAPE, [](Instrument& in, FieldContext& ctx) {
-        ctx.heading_display_present = true;
-        in.heading.tape().draw(ctx, true);
-    });
-    f.register_renderer(FIELD_DG_HDG_TAPE, [](Instrument& in, FieldContext& ctx) {
-        ctx.heading_display_present = true;
-        ctx.heading_bug_shown = true;
-        in.heading.tape().draw(ctx, false);
-    });
-    f.register_renderer(FIELD_HDG_ROSE, style_renderer<FIELD_HDG_ROSE>);
-    f.register_renderer(FIELD_GPS_ROSE, style_renderer<FIELD_GPS_ROSE>);
-    f.register_renderer(FIELD_HDG_HSI, style_renderer<FIELD_HDG_HSI>);
-    f.register_renderer(FIELD_GPS_HSI, style_renderer<FIELD_GPS_HSI>);
-    f.register_renderer(FIELD_HDG_ARC, style_renderer<FIELD_HDG_ARC>);
-    f.register_renderer(FIELD_GPS_ARC, style_renderer<FIELD_GPS_ARC>);
+    f.register_renderer(FIELD_GPS_TRK_TAPE, FieldRenderer::bind<track_tape_renderer>(*this));
+    f.register_renderer(FIELD_DG_HDG_TAPE, FieldRenderer::bind<heading_tape_renderer>(*this));
+    f.register_renderer(FIELD_HDG_ROSE, FieldRenderer::bind<style_renderer<FIELD_HDG_ROSE>>(*this));
+    f.register_renderer(FIELD_GPS_ROSE, FieldRenderer::bind<style_renderer<FIELD_GPS_ROSE>>(*this));
+    f.register_renderer(FIELD_HDG_HSI, FieldRenderer::bind<style_renderer<FIELD_HDG_HSI>>(*this));
+    f.register_renderer(FIELD_GPS_HSI, FieldRenderer::bind<style_renderer<FIELD_GPS_HSI>>(*this));
+    f.register_renderer(FIELD_HDG_ARC, FieldRenderer::bind<style_renderer<FIELD_HDG_ARC>>(*this));
+    f.register_renderer(FIELD_GPS_ARC, FieldRenderer::bind<style_renderer<FIELD_GPS_ARC>>(*this));
 }
 
 void HeadingPage::build_strips() {

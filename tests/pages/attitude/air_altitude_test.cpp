@@ -2,7 +2,13 @@
 
 #include <algorithm>
 
+#include "gfx/fonts.h"
+#include "gfx/sprites.h"
+#include "pages/attitude/air_instruments.h"
 #include "pages/attitude/air_support.h"
+#include "screens/screens.h"
+#include "sensors/flight_data.h"
+#include "settings/settings.h"
 #include "support/instrument_fixture.h"
 
 namespace orbis::test {
@@ -21,7 +27,7 @@ struct Readout : ::testing::Test, InstrumentFixture {
         ctx.x = 290;
         ctx.y = 140;
         ctx.font = in->fonts.font_for_size(14);
-        render_baro_alt(*in, ctx);
+        render_baro_alt(in->air_instruments, ctx);
     }
     // Text right-aligned at (x, y) over its shadow at (x + 1, y + 1), as the readout draws it.
     void text(DisplaySurface& s, int size, int x, int y, Pixel colour, const char* t,
@@ -104,7 +110,7 @@ TEST_F(Readout, BoxBlendsOverTheHorizon) {
         for (int i = 0; i < 2; ++i) {
             back.px.fill(kSky);
             ctx = field_context(front.data(), back.data());
-            render_baro_alt(*in, ctx);
+            render_baro_alt(in->air_instruments, ctx);
         }
         const bool wide = feet >= 10000;
         ASSERT_EQ(in->air_instruments.readout().wide_box(), wide);

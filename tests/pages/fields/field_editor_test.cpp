@@ -6,8 +6,22 @@
 #include <string>
 #include <vector>
 
+#include "alerts/alerts.h"
+#include "gfx/fonts.h"
+#include "gfx/layers.h"
+#include "gfx/sprites.h"
+#include "gfx/text_log.h"
+#include "menus/setup_menu.h"
+#include "nav/navigation.h"
+#include "pages/attitude/air_instruments.h"
 #include "pages/attitude/air_support.h"
+#include "pages/attitude/page_overlays.h"
+#include "pages/fields/fields.h"
+#include "settings/settings.h"
 #include "ui/control_harness.h"
+#include "ui/dispatcher.h"
+#include "ui/inactivity.h"
+#include "ui/prompt_box.h"
 
 namespace orbis::test {
 namespace {
@@ -463,7 +477,7 @@ TEST(FieldAvailability, EquipmentDecidesWhatIsOffered) {
         auto in = std::make_unique<Instrument>(sim);
         in->settings.settings_set(CFG_DEMO_MODE, 0);
         c.setup(*in, sim);
-        const std::uint64_t fitted = fitted_fields(*in);
+        const std::uint64_t fitted = fitted_fields(in->fields.sources());
         for (int id : c.missing)
             EXPECT_EQ(fitted & field_bit(id), 0u) << c.name << ": " << id;
         for (int id : c.present)

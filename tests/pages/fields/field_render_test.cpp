@@ -9,10 +9,26 @@
 #include <string>
 #include <vector>
 
+#include "alerts/alerts.h"
+#include "gfx/fonts.h"
+#include "gfx/layers.h"
 #include "gfx/primitives.h"
+#include "gfx/sprites.h"
+#include "nav/autopilot.h"
+#include "nav/flight_plan.h"
+#include "nav/nav_source.h"
+#include "nav/navigation.h"
+#include "nav/obs.h"
+#include "pages/attitude/air_instruments.h"
 #include "pages/attitude/air_support.h"
 #include "pages/attitude_fixture.h"
+#include "pages/fields/fields.h"
 #include "pages/fields/small_fields.h"
+#include "sensors/air_data.h"
+#include "settings/settings.h"
+#include "ui/events.h"
+#include "ui/smoothing.h"
+#include "ui/vdi.h"
 
 namespace orbis::test {
 namespace {
@@ -438,11 +454,13 @@ TEST_F(Render, ClimbGradientSettlesThroughItsChannel) {
 }
 
 int g_trend_calls = 0;
+void count_trend(FieldContext&) {
+    ++g_trend_calls;
+}
 
 // The indicator drawn last frame leaves the attitude page eight slots; slot 8 is the one skipped.
 TEST_F(Render, VerticalDeviationTakesTheLastAttitudeSlot) {
-    in->fields.register_renderer(FIELD_V_TREND,
-                                 [](Instrument&, FieldContext&) { ++g_trend_calls; });
+    in->fields.register_renderer(FIELD_V_TREND, FieldRenderer::of<count_trend>());
     in->settings.settings_set(CFG_FIELD_SET, 1);
     in->nav.nav_set_vdev(100.0f);
     in->nav.nav_set_vertical_scale(200.0f);
