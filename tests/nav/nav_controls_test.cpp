@@ -15,7 +15,6 @@
 #include "nav/vloc_record.h"
 #include "pages/heading/heading_page.h"
 #include "ui/dispatcher.h"
-#include "ui/input_decoder.h"
 #include "ui/prompt_box.h"
 #include "ui/smoothing.h"
 
