@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "mag_fixture.h"
+
 namespace orbis::test {
 namespace {
 

@@ -15,6 +15,7 @@
 #include "sensors/flight_data.h"
 #include "settings/settings.h"
 #include "traffic/traffic_store.h"
+
 namespace orbis {
 namespace {
 

@@ -4,7 +4,6 @@
 
 #include <limits>
 
-#include "gfx/fonts.h"
 #include "gfx/layers.h"
 #include "gfx/sprites.h"
 #include "gfx/text_log.h"
@@ -14,9 +13,9 @@
 #include "nav/vloc_record.h"
 #include "pages/heading/heading_page.h"
 #include "screens/screens.h"
-#include "sensors/flight_data.h"
 #include "settings/settings.h"
 #include "support/instrument_fixture.h"
+
 namespace orbis::test {
 namespace {
 

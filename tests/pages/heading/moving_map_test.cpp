@@ -14,7 +14,6 @@
 #include "nav/navigation.h"
 #include "pages/heading/heading_page.h"
 #include "screens/screens.h"
-#include "sensors/flight_data.h"
 #include "settings/settings.h"
 #include "support/instrument_fixture.h"
 #include "ui/editor_ids.h"
