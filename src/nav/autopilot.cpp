@@ -13,6 +13,7 @@
 #include "settings/settings.h"
 #include "ui/bug_editor.h"
 #include "ui/dispatcher.h"
+#include "ui/events.h"
 #include "ui/prompt_box.h"
 
 namespace orbis {

@@ -4,7 +4,6 @@
 #include <type_traits>
 
 #include "ui/editor_ids.h"
-#include "ui/events.h"
 #include "ui/modal_handler.h"
 
 namespace orbis {
@@ -93,11 +92,15 @@ class Dispatcher {
     explicit Dispatcher(const DispatcherContext& c);
 
     void register_hook(HookId id, Hook hook) { hooks_[id] = hook; }
-    void register_mode(ModeId id, ModalHandler& mode) { modes_[id] = &mode; }
+    // Any object with mode_active, mode_event and mode_end.
+    template <class Mode>
+    void register_mode(ModeId id, Mode& mode) {
+        modes_[id] = ModalHandler::bind(mode);
+    }
     void register_page_handler(PageHandlerId id, PageHandler h) { pages_[id] = h; }
     // What was registered: an unregistered hook, mode or handler is skipped where it is named.
     bool registered(HookId id) const { return hooks_[id].present(); }
-    bool registered(ModeId id) const { return modes_[id] != nullptr; }
+    bool registered(ModeId id) const { return modes_[id].bound(); }
     bool registered(PageHandlerId id) const { return pages_[id].call != nullptr; }
 
     // Once per frame pass after the decoder, and once more from the frame composition.
@@ -109,7 +112,7 @@ class Dispatcher {
     // settings store's persistence hook.
     void commit_on_close();
     // The registered mode is open.
-    bool mode_open(ModeId id) const { return modes_[id] != nullptr && modes_[id]->mode_active(); }
+    bool mode_open(ModeId id) const { return modes_[id].bound() && modes_[id].mode_active(); }
     // The data-field set in use is the transponder page of the unit function.
     bool on_transponder_page() const;
     void seq_reset();
@@ -155,10 +158,12 @@ class Dispatcher {
     bool offered(HookId id) const;
     bool call_hook(HookId id) const;
     void clear_sequence();
+    // The registered mode, or null.
+    const ModalHandler* mode(ModeId id) const { return modes_[id].bound() ? &modes_[id] : nullptr; }
 
     DispatcherContext c_;
     std::array<Hook, HOOK_COUNT> hooks_{};
-    std::array<ModalHandler*, MODE_COUNT> modes_{};
+    std::array<ModalHandler, MODE_COUNT> modes_{};
     std::array<PageHandler, PAGE_HANDLER_COUNT> pages_{};
 
     StepTableId seq_table_ = STEPS_NONE;

@@ -8,6 +8,8 @@
 #include "pages/fields/fields.h"
 #include "sensors/flight_data.h"
 #include "settings/settings.h"
+#include "ui/events.h"
+#include "ui/unit_function.h"
 
 namespace orbis::test {
 namespace {

@@ -11,8 +11,10 @@
 #include "sensors/flight_data.h"
 #include "settings/settings.h"
 #include "ui/dispatcher.h"
+#include "ui/events.h"
 #include "ui/inactivity.h"
 #include "ui/prompt_box.h"
+#include "ui/unit_function.h"
 
 namespace orbis::test {
 namespace {

@@ -5,6 +5,7 @@
 #include "support/instrument_fixture.h"
 #include "ui/control_harness.h"
 #include "ui/dispatcher.h"
+#include "ui/events.h"
 
 namespace orbis::test {
 namespace {

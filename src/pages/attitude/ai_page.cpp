@@ -18,6 +18,7 @@
 #include "pages/attitude/slip_indicator.h"
 #include "pages/fields/fields.h"
 #include "pages/heading/heading_page.h"
+#include "settings/settings.h"
 #include "ui/brightness.h"
 #include "ui/bug_editor.h"
 #include "ui/page_frames.h"

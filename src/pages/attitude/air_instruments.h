@@ -8,8 +8,6 @@
 #include "pages/attitude/altitude_select.h"
 #include "pages/attitude/baro_mode.h"
 #include "pages/attitude/side_meters.h"
-#include "pages/fields/field_context.h"
-#include "pages/fields/field_ids.h"
 
 namespace orbis {
 

@@ -12,6 +12,7 @@
 #include "traffic/traffic_store.h"
 #include "ui/bug_editor.h"
 #include "ui/dispatcher.h"
+#include "ui/events.h"
 
 namespace orbis {
 
