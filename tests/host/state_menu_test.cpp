@@ -4,7 +4,6 @@
 
 #include "host/state_json.h"
 #include "menus/menu_rig.h"
-#include "ui/events.h"
 
 namespace orbis::test {
 namespace {

@@ -8,7 +8,6 @@
 #include "pages/fields/fields.h"
 #include "sensors/flight_data.h"
 #include "settings/settings.h"
-#include "ui/events.h"
 #include "ui/unit_function.h"
 
 namespace orbis::test {

@@ -18,7 +18,6 @@
 #include "sensors/magnetometer.h"
 #include "settings/settings.h"
 #include "support/link_peer.h"
-#include "ui/events.h"
 #include "ui/prompt_box.h"
 
 namespace orbis::test {

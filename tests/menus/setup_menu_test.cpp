@@ -11,7 +11,6 @@
 #include "sensors/flight_data.h"
 #include "settings/settings.h"
 #include "ui/dispatcher.h"
-#include "ui/events.h"
 #include "ui/inactivity.h"
 #include "ui/prompt_box.h"
 #include "ui/unit_function.h"

@@ -9,7 +9,6 @@
 #include "settings/settings.h"
 #include "ui/control_harness.h"
 #include "ui/dispatcher.h"
-#include "ui/events.h"
 #include "ui/prompt_box.h"
 #include "ui/unit_function.h"
 

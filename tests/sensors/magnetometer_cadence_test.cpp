@@ -5,7 +5,6 @@
 #include "support/instrument_fixture.h"
 #include "ui/control_harness.h"
 #include "ui/dispatcher.h"
-#include "ui/events.h"
 
 namespace orbis::test {
 namespace {

@@ -8,7 +8,6 @@
 #include "core/cadence.h"
 #include "settings/settings.h"
 #include "ui/dispatcher.h"
-#include "ui/events.h"
 #include "ui/unit_function.h"
 
 namespace orbis::test {

@@ -5,7 +5,6 @@
 #include "pages/fields/fields.h"
 #include "settings/settings.h"
 #include "ui/dispatcher.h"
-#include "ui/events.h"
 #include "ui/page_table.h"
 
 namespace orbis::test {

@@ -11,7 +11,6 @@
 #include "settings/settings.h"
 #include "support/golden.h"
 #include "ui/brightness.h"
-#include "ui/events.h"
 #include "ui/prompt_box.h"
 #include "ui/unit_function.h"
 #include "xpdr/transponder.h"

@@ -5,7 +5,6 @@
 #include "pages/fields/fields.h"
 #include "ui/brightness.h"
 #include "ui/dispatcher.h"
-#include "ui/events.h"
 #include "xpdr_rig.h"
 
 namespace orbis::test {

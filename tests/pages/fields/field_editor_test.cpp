@@ -21,7 +21,6 @@
 #include "settings/settings.h"
 #include "ui/control_harness.h"
 #include "ui/dispatcher.h"
-#include "ui/events.h"
 #include "ui/inactivity.h"
 #include "ui/page_table.h"
 #include "ui/prompt_box.h"

@@ -23,7 +23,6 @@
 #include "traffic/traffic_store.h"
 #include "ui/control_harness.h"
 #include "ui/dispatcher.h"
-#include "ui/events.h"
 #include "ui/prompt_box.h"
 #include "ui/unit_function.h"
 
