@@ -65,6 +65,7 @@ def lower_modules():
     cuts = []
     for name, d, only in re.findall(r'orbis_static_module\((\w+) DIR (\S+) ONLY "([^"]+)"', text):
         only = re.sub(r"\$\{(\w+)\}", lambda m: variables.get(m.group(1), ""), only)
+        only = only.replace("\\\\", "\\")  # CMake's escaped backslash
         cuts.append((d, re.compile(r"(%s)[^/]*$" % only), name))
     return cuts
 

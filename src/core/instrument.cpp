@@ -55,6 +55,7 @@ Instrument::Instrument(Hardware& hardware)
       heading_frame(*this),
       traffic_frame(*this),
       cdi_frame(*this),
+      frame_steps(*this),
       menu(MenuContext{hw,       settings,     prompt,          fonts,
                        dispatch, input,        inactivity,      mag,
                        flight,   demo,         air_instruments, fields,

@@ -48,7 +48,7 @@
 #include "ui/brightness.h"
 #include "ui/bug_editor.h"
 #include "ui/compose.h"
-#include "ui/dispatcher.h"
+#include "ui/dispatch_stages.h"
 #include "ui/inactivity.h"
 #include "ui/input_decoder.h"
 #include "ui/page_frames.h"
@@ -99,7 +99,7 @@ class Instrument {
     Alerts alerts;
     AddressEditor address_editor;
     InputDecoder input;
-    Dispatcher dispatch;
+    DispatchStages dispatch;
     Brightness brightness;
     Inactivity inactivity;
     AirInstruments air_instruments;
@@ -127,6 +127,7 @@ class Instrument {
     HeadingFrame heading_frame;
     TrafficFrame traffic_frame;
     CourseDeviationFrame cdi_frame;
+    CommonFrameSteps frame_steps;
     SetupMenu menu;
 
   private:

@@ -2,6 +2,7 @@
 
 #include "gfx/surface.h"
 #include "sensors/flight_data.h"
+#include "ui/heading_bug.h"
 #include "ui/modal_handler.h"
 
 namespace orbis {
@@ -35,7 +36,7 @@ struct BugEditorContext {
 
 // The heading (or track) bug: its value, the "HDG BUG" / "TRK BUG" editor that the knob opens,
 // the pop-up shown while it is open and the smoothed copy the pages draw.
-class BugEditor : public ModalHandler {
+class BugEditor : public ModalHandler, public HeadingBug {
   public:
     static constexpr Pixel kPopupColour = 0xFFFF00FF;
 
@@ -62,8 +63,8 @@ class BugEditor : public ModalHandler {
     void bug_add(int n);
     void bug_sub(int n);
     // One smoothing step of the drawn copy, halving the distance the shorter way round.
-    float bug_smoothed();
-    float bug_display() const { return display_; }
+    float bug_smoothed() override;
+    float bug_display() const override { return display_; }
 
     // Title and value into the prompt box while the editor is open.
     void bug_popup();

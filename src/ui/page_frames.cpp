@@ -10,7 +10,7 @@ constexpr Pixel kBlack = 0xFF000000;
 
 }  // namespace
 
-void FrameSteps::overlay_list() {
+void CommonFrameSteps::overlay_list() {
     in_.prompt.clear_texts();
     in_.fields.editor().prompt();
     in_.menu.menu_draw();
@@ -25,20 +25,20 @@ void FrameSteps::overlay_list() {
     in_.nav_source.prompt();
 }
 
-void FrameSteps::tail() {
+void CommonFrameSteps::tail() {
     if (in_.dispatch.ui_idle()) in_.overlays.battery_status(in_.layers.front());
     in_.alerts.alerts_draw(in_.layers.front(), false);
     in_.compose.flatten();
 }
 
-void FrameSteps::black_bottom_rows() {
+void CommonFrameSteps::black_bottom_rows() {
     Pixel* f = in_.layers.front();
     gfx_hline(f, kDisplayWidth, kDisplayHeight, 0, kDisplayWidth - 1, kDisplayHeight - 1, kBlack);
     gfx_hline(f, kDisplayWidth, kDisplayHeight, 0, kDisplayWidth - 1, kDisplayHeight - 2, kBlack);
 }
 
 // The field editor's labels with the page indicator, the setup menu's, then the transponder's.
-void FrameSteps::editor_labels() {
+void CommonFrameSteps::editor_labels() {
     in_.overlays.soft_key_labels(in_.layers.front(), in_.layers.back());
     in_.menu.menu_soft_keys(in_.layers.front());
     in_.xpdr.soft_keys(in_.layers.front());
@@ -48,7 +48,7 @@ void FrameSteps::editor_labels() {
 }
 
 // Shown only while the attitude health condition fails or the demo runs.
-void FrameSteps::config_qr() {
+void CommonFrameSteps::config_qr() {
     const bool shown = !in_.hw.hw_ahrs_healthy() || in_.flight.demo_active();
     in_.config_qr.draw(in_.layers.front(), shown);
 }

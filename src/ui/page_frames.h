@@ -6,20 +6,19 @@ namespace orbis {
 
 class Instrument;
 
-// The per-frame overlay work every non-attitude frame shares (the open mode refills the prompt
-// box), and the tail that ends each of them.
-class FrameSteps {
+// The shared frame steps, done over the whole instrument: the overlays of every editor and
+// menu, the battery status, the alerts and the composition's flattening.
+class CommonFrameSteps final : public FrameSteps {
   public:
-    explicit FrameSteps(Instrument& in) : in_(in) {}
+    explicit CommonFrameSteps(Instrument& in) : in_(in) {}
 
-    void overlay_list();
-    void tail();
-    // The two black rows under the heading page's bottom bar.
-    void black_bottom_rows();
+    void overlay_list() override;
+    void tail() override;
+    void black_bottom_rows() override;
     // The soft-key labels of the editors that may be open over the heading and CDI pages.
-    void editor_labels();
+    void editor_labels() override;
     // The configuration QR code, while requested.
-    void config_qr();
+    void config_qr() override;
 
   private:
     Instrument& in_;

@@ -6,7 +6,6 @@
 #include "core/instrument.h"
 #include "gfx/layers.h"
 #include "gfx/primitives.h"
-#include "ui/page_frames.h"
 
 namespace orbis {
 namespace {
@@ -136,7 +135,7 @@ void AiPage::ai_page_frame(int style, bool transponder_page) {
     composite_sprite(f, in_.sprites.sprite(IMG_ROLL_POINTER), kRollPointerX, kRollPointerY);
     if (!transponder_page) {
         in_.alerts.alerts_draw(f, true);
-        FrameSteps(in_).config_qr();
+        in_.frame_steps.config_qr();
     }
     in_.overlays.battery_status(f);
 }

@@ -1,12 +1,11 @@
 #include "pages/heading/heading_frame.h"
 
 #include "core/instrument.h"
-#include "ui/page_frames.h"
 
 namespace orbis {
 
 void HeadingFrame::page_frame(int) {
-    FrameSteps steps(in_);
+    FrameSteps& steps = in_.frame_steps;
     in_.heading.apply_layout_style();
     in_.heading.heading_page_frame(in_.layers.front(), in_.layers.back());
     in_.compose.bottom_bar();

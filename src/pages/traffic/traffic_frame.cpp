@@ -1,12 +1,11 @@
 #include "pages/traffic/traffic_frame.h"
 
 #include "core/instrument.h"
-#include "ui/page_frames.h"
 
 namespace orbis {
 
 void TrafficFrame::page_frame(int) {
-    FrameSteps steps(in_);
+    FrameSteps& steps = in_.frame_steps;
     FieldContext& ctx = in_.fields.context_mut();
     ctx.heading_display_present = true;
     ctx.heading_bug_shown = false;

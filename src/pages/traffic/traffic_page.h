@@ -15,11 +15,11 @@
 namespace orbis {
 
 class Autopilot;
-class BugEditor;
 class Dispatcher;
 class FlightData;
 class FlightPlan;
 class Fonts;
+class HeadingBug;
 class HwTransponder;
 class LinkFraming;
 class LinkMessages;
@@ -46,7 +46,7 @@ struct TrafficPageContext {
     NavViewSources& nav_views;
     FlightPlan& fp;
     Autopilot& ap;
-    BugEditor& bug;
+    HeadingBug& bug;
     Dispatcher& dispatch;
     PromptBox& prompt;
     Smoothing& smooth;

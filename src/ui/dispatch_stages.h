@@ -1,0 +1,44 @@
+#pragma once
+
+#include "ui/dispatcher.h"
+
+namespace orbis {
+
+class Instrument;
+
+// The only consumer of control events: runs each event through the fixed stages, walks the
+// editor sequences of the unit function and changes the unit function on a long knob hold.
+class DispatchStages final : public Dispatcher {
+  public:
+    explicit DispatchStages(Instrument& in);
+
+    // Once per frame pass after the decoder, and once more from the frame composition.
+    void dispatch_event();
+    // Opens the setup menu at its title: the INSTALL menu (1) or the SETUP menu (0).
+    void open_menu(int install);
+
+  private:
+    bool stage_system_screen(int e);
+    bool stage_alert_acknowledge(int& e);
+    bool stage_transponder_pending(int& e);
+    bool stage_demo_restart(int& e);
+    void stage_sequence_step();
+    bool stage_brightness_open(int& e);
+    bool stage_brightness_keys(int& e);
+    void stage_left_release();
+    void stage_left_release_busy();
+    void begin_field_editor();
+    bool end_field_editor();
+    bool compass_calibration_cancel();
+    void stage_unit_function(int& e);
+    int stage_modal_chain(int e);
+    void stage_page(int& e);
+
+    StepTableId choose_table() const;
+    void unit_function_change();
+    bool external_mag_in_use() const;
+
+    Instrument& in_;
+};
+
+}  // namespace orbis
