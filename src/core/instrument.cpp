@@ -11,7 +11,7 @@ Instrument::Instrument(Hardware& hardware)
       cadence(*this),
       flight(demo, settings, hw, hw),
       air(hw, hw, flight),
-      mag(menu, settings, hw, hw),
+      mag(settings, hw, hw),
       fp(flight),
       nav(air, flight, fp, nav_source, settings, hw, hw),
       nav_source(ap, fp, nav, prompt, settings),
@@ -89,6 +89,7 @@ void Instrument::wire() {
     sync.wire();
     link_messages.wire();
     menu.wire(dispatch);
+    mag.on_setting_changed({&menu, [](void* m) { static_cast<SetupMenu*>(m)->menu_load(); }});
 }
 
 }  // namespace orbis
