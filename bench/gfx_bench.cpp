@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/instrument.h"
+#include "gfx/fonts.h"
 #include "gfx/layers.h"
 #include "gfx/primitives.h"
 #include "hw/sim_hardware.h"

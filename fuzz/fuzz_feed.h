@@ -18,6 +18,9 @@
 #include "host/sim_feed.h"
 #include "link/frame_check.h"
 #include "link/framing.h"
+#include "link/link_messages.h"
+#include "settings/settings.h"
+#include "traffic/traffic_store.h"
 
 namespace orbis::fuzz {
 

@@ -9,7 +9,9 @@
 #include <cstring>
 #include <memory>
 
+#include "alerts/alerts.h"
 #include "checked_writer.h"
+#include "core/cadence.h"
 #include "core/instrument.h"
 #include "fuzz_adsb.h"
 #include "fuzz_check.h"
@@ -17,6 +19,16 @@
 #include "link/frame_check.h"
 #include "link/framing.h"
 #include "link/gdl90.h"
+#include "link/kestrel.h"
+#include "link/link_messages.h"
+#include "link/link_reader.h"
+#include "link/nav_radio.h"
+#include "nav/flight_plan.h"
+#include "nav/nav_source.h"
+#include "nav/navigation.h"
+#include "nav/state_sync.h"
+#include "nav/vloc_record.h"
+#include "settings/settings.h"
 #include "traffic/adsb.h"
 #include "traffic/mode_s.h"
 #include "traffic/traffic_store.h"

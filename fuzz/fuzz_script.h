@@ -14,6 +14,7 @@
 #include "fuzz_check.h"
 #include "host/script.h"
 #include "host/session.h"
+#include "traffic/traffic_store.h"
 
 namespace orbis::fuzz {
 

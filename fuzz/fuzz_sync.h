@@ -12,14 +12,26 @@
 #include <deque>
 #include <memory>
 
+#include "core/cadence.h"
 #include "core/instrument.h"
 #include "fuzz_check.h"
+#include "hw/hardware.h"
 #include "hw/sim_hardware.h"
 #include "link/byte_order.h"
 #include "link/frame_check.h"
 #include "link/framing.h"
 #include "link/gdl90.h"
+#include "link/link_messages.h"
+#include "link/link_reader.h"
+#include "nav/autopilot.h"
+#include "nav/nav_source.h"
+#include "nav/obs.h"
+#include "nav/state_sync.h"
+#include "pages/attitude/air_instruments.h"
 #include "pilot_changes.h"
+#include "settings/settings.h"
+#include "ui/bug_editor.h"
+#include "ui/events.h"
 
 namespace orbis::fuzz {
 

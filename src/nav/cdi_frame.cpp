@@ -1,6 +1,11 @@
 #include "nav/cdi_frame.h"
 
 #include "core/instrument.h"
+#include "gfx/layers.h"
+#include "nav/cdi_page.h"
+#include "pages/fields/fields.h"
+#include "ui/brightness.h"
+#include "ui/prompt_box.h"
 
 namespace orbis {
 
@@ -10,7 +15,7 @@ void CourseDeviationFrame::page_frame(int) {
     in_.fields.render_fields();
     in_.cdi_page.cdi_page_draw(in_.layers.front(), in_.layers.back());
     steps.config_qr();
-    in_.compose.bottom_bar();
+    steps.bottom_bar();
     in_.brightness.brightness_draw();
     steps.overlay_list();
     in_.prompt.draw(in_.layers.front());

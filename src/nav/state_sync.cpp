@@ -2,9 +2,19 @@
 
 #include <cmath>
 
+#include "alerts/alerts.h"
 #include "common/angles.h"
 #include "core/instrument.h"
+#include "hw/hardware.h"
+#include "nav/autopilot.h"
+#include "nav/nav_source.h"
+#include "nav/navigation.h"
+#include "nav/obs.h"
+#include "pages/attitude/air_instruments.h"
+#include "pages/heading/heading_page.h"
 #include "sensors/altimeter.h"
+#include "settings/settings.h"
+#include "ui/heading_bug.h"
 
 namespace orbis {
 namespace {
@@ -66,7 +76,7 @@ bool baro_in_range(const Instrument& in, const StateSyncValues& v) {
 }
 
 void apply_heading_bug(Instrument& in, const StateSyncValues& v) {
-    in.bug.bug_set(static_cast<float>(v.heading_bug));
+    in.heading_bug.bug_set(static_cast<float>(v.heading_bug));
 }
 
 void apply_obs(Instrument& in, const StateSyncValues& v) {
@@ -113,7 +123,7 @@ bool never(const StateSyncValues&) {
 }
 
 constexpr ItemRule kRules[] = {
-    {SYNC_HEADING_BUG, [](Instrument& in) { return in.bug.editing(); },
+    {SYNC_HEADING_BUG, [](Instrument& in) { return in.heading_bug.editing(); },
      [](const StateSyncValues& v) { return v.heading_bug == kNone16; },
      [](const Instrument&, const StateSyncValues& v) { return degrees(v.heading_bug); },
      apply_heading_bug},
@@ -223,7 +233,7 @@ SyncReceipt StateSync::sync_receive(const StateSyncValues& v) {
 StateSyncValues StateSync::sync_values() const {
     StateSyncValues out;
     out.change_mask = local_;
-    out.heading_bug = rounded16(in_.bug.bug_get());
+    out.heading_bug = rounded16(in_.heading_bug.bug_get());
     const int course = wrap360_int(static_cast<int>(std::lround(in_.obs.obs_course())));
     out.obs = static_cast<std::uint16_t>(course | (in_.obs.obs_auto() ? kObsAutoBit : 0));
     out.selected_altitude = in_.air_instruments.select().selected_altitude();

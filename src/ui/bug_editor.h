@@ -57,17 +57,16 @@ class BugEditor : public ModalHandler, public HeadingBug {
     // The modal handler: every event is used while the editor is open.
     int bug_handle(int e);
 
-    float bug_get() const { return value_; }
+    float bug_get() const override { return value_; }
     // Each truncates to whole degrees and normalises (360 stays 360).
-    void bug_set(float x);
+    void bug_set(float x) override;
     void bug_add(int n);
     void bug_sub(int n);
     // One smoothing step of the drawn copy, halving the distance the shorter way round.
     float bug_smoothed() override;
     float bug_display() const override { return display_; }
 
-    // Title and value into the prompt box while the editor is open.
-    void bug_popup();
+    void bug_popup() override;
     // The title the pop-up shows now.
     const char* popup_title() const;
 
@@ -75,7 +74,7 @@ class BugEditor : public ModalHandler, public HeadingBug {
     // GPS ground track while valid.
     FlightValue track_source() const;
 
-    bool editing() const { return editing_; }
+    bool editing() const override { return editing_; }
 
     bool mode_active() const override { return editing_; }
     int mode_event(int e) override { return bug_handle(e); }

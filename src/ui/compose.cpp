@@ -1,6 +1,21 @@
 #include "ui/compose.h"
 
 #include "core/instrument.h"
+#include "gfx/layers.h"
+#include "gfx/sprites.h"
+#include "gfx/text_log.h"
+#include "hw/hardware.h"
+#include "nav/autopilot.h"
+#include "nav/demo_flight.h"
+#include "screens/screens.h"
+#include "sensors/magnetometer.h"
+#include "settings/settings.h"
+#include "ui/brightness.h"
+#include "ui/dispatcher.h"
+#include "ui/inactivity.h"
+#include "ui/input_decoder.h"
+#include "ui/page_frame.h"
+#include "ui/prompt_box.h"
 
 namespace orbis {
 namespace {

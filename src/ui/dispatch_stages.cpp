@@ -1,6 +1,19 @@
 #include "ui/dispatch_stages.h"
 
+#include "alerts/alerts.h"
 #include "core/instrument.h"
+#include "hw/hardware.h"
+#include "menus/setup_menu.h"
+#include "nav/demo_flight.h"
+#include "pages/fields/fields.h"
+#include "pages/heading/heading_page.h"
+#include "screens/screens.h"
+#include "sensors/flight_data.h"
+#include "sensors/magnetometer.h"
+#include "settings/settings.h"
+#include "ui/brightness.h"
+#include "ui/inactivity.h"
+#include "ui/input_decoder.h"
 #include "ui/page_table.h"
 
 namespace orbis {
@@ -19,7 +32,8 @@ constexpr int kGyroCalBusy = 2;
 
 }  // namespace
 
-DispatchStages::DispatchStages(Instrument& in) : Dispatcher(in.settings), in_(in) {}
+DispatchStages::DispatchStages(Instrument& in, Settings& settings)
+    : Dispatcher(settings), in_(in) {}
 
 void DispatchStages::dispatch_event() {
     int e = in_.input.take_event();

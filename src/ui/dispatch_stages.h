@@ -5,17 +5,16 @@
 namespace orbis {
 
 class Instrument;
+class Settings;
 
 // The only consumer of control events: runs each event through the fixed stages, walks the
 // editor sequences of the unit function and changes the unit function on a long knob hold.
 class DispatchStages final : public Dispatcher {
   public:
-    explicit DispatchStages(Instrument& in);
+    DispatchStages(Instrument& in, Settings& settings);
 
-    // Once per frame pass after the decoder, and once more from the frame composition.
-    void dispatch_event();
-    // Opens the setup menu at its title: the INSTALL menu (1) or the SETUP menu (0).
-    void open_menu(int install);
+    void dispatch_event() override;
+    void open_menu(int install) override;
 
   private:
     bool stage_system_screen(int e);

@@ -60,6 +60,12 @@ class Dispatcher {
   public:
     explicit Dispatcher(Settings& settings);
 
+    // The event stages (DispatchStages): once per frame pass after the decoder, and once more
+    // from the frame composition.
+    virtual void dispatch_event() = 0;
+    // Opens the setup menu at its title: the INSTALL menu (1) or the SETUP menu (0).
+    virtual void open_menu(int install) = 0;
+
     void register_hook(HookId id, Hook hook) { hooks_[id] = hook; }
     void register_mode(ModeId id, ModalHandler& mode) { modes_[id] = &mode; }
     void register_page_handler(PageHandlerId id, PageHandler h) { pages_[id] = h; }

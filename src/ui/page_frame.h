@@ -23,6 +23,9 @@ class FrameSteps {
     virtual void black_bottom_rows() = 0;
     virtual void editor_labels() = 0;
     virtual void config_qr() = 0;
+    // The composition's bottom bar, and its flattening of the layers.
+    virtual void bottom_bar() = 0;
+    virtual void flatten() = 0;
 
   protected:
     ~FrameSteps() = default;

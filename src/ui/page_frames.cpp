@@ -1,7 +1,26 @@
 #include "ui/page_frames.h"
 
+#include "alerts/alerts.h"
 #include "core/instrument.h"
+#include "gfx/layers.h"
 #include "gfx/primitives.h"
+#include "hw/hardware.h"
+#include "menus/setup_menu.h"
+#include "nav/autopilot.h"
+#include "nav/config_qr.h"
+#include "nav/nav_source.h"
+#include "nav/obs.h"
+#include "pages/attitude/air_instruments.h"
+#include "pages/attitude/page_overlays.h"
+#include "pages/fields/fields.h"
+#include "pages/heading/heading_page.h"
+#include "sensors/flight_data.h"
+#include "ui/brightness.h"
+#include "ui/bug_editor.h"
+#include "ui/compose.h"
+#include "ui/dispatcher.h"
+#include "ui/prompt_box.h"
+#include "xpdr/transponder.h"
 
 namespace orbis {
 namespace {
@@ -45,6 +64,14 @@ void CommonFrameSteps::editor_labels() {
     in_.obs.key_label(in_.layers.front());
     in_.brightness.brightness_soft_keys(in_.layers.front());
     in_.air_instruments.recall_std_label();
+}
+
+void CommonFrameSteps::bottom_bar() {
+    in_.compose.bottom_bar();
+}
+
+void CommonFrameSteps::flatten() {
+    in_.compose.flatten();
 }
 
 // Shown only while the attitude health condition fails or the demo runs.

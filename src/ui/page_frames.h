@@ -19,6 +19,8 @@ class CommonFrameSteps final : public FrameSteps {
     void editor_labels() override;
     // The configuration QR code, while requested.
     void config_qr() override;
+    void bottom_bar() override;
+    void flatten() override;
 
   private:
     Instrument& in_;

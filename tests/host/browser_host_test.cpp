@@ -6,6 +6,7 @@
 
 #include "core/instrument.h"
 #include "host/bezel_input.h"
+#include "settings/settings.h"
 #include "support/png_hash.h"
 #include "support/temp_dir.h"
 

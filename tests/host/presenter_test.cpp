@@ -5,6 +5,8 @@
 #include "core/instrument.h"
 #include "host/bezel_input.h"
 #include "host/session.h"
+#include "screens/screens.h"
+#include "settings/settings.h"
 #include "support/golden.h"
 
 namespace orbis::test {

@@ -24,6 +24,8 @@
 #include "host/settings_file.h"
 #include "host/settings_file_store.h"
 #include "host/settings_keeper.h"
+#include "sensors/magnetometer.h"
+#include "settings/settings.h"
 #include "support/sim_run.h"
 #include "support/spawned_child.h"
 #include "support/temp_dir.h"

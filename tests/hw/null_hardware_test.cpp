@@ -4,8 +4,12 @@
 
 #include <memory>
 
+#include "core/cadence.h"
 #include "core/instrument.h"
+#include "screens/screens.h"
+#include "settings/settings.h"
 #include "support/instrument_fixture.h"
+#include "ui/editor_ids.h"
 
 namespace orbis::test {
 namespace {

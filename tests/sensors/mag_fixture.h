@@ -6,6 +6,8 @@
 
 #include "core/instrument.h"
 #include "hw/sim_hardware.h"
+#include "sensors/magnetometer.h"
+#include "settings/settings.h"
 
 namespace orbis::test {
 

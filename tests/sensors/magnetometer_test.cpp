@@ -6,6 +6,9 @@
 
 #include "common/angles.h"
 #include "mag_fixture.h"
+#include "menus/setup_menu.h"
+#include "pages/heading/heading_page.h"
+#include "ui/dispatcher.h"
 
 namespace orbis::test {
 namespace {

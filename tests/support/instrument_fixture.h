@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "core/cadence.h"
 #include "core/instrument.h"
 #include "hw/sim_hardware.h"
 

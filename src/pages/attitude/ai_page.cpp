@@ -3,9 +3,28 @@
 #include <algorithm>
 #include <array>
 
+#include "alerts/alerts.h"
 #include "core/instrument.h"
 #include "gfx/layers.h"
 #include "gfx/primitives.h"
+#include "gfx/sprites.h"
+#include "hw/hardware.h"
+#include "menus/setup_menu.h"
+#include "nav/autopilot.h"
+#include "nav/cdi_bar.h"
+#include "nav/nav_source.h"
+#include "nav/obs.h"
+#include "pages/attitude/air_instruments.h"
+#include "pages/attitude/attitude_display.h"
+#include "pages/attitude/page_overlays.h"
+#include "pages/attitude/slip_indicator.h"
+#include "pages/fields/fields.h"
+#include "pages/heading/heading_page.h"
+#include "ui/brightness.h"
+#include "ui/deviation_indicator.h"
+#include "ui/heading_bug.h"
+#include "ui/prompt_box.h"
+#include "xpdr/transponder.h"
 
 namespace orbis {
 namespace {
@@ -95,7 +114,7 @@ void AiPage::mode_prompts() {
     in_.fields.editor().prompt();
     in_.menu.menu_draw();
     in_.air_instruments.baro_frame();
-    in_.bug.bug_popup();
+    in_.heading_bug.bug_popup();
     in_.brightness.brightness_draw();
     in_.ap.ap_show();
     in_.air_instruments.alt_vs_frame();
@@ -128,7 +147,7 @@ void AiPage::ai_page_frame(int style, bool transponder_page) {
     in_.slip.draw_slip(f, k);
     // The deviation bar carries the navigator's messages above its scale.
     if (!transponder_page) {
-        in_.vdi.vdev_draw(f);
+        in_.deviation.vdev_draw(f);
         in_.cdi_bar.cdi_bar_draw(f, k);
     }
     bottom_labels();

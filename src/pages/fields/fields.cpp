@@ -1,10 +1,17 @@
 #include "pages/fields/fields.h"
 
 #include "core/instrument.h"
+#include "gfx/fonts.h"
 #include "gfx/layers.h"
 #include "gfx/primitives.h"
+#include "gfx/sprites.h"
 #include "pages/fields/field_sources.h"
 #include "pages/fields/small_fields.h"
+#include "settings/settings.h"
+#include "ui/deviation_indicator.h"
+#include "ui/dispatcher.h"
+#include "ui/prompt_box.h"
+#include "ui/smoothing.h"
 
 namespace orbis {
 namespace {
@@ -193,7 +200,7 @@ void Fields::fill_context(int unit_function) {
 // The vertical deviation indicator of the last frame takes the last attitude slot's corner.
 int Fields::slot_count(int page) const {
     const int slots = kFieldPages[page].slots;
-    return page == FIELD_PAGE_ATTITUDE && in_.vdi.vdev_shown_get() ? slots - 1 : slots;
+    return page == FIELD_PAGE_ATTITUDE && in_.deviation.vdev_shown_get() ? slots - 1 : slots;
 }
 
 SlotPosition Fields::slot_position(int page, int profile, int slot) const {

@@ -1,6 +1,12 @@
 #include "pages/heading/heading_frame.h"
 
 #include "core/instrument.h"
+#include "gfx/layers.h"
+#include "nav/cdi_bar.h"
+#include "pages/fields/fields.h"
+#include "pages/heading/heading_page.h"
+#include "ui/deviation_indicator.h"
+#include "ui/prompt_box.h"
 
 namespace orbis {
 
@@ -8,12 +14,12 @@ void HeadingFrame::page_frame(int) {
     FrameSteps& steps = in_.frame_steps;
     in_.heading.apply_layout_style();
     in_.heading.heading_page_frame(in_.layers.front(), in_.layers.back());
-    in_.compose.bottom_bar();
+    steps.bottom_bar();
     in_.heading.soft_keys(in_.layers.front());
-    in_.compose.flatten();
+    steps.flatten();
     if (in_.heading.style() == HEADING_STYLE_ARC) {
         in_.cdi_bar.cdi_bar_draw(in_.layers.front(), in_.layers.back());
-        in_.vdi.vdev_draw(in_.layers.front());
+        in_.deviation.vdev_draw(in_.layers.front());
     }
     steps.black_bottom_rows();
     steps.overlay_list();

@@ -5,16 +5,26 @@
 
 #include "common/angles.h"
 #include "core/instrument.h"
+#include "gfx/fonts.h"
+#include "gfx/layers.h"
 #include "gfx/primitives.h"
+#include "gfx/sprites.h"
+#include "hw/hardware.h"
+#include "nav/autopilot.h"
 #include "nav/nav_view.h"
+#include "pages/fields/fields.h"
 #include "pages/heading/heading_draw.h"
+#include "sensors/air_data.h"
+#include "sensors/flight_data.h"
+#include "settings/settings.h"
+#include "ui/deviation_indicator.h"
+#include "ui/dispatcher.h"
+#include "ui/events.h"
+#include "ui/heading_bug.h"
+#include "ui/smoothing.h"
 
 namespace orbis {
 namespace {
-
-DgAdjustContext dg_context(Instrument& in) {
-    return {in.flight, in.hw, in.hw, in.input, in.prompt, in.settings, in.sync};
-}
 
 constexpr int kW = kDisplayWidth;
 constexpr int kH = kDisplayHeight;
@@ -79,14 +89,14 @@ void style_renderer(Instrument& in, FieldContext& ctx) {
 
 }  // namespace
 
-HeadingPage::HeadingPage(Instrument& in)
+HeadingPage::HeadingPage(Instrument& in, const HeadingPageContext& c)
     : in_(in),
-      dg_tape_(dg_context(in), DgAdjust::VARIANT_TAPE),
-      dg_page_(dg_context(in), DgAdjust::VARIANT_PAGE),
+      dg_tape_(c.dg, DgAdjust::VARIANT_TAPE),
+      dg_page_(c.dg, DgAdjust::VARIANT_PAGE),
       tape_(in),
-      hsi_(in.flight, in.fonts, in.nav_views, in.obs, in.settings, in.smooth, in.sprites),
-      arc_(in.ap, in.bug, in.flight, in.fonts, in.nav_views, in.settings, in.sprites),
-      map_(in.flight, in.fonts, in.fp, in.nav, in.nav_views, in.settings) {}
+      hsi_(c.flight, c.fonts, c.nav_views, c.obs, c.settings, c.smooth, c.sprites),
+      arc_(c.ap, c.bug, c.flight, c.fonts, c.nav_views, c.settings, c.sprites),
+      map_(c.flight, c.fonts, c.fp, c.nav, c.nav_views, c.settings) {}
 
 void HeadingPage::wire(Dispatcher& d) {
     d.register_hook(HOOK_DG_ADJ_AI_BEGIN, Hook::bind<&DgAdjust::enter>(dg_tape_));
@@ -365,7 +375,7 @@ void HeadingPage::rose_bugs(Pixel* front) {
         const PointF p = polar(kCx, kCy, kBugRadius, a);
         draw_turned(front, in_.sprites.sprite(IMG_HEADING_BUG), p.x, p.y, a, kTargetScale);
     }
-    const float a = in_.bug.bug_smoothed() - s_.up;
+    const float a = in_.heading_bug.bug_smoothed() - s_.up;
     const PointF p = polar(kCx, kCy, kBugRadius, a);
     const int image =
         ap.heading_mode() || ap.track_mode() ? IMG_HEADING_BUG : IMG_HEADING_BUG_OUTLINE;
@@ -442,7 +452,7 @@ void HeadingPage::hsi_course(Pixel* front, Pixel* back) {
             fonts.font_draw_text_centred(front, kW, kH, font, 163, 107, kMessageColour,
                                          "NO VLOC DATA");
         }
-        if (nav.glideslope) in_.vdi.vdev_draw(front);
+        if (nav.glideslope) in_.deviation.vdev_draw(front);
         return;
     }
     if (!(gps_fix() || demo)) {
@@ -453,7 +463,7 @@ void HeadingPage::hsi_course(Pixel* front, Pixel* back) {
         hsi_.draw(front, back, s_);
     else if (nav.gps_type != 4)
         fonts.font_draw_text_centred(front, kW, kH, font, 163, 107, kMessageColour, "NO COURSE");
-    in_.vdi.vdev_draw(front);
+    in_.deviation.vdev_draw(front);
 }
 
 void HeadingPage::frame_hsi(Pixel* front, Pixel* back) {

@@ -4,9 +4,17 @@
 
 #include "common/angles.h"
 #include "core/instrument.h"
+#include "gfx/fonts.h"
 #include "gfx/primitives.h"
+#include "gfx/sprites.h"
+#include "nav/autopilot.h"
 #include "nav/nav_view.h"
 #include "pages/heading/heading_draw.h"
+#include "sensors/flight_data.h"
+#include "settings/settings.h"
+#include "ui/dispatcher.h"
+#include "ui/heading_bug.h"
+#include "ui/smoothing.h"
 
 namespace orbis {
 namespace {
@@ -158,7 +166,7 @@ void HeadingTape::pointers(Pixel* front, bool track) {
         pinned_mark(front, o.side, 100, 220, kMagenta);
     }
 
-    const float bug = in_.bug.bug_smoothed();
+    const float bug = in_.heading_bug.bug_smoothed();
     const int image =
         ap.heading_mode() || ap.track_mode() ? IMG_HEADING_BUG : IMG_HEADING_BUG_OUTLINE;
     const Sprite& s = in_.sprites.sprite(image);

@@ -1,6 +1,15 @@
 #include "pages/traffic/traffic_frame.h"
 
 #include "core/instrument.h"
+#include "gfx/layers.h"
+#include "nav/autopilot.h"
+#include "nav/nav_source.h"
+#include "pages/fields/fields.h"
+#include "pages/heading/heading_page.h"
+#include "pages/traffic/traffic_page.h"
+#include "ui/brightness.h"
+#include "ui/heading_bug.h"
+#include "ui/prompt_box.h"
 
 namespace orbis {
 
@@ -10,11 +19,11 @@ void TrafficFrame::page_frame(int) {
     ctx.heading_display_present = true;
     ctx.heading_bug_shown = false;
     in_.traffic_page.draw(in_.layers.front(), in_.layers.back());
-    in_.compose.bottom_bar();
+    steps.bottom_bar();
     in_.prompt.clear_texts();
     in_.traffic_page.menu_draw();
     in_.brightness.brightness_draw();
-    in_.bug.bug_popup();
+    in_.heading_bug.bug_popup();
     in_.ap.ap_show();
     in_.heading.dg_adjust_prompt();
     in_.nav_source.prompt();

@@ -4,8 +4,11 @@
 
 #include "core/instrument.h"
 #include "gfx/layers.h"
+#include "gfx/sprites.h"
+#include "hw/hardware.h"
 #include "hw/sim_hardware.h"
 #include "pages/attitude/air_fields.h"
+#include "pages/fields/fields.h"
 
 namespace orbis::test {
 
