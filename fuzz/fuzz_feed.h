@@ -12,8 +12,8 @@
 #include <string_view>
 
 #include "checked_writer.h"
-#include "core/instrument.h"
 #include "fuzz_check.h"
+#include "fuzz_instrument.h"
 #include "host/session.h"
 #include "host/sim_feed.h"
 #include "link/frame_check.h"

@@ -11,10 +11,9 @@
 
 #include "alerts/alerts.h"
 #include "checked_writer.h"
-#include "core/cadence.h"
-#include "core/instrument.h"
 #include "fuzz_adsb.h"
 #include "fuzz_check.h"
+#include "fuzz_instrument.h"
 #include "hw/sim_hardware.h"
 #include "link/frame_check.h"
 #include "link/framing.h"
@@ -101,8 +100,8 @@ class NullSink : public FrameSink {
 
 // One instrument for the whole run: it is large and its start-up decodes the images. Each input
 // starts from the link's power-on state.
-struct FuzzInstrument {
-    FuzzInstrument() : in(std::make_unique<Instrument>(hw)) {
+struct FuzzInstrument : FuzzUnit {
+    FuzzInstrument() {
         in->cadence.start_up(sink);
         in->link_reader.attach_source(&source);
         in->link.attach_writer(&writer);
@@ -126,8 +125,6 @@ struct FuzzInstrument {
         i.alerts.alerts_clear_all();
     }
 
-    SimHardware hw;
-    std::unique_ptr<Instrument> in;
     NullSink sink;
     InputSource source;
     CheckedWriter writer;

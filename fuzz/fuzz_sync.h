@@ -12,9 +12,8 @@
 #include <deque>
 #include <memory>
 
-#include "core/cadence.h"
-#include "core/instrument.h"
 #include "fuzz_check.h"
+#include "fuzz_instrument.h"
 #include "hw/hardware.h"
 #include "hw/sim_hardware.h"
 #include "link/byte_order.h"
@@ -78,8 +77,8 @@ class SyncSink : public FrameSink {
     DisplaySurface surface_{};
 };
 
-struct SyncUnit {
-    SyncUnit() : in(std::make_unique<Instrument>(hw)) { in->cadence.start_up(sink); }
+struct SyncUnit : FuzzUnit {
+    SyncUnit() { in->cadence.start_up(sink); }
 
     void reset() {
         Instrument& i = *in;
@@ -105,8 +104,6 @@ struct SyncUnit {
         i.link_reader.attach_source(&end);
     }
 
-    SimHardware hw;
-    std::unique_ptr<Instrument> in;
     SyncSink sink;
     SyncEnd end;
 };

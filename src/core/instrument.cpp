@@ -73,6 +73,7 @@ struct Instrument::Parts {
     Screens screens;
     Smoothing smooth;
     Composer compose;
+    CommonFrameSteps frame_steps;
     Cadence cadence;
     FlightData flight;
     AirData air;
@@ -118,7 +119,6 @@ struct Instrument::Parts {
     HeadingFrame heading_frame;
     TrafficFrame traffic_frame;
     CourseDeviationFrame cdi_frame;
-    CommonFrameSteps frame_steps;
     SetupMenu menu;
 };
 
@@ -126,7 +126,11 @@ Instrument::Parts::Parts(Hardware& hw, Instrument& in)
     : fonts(settings),
       prompt(fonts, sprites),
       screens(fonts, prompt, settings, sprites, hw),
-      compose(in),
+      compose(ComposerContext{hw, hw, hw, layers, sprites, text_log, settings, mag, input, dispatch,
+                              screens, prompt, inactivity, demo, brightness, ap}),
+      frame_steps(FrameStepsContext{hw, layers, compose, dispatch, prompt, alerts, overlays, fields,
+                                    menu, bug, obs, ap, air_instruments, brightness, heading, xpdr,
+                                    nav_source, flight, config_qr}),
       cadence(in),
       flight(demo, settings, hw, hw),
       air(hw, hw, flight),
@@ -144,23 +148,33 @@ Instrument::Parts::Parts(Hardware& hw, Instrument& in)
       alerts(flight, fonts, input, settings, sprites, hw),
       address_editor(settings, hw),
       input(dispatch, settings, hw),
-      dispatch(in, settings),
+      dispatch(DispatcherContext{hw, hw, hw, settings, input, inactivity, screens, alerts, flight,
+                                 demo, fields, menu, mag, brightness, heading}),
       brightness(fonts, input, prompt),
       inactivity(prompt, dispatch),
-      air_instruments(AirContext{settings, flight, hw, demo, alerts, fields, dispatch, input, sync,
-                                 prompt, fonts, sprites},
+      air_instruments(AirContext{settings, flight, hw, hw, demo, alerts, fields, dispatch, input,
+                                 sync, prompt, fonts, sprites},
                       layers),
       link(traffic),
       link_reader(flight, link, link_messages, nav, settings),
-      link_messages(in),
+      link_messages(LinkMessagesContext{settings, link, link_reader, gdl90, adsb, traffic, flight,
+                                        hw, nav, nav_source, fp, sync, alerts, kestrel}),
       nav_radio(vloc),
-      kestrel(in, Arinc429(fp, link_messages, nav, nav_radio, nav_source, obs, vloc)),
-      fields(in),
+      kestrel(KestrelContext{settings, link, link_messages, nav_radio, nav, nav_source, fp, obs,
+                             vloc, ap, sync}),
+      fields(FieldSources{settings, flight, air, hw, hw, nav, nav_source, vloc, fp, obs, ap, alerts,
+                          sync, smooth, fonts, sprites},
+             layers, vdi, prompt, dispatch),
       xpdr(dispatch, fields, flight, fonts, prompt, sprites, hw),
       attitude(flight, fonts, settings, sprites),
       slip(dispatch, flight, settings, smooth, sprites),
       overlays(dispatch, fields, fonts, settings, slip, sprites, hw),
-      ai_page(in),
+      ai_page(AiPageContext{
+          frame_steps, layers,          sprites, attitude, slip,
+          overlays,    air_instruments, fields,  hw,       xpdr,
+          vdi,         cdi_bar,         alerts,  prompt,   Hook::bind<&SetupMenu::menu_draw>(menu),
+          bug,         brightness,      ap,      heading,  nav_source,
+          obs}),
       transponder_frame(ai_page),
       bug(BugEditorContext{settings, sync, ap, fields, flight, nav_views, heading, dispatch, input,
                            prompt}),
@@ -174,9 +188,9 @@ Instrument::Parts::Parts(Hardware& hw, Instrument& in)
                                       nav_source, nav_views, fp, ap, bug, dispatch, prompt, smooth,
                                       fonts, sprites}),
       heading_frame(in),
-      traffic_frame(in),
+      traffic_frame(TrafficFrameContext{frame_steps, traffic_page, fields, layers, compose, prompt,
+                                        brightness, bug, ap, heading, nav_source}),
       cdi_frame(in),
-      frame_steps(in),
       menu(MenuContext{hw,       settings,     prompt,          fonts,
                        dispatch, input,        inactivity,      mag,
                        flight,   demo,         air_instruments, fields,
@@ -196,6 +210,7 @@ Instrument::Instrument(Hardware& hardware)
       screens(parts_->screens),
       smooth(parts_->smooth),
       compose(parts_->compose),
+      frame_steps(parts_->frame_steps),
       cadence(parts_->cadence),
       flight(parts_->flight),
       air(parts_->air),
@@ -241,7 +256,6 @@ Instrument::Instrument(Hardware& hardware)
       heading_frame(parts_->heading_frame),
       traffic_frame(parts_->traffic_frame),
       cdi_frame(parts_->cdi_frame),
-      frame_steps(parts_->frame_steps),
       heading_bug(parts_->bug),
       deviation(parts_->vdi),
       menu(parts_->menu) {

@@ -25,9 +25,9 @@ class DemoFlight;
 class Dispatcher;
 class Fields;
 class FlightData;
-class FrameSteps;
 class FlightPlan;
 class Fonts;
+class FrameSteps;
 class Gdl90Reader;
 class Hardware;
 class HeadingBug;
@@ -93,6 +93,7 @@ class Instrument {
     Screens& screens;
     Smoothing& smooth;
     Composer& compose;
+    FrameSteps& frame_steps;  // the overlay work and tail every page frame shares
     Cadence& cadence;
     FlightData& flight;
     AirData& air;
@@ -138,7 +139,6 @@ class Instrument {
     HeadingFrame& heading_frame;
     TrafficFrame& traffic_frame;
     CourseDeviationFrame& cdi_frame;
-    FrameSteps& frame_steps;        // what the page frames share
     HeadingBug& heading_bug;        // the bug as the pages see it
     DeviationIndicator& deviation;  // the vertical deviation indicator as the pages see it
     SetupMenu& menu;

@@ -4,14 +4,46 @@
 
 namespace orbis {
 
-class Instrument;
+class Alerts;
+class Brightness;
+class DemoFlight;
+class Fields;
+class FlightData;
+class HeadingPage;
+class HwPanel;
+class HwSensorSetup;
+class HwTransponder;
+class Inactivity;
+class InputDecoder;
+class Magnetometer;
+class Screens;
+class SetupMenu;
 class Settings;
+
+// The subsystems the dispatcher's stages and sequences drive.
+struct DispatcherContext {
+    HwPanel& panel_hw;
+    HwTransponder& xpdr_hw;
+    HwSensorSetup& sensor_setup_hw;
+    Settings& settings;
+    InputDecoder& input;
+    Inactivity& inactivity;
+    Screens& screens;
+    Alerts& alerts;
+    FlightData& flight;
+    DemoFlight& demo;
+    Fields& fields;
+    SetupMenu& menu;
+    Magnetometer& mag;
+    Brightness& brightness;
+    HeadingPage& heading;
+};
 
 // The only consumer of control events: runs each event through the fixed stages, walks the
 // editor sequences of the unit function and changes the unit function on a long knob hold.
 class DispatchStages final : public Dispatcher {
   public:
-    DispatchStages(Instrument& in, Settings& settings);
+    explicit DispatchStages(const DispatcherContext& c);
 
     void dispatch_event() override;
     void open_menu(int install) override;
@@ -37,7 +69,7 @@ class DispatchStages final : public Dispatcher {
     void unit_function_change();
     bool external_mag_in_use() const;
 
-    Instrument& in_;
+    DispatcherContext c_;
 };
 
 }  // namespace orbis

@@ -1,10 +1,9 @@
 #include "ui/page_frames.h"
 
 #include "alerts/alerts.h"
-#include "core/instrument.h"
 #include "gfx/layers.h"
 #include "gfx/primitives.h"
-#include "hw/hardware.h"
+#include "hw/hw_attitude.h"
 #include "menus/setup_menu.h"
 #include "nav/autopilot.h"
 #include "nav/config_qr.h"
@@ -30,54 +29,54 @@ constexpr Pixel kBlack = 0xFF000000;
 }  // namespace
 
 void CommonFrameSteps::overlay_list() {
-    in_.prompt.clear_texts();
-    in_.fields.editor().prompt();
-    in_.menu.menu_draw();
-    in_.bug.bug_popup();
-    in_.obs.prompt();
-    in_.ap.ap_show();
-    in_.air_instruments.baro_frame();
-    in_.brightness.brightness_draw();
-    in_.air_instruments.alt_vs_frame();
-    in_.heading.dg_adjust_prompt();
-    in_.xpdr.editor_title();
-    in_.nav_source.prompt();
+    c_.prompt.clear_texts();
+    c_.fields.editor().prompt();
+    c_.menu.menu_draw();
+    c_.bug.bug_popup();
+    c_.obs.prompt();
+    c_.ap.ap_show();
+    c_.air_instruments.baro_frame();
+    c_.brightness.brightness_draw();
+    c_.air_instruments.alt_vs_frame();
+    c_.heading.dg_adjust_prompt();
+    c_.xpdr.editor_title();
+    c_.nav_source.prompt();
 }
 
 void CommonFrameSteps::tail() {
-    if (in_.dispatch.ui_idle()) in_.overlays.battery_status(in_.layers.front());
-    in_.alerts.alerts_draw(in_.layers.front(), false);
-    in_.compose.flatten();
+    if (c_.dispatch.ui_idle()) c_.overlays.battery_status(c_.layers.front());
+    c_.alerts.alerts_draw(c_.layers.front(), false);
+    c_.compose.flatten();
 }
 
 void CommonFrameSteps::black_bottom_rows() {
-    Pixel* f = in_.layers.front();
+    Pixel* f = c_.layers.front();
     gfx_hline(f, kDisplayWidth, kDisplayHeight, 0, kDisplayWidth - 1, kDisplayHeight - 1, kBlack);
     gfx_hline(f, kDisplayWidth, kDisplayHeight, 0, kDisplayWidth - 1, kDisplayHeight - 2, kBlack);
 }
 
 // The field editor's labels with the page indicator, the setup menu's, then the transponder's.
 void CommonFrameSteps::editor_labels() {
-    in_.overlays.soft_key_labels(in_.layers.front(), in_.layers.back());
-    in_.menu.menu_soft_keys(in_.layers.front());
-    in_.xpdr.soft_keys(in_.layers.front());
-    in_.obs.key_label(in_.layers.front());
-    in_.brightness.brightness_soft_keys(in_.layers.front());
-    in_.air_instruments.recall_std_label();
+    c_.overlays.soft_key_labels(c_.layers.front(), c_.layers.back());
+    c_.menu.menu_soft_keys(c_.layers.front());
+    c_.xpdr.soft_keys(c_.layers.front());
+    c_.obs.key_label(c_.layers.front());
+    c_.brightness.brightness_soft_keys(c_.layers.front());
+    c_.air_instruments.recall_std_label();
 }
 
 void CommonFrameSteps::bottom_bar() {
-    in_.compose.bottom_bar();
+    c_.compose.bottom_bar();
 }
 
 void CommonFrameSteps::flatten() {
-    in_.compose.flatten();
+    c_.compose.flatten();
 }
 
 // Shown only while the attitude health condition fails or the demo runs.
 void CommonFrameSteps::config_qr() {
-    const bool shown = !in_.hw.hw_ahrs_healthy() || in_.flight.demo_active();
-    in_.config_qr.draw(in_.layers.front(), shown);
+    const bool shown = !c_.attitude_hw.hw_ahrs_healthy() || c_.flight.demo_active();
+    c_.config_qr.draw(c_.layers.front(), shown);
 }
 
 }  // namespace orbis

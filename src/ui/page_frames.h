@@ -4,13 +4,55 @@
 
 namespace orbis {
 
-class Instrument;
+class Alerts;
+class Autopilot;
+class AirInstruments;
+class Brightness;
+class BugEditor;
+class Composer;
+class ConfigQr;
+class Dispatcher;
+class Fields;
+class FlightData;
+class HeadingPage;
+class HwAttitude;
+class NavSource;
+class Obs;
+class PageOverlays;
+class PromptBox;
+class SetupMenu;
+class Transponder;
+struct Layers;
 
-// The shared frame steps, done over the whole instrument: the overlays of every editor and
-// menu, the battery status, the alerts and the composition's flattening.
+// What the shared frame steps draw and ask.
+struct FrameStepsContext {
+    HwAttitude& attitude_hw;
+    Layers& layers;
+    Composer& compose;
+    Dispatcher& dispatch;
+    PromptBox& prompt;
+    Alerts& alerts;
+    PageOverlays& overlays;
+    Fields& fields;
+    SetupMenu& menu;
+    BugEditor& bug;
+    Obs& obs;
+    Autopilot& ap;
+    AirInstruments& air_instruments;
+    Brightness& brightness;
+    HeadingPage& heading;
+    Transponder& xpdr;
+    NavSource& nav_source;
+    FlightData& flight;
+    ConfigQr& config_qr;
+};
+
+// The shared frame steps over the subsystems they draw and ask: the overlays of every editor
+// and menu, the battery status, the alerts and the composition's bar and flattening. One
+// instance, owned by the instrument, serves every page frame.
 class CommonFrameSteps final : public FrameSteps {
   public:
-    explicit CommonFrameSteps(Instrument& in) : in_(in) {}
+    explicit CommonFrameSteps(const FrameStepsContext& c) : c_(c) {}
 
     void overlay_list() override;
     void tail() override;
@@ -23,7 +65,7 @@ class CommonFrameSteps final : public FrameSteps {
     void flatten() override;
 
   private:
-    Instrument& in_;
+    FrameStepsContext c_;
 };
 
 }  // namespace orbis

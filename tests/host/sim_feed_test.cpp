@@ -14,7 +14,6 @@
 #include <thread>
 
 #include "common/angles.h"
-#include "core/instrument.h"
 #include "host/host_run.h"
 #include "host/options.h"
 #include "host/session.h"
@@ -25,6 +24,7 @@
 #include "pages/heading/heading_page.h"
 #include "sensors/flight_data.h"
 #include "settings/settings.h"
+#include "support/instrument_fixture.h"
 #include "support/link_peer.h"
 #include "support/sim_run.h"
 #include "support/temp_dir.h"

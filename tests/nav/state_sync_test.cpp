@@ -14,6 +14,7 @@
 #include "nav/obs.h"
 #include "pages/attitude/air_instruments.h"
 #include "pages/fields/field_sources.h"
+#include "pages/fields/fields.h"
 #include "pages/heading/heading_page.h"
 #include "settings/settings.h"
 #include "support/instrument_fixture.h"
@@ -179,7 +180,7 @@ TEST_F(Sync, PartnerTemperatureInRangeForFiveSeconds) {
     StateSyncValues v = received(SYNC_OAT);
     v.oat = 12;
     sync().sync_apply(v);
-    const FlightValue shown = field_sources::partner_temperature(*in);
+    const FlightValue shown = field_sources::partner_temperature(in->fields.sources());
     EXPECT_TRUE(shown.valid) << "the OAT field's stand-in for a missing probe";
     EXPECT_EQ(shown.value, 12.0f);
     for (int s = 0; s < 4; ++s)

@@ -19,7 +19,6 @@
 
 #include "alerts/alerts.h"
 #include "alloc/counting_allocator.h"
-#include "core/instrument.h"
 #include "host/host_run.h"
 #include "host/link_host.h"
 #include "host/session.h"
@@ -36,6 +35,7 @@
 #include "soak/soak_random.h"
 #include "soak/soak_sync.h"
 #include "soak/soak_traffic.h"
+#include "support/instrument_fixture.h"
 #include "traffic/traffic_store.h"
 #include "ui/dispatcher.h"
 #include "ui/prompt_box.h"

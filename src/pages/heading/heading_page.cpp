@@ -83,8 +83,19 @@ float follow(float s, float target) {
 }
 
 template <int Field>
-void style_renderer(Instrument& in, FieldContext& ctx) {
-    in.heading.apply_style_field(Field, &ctx);
+void style_renderer(HeadingPage& page, FieldContext& ctx) {
+    page.apply_style_field(Field, &ctx);
+}
+
+void track_tape_renderer(HeadingPage& page, FieldContext& ctx) {
+    ctx.heading_display_present = true;
+    page.tape().draw(ctx, true);
+}
+
+void heading_tape_renderer(HeadingPage& page, FieldContext& ctx) {
+    ctx.heading_display_present = true;
+    ctx.heading_bug_shown = true;
+    page.tape().draw(ctx, false);
 }
 
 }  // namespace
@@ -112,21 +123,14 @@ void HeadingPage::wire(Dispatcher& d) {
 }
 
 void HeadingPage::register_renderers(Fields& f) {
-    f.register_renderer(FIELD_GPS_TRK_TAPE, [](Instrument& in, FieldContext& ctx) {
-        ctx.heading_display_present = true;
-        in.heading.tape().draw(ctx, true);
-    });
-    f.register_renderer(FIELD_DG_HDG_TAPE, [](Instrument& in, FieldContext& ctx) {
-        ctx.heading_display_present = true;
-        ctx.heading_bug_shown = true;
-        in.heading.tape().draw(ctx, false);
-    });
-    f.register_renderer(FIELD_HDG_ROSE, style_renderer<FIELD_HDG_ROSE>);
-    f.register_renderer(FIELD_GPS_ROSE, style_renderer<FIELD_GPS_ROSE>);
-    f.register_renderer(FIELD_HDG_HSI, style_renderer<FIELD_HDG_HSI>);
-    f.register_renderer(FIELD_GPS_HSI, style_renderer<FIELD_GPS_HSI>);
-    f.register_renderer(FIELD_HDG_ARC, style_renderer<FIELD_HDG_ARC>);
-    f.register_renderer(FIELD_GPS_ARC, style_renderer<FIELD_GPS_ARC>);
+    f.register_renderer(FIELD_GPS_TRK_TAPE, FieldRenderer::bind<track_tape_renderer>(*this));
+    f.register_renderer(FIELD_DG_HDG_TAPE, FieldRenderer::bind<heading_tape_renderer>(*this));
+    f.register_renderer(FIELD_HDG_ROSE, FieldRenderer::bind<style_renderer<FIELD_HDG_ROSE>>(*this));
+    f.register_renderer(FIELD_GPS_ROSE, FieldRenderer::bind<style_renderer<FIELD_GPS_ROSE>>(*this));
+    f.register_renderer(FIELD_HDG_HSI, FieldRenderer::bind<style_renderer<FIELD_HDG_HSI>>(*this));
+    f.register_renderer(FIELD_GPS_HSI, FieldRenderer::bind<style_renderer<FIELD_GPS_HSI>>(*this));
+    f.register_renderer(FIELD_HDG_ARC, FieldRenderer::bind<style_renderer<FIELD_HDG_ARC>>(*this));
+    f.register_renderer(FIELD_GPS_ARC, FieldRenderer::bind<style_renderer<FIELD_GPS_ARC>>(*this));
 }
 
 void HeadingPage::build_strips() {
