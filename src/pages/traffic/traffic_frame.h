@@ -6,7 +6,6 @@ namespace orbis {
 
 class Autopilot;
 class Brightness;
-class Composer;
 class Fields;
 class FrameSteps;
 class HeadingBug;
@@ -23,7 +22,6 @@ struct TrafficFrameContext {
     TrafficPage& traffic_page;
     Fields& fields;
     Layers& layers;
-    Composer& compose;
     PromptBox& prompt;
     Brightness& brightness;
     HeadingBug& bug;
