@@ -261,8 +261,6 @@ Instrument::Instrument(Hardware& hardware)
       heading_frame(parts_->heading_frame),
       traffic_frame(parts_->traffic_frame),
       cdi_frame(parts_->cdi_frame),
-      heading_bug(parts_->bug),
-      deviation(parts_->vdi),
       menu(parts_->menu) {
     wire();
 }

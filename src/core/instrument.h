@@ -20,7 +20,6 @@ class CdiPage;
 class Composer;
 class ConfigQr;
 class CourseDeviationFrame;
-class DeviationIndicator;
 class DemoFlight;
 class Dispatcher;
 class Fields;
@@ -30,7 +29,6 @@ class Fonts;
 class FrameSteps;
 class Gdl90Reader;
 class Hardware;
-class HeadingBug;
 class HeadingFrame;
 class HeadingPage;
 class Inactivity;
@@ -139,8 +137,6 @@ class Instrument {
     HeadingFrame& heading_frame;
     TrafficFrame& traffic_frame;
     CourseDeviationFrame& cdi_frame;
-    HeadingBug& heading_bug;        // the bug as the pages see it
-    DeviationIndicator& deviation;  // the vertical deviation indicator as the pages see it
     SetupMenu& menu;
 
   private:

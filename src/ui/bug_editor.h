@@ -57,9 +57,9 @@ class BugEditor : public ModalHandler, public HeadingBug {
     // The modal handler: every event is used while the editor is open.
     int bug_handle(int e);
 
-    float bug_get() const override { return value_; }
+    float bug_get() const { return value_; }
     // Each truncates to whole degrees and normalises (360 stays 360).
-    void bug_set(float x) override;
+    void bug_set(float x);
     void bug_add(int n);
     void bug_sub(int n);
     // One smoothing step of the drawn copy, halving the distance the shorter way round.
@@ -74,7 +74,7 @@ class BugEditor : public ModalHandler, public HeadingBug {
     // GPS ground track while valid.
     FlightValue track_source() const;
 
-    bool editing() const override { return editing_; }
+    bool editing() const { return editing_; }
 
     bool mode_active() const override { return editing_; }
     int mode_event(int e) override { return bug_handle(e); }
