@@ -7,7 +7,6 @@
 #include "gfx/fonts.h"
 #include "gfx/layers.h"
 #include "gfx/sprites.h"
-#include "pages/attitude/slip_indicator.h"
 #include "pages/fields/fields.h"
 #include "settings/settings.h"
 #include "support/golden.h"
