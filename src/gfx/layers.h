@@ -1,5 +1,6 @@
 #pragma once
 
+#include "gfx/damage.h"
 #include "gfx/surface.h"
 
 namespace orbis {
@@ -7,8 +8,16 @@ namespace orbis {
 // The three drawing layers of a frame, in the order of the layer table.
 enum LayerId : int { LAYER_FRONT = 0, LAYER_BACK = 1, LAYER_SCRATCH = 2, LAYER_COUNT = 3 };
 
+// Each layer's rows are tracked: the operations below visit only rows that were drawn.
 struct Layers {
+    Layers() = default;
+    Layers(const Layers&) = delete;
+    Layers& operator=(const Layers&) = delete;
+
     DisplaySurface surfaces[LAYER_COUNT];
+    TrackedSurface tracked[LAYER_COUNT] = {TrackedSurface(surfaces[LAYER_FRONT].data()),
+                                           TrackedSurface(surfaces[LAYER_BACK].data()),
+                                           TrackedSurface(surfaces[LAYER_SCRATCH].data())};
 
     Pixel* front() { return surfaces[LAYER_FRONT].data(); }
     Pixel* back() { return surfaces[LAYER_BACK].data(); }
@@ -18,7 +27,8 @@ struct Layers {
     const Pixel* back() const { return surfaces[LAYER_BACK].data(); }
 };
 
-// Whole-area operations on 320-wide surfaces. None of them clips: callers keep inside.
+// Whole-area operations on 320-wide surfaces. None of them clips: callers keep inside. On a
+// tracked surface they mark what they write and read only the marked rows of a layer.
 void gfx_clear(Pixel* layer);
 void gfx_fill_rect(Pixel* layer, int x, int y, int w, int h, Pixel colour);
 void gfx_copy_image(Pixel* dst, const Pixel* image, int stride, int height, int x, int y, int w,

@@ -6,6 +6,7 @@
 #include "common/angles.h"
 #include "core/instrument.h"
 #include "gfx/colour.h"
+#include "gfx/damage.h"
 #include "gfx/primitives.h"
 #include "nav/approach_status.h"
 #include "nav/course_deviation.h"
@@ -79,6 +80,7 @@ void draw_turned(Pixel* s, int w, int h, const Sprite& image, float cx, float cy
 // A small image composited with its top-left corner at (x, y), the parts off the display left
 // out.
 void composite_at(Pixel* layer, const Pixel* image, int iw, int ih, int x, int y) {
+    gfx_mark_rows(layer, kW, kH, y, y + ih);
     for (int j = std::max(y, 0); j < std::min(y + ih, kH); ++j) {
         for (int i = std::max(x, 0); i < std::min(x + iw, kW); ++i) {
             const Pixel c = image[(j - y) * iw + (i - x)];

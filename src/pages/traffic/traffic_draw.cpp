@@ -2,6 +2,7 @@
 #include <cstdio>
 
 #include "common/angles.h"
+#include "gfx/damage.h"
 #include "gfx/fonts.h"
 #include "gfx/layers.h"
 #include "gfx/primitives.h"
@@ -127,6 +128,7 @@ TargetLook target_look(const TrafficRecord& r, float up) {
 
 // The pixels of a filled disc take colour at opacity alpha over what is there.
 void blend_disc(Pixel* layer, int cx, int cy, int r, Pixel colour, int alpha) {
+    gfx_mark_rows(layer, kW, kH, cy - r, cy + r + 1);
     for (int j = -r; j <= r; ++j) {
         for (int i = -r; i <= r; ++i) {
             const int x = cx + i;
