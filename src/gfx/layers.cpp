@@ -182,6 +182,7 @@ ORBIS_WIDE_VECTORS void composite_span(Pixel* dst, const Pixel* img, const Pixel
 // one band's over-empty image when a single band with one covers the row.
 struct OverEmptyRow {
     const Pixel* image = nullptr;
+    const std::uint8_t* cover = nullptr;
     const Pixel* over_colour[2] = {nullptr, nullptr};
     Pixel colour[2] = {0, 0};
 };
@@ -197,6 +198,9 @@ int bands_on_row(const LayerBand* bands, int count, int y, const Pixel** rows,
         if (band.over_empty == nullptr) continue;
         const std::ptrdiff_t offset = static_cast<std::ptrdiff_t>(y - band.top) * kDisplayWidth;
         over_empty.image = band.over_empty + offset;
+        over_empty.cover = band.over_empty_cover != nullptr
+                               ? band.over_empty_cover + (y - band.top) * kCoverBlocksPerRow
+                               : nullptr;
         for (int c = 0; c < 2; ++c) {
             over_empty.over_colour[c] =
                 band.over_colour[c] != nullptr ? band.over_colour[c] + offset : nullptr;
@@ -237,6 +241,12 @@ ORBIS_WIDE_VECTORS void flatten_twice_row(Pixel* base, Pixel* layer, const Pixel
         Pixel* b = base + i;
         Pixel* l = layer + i;
         if (over_empty.image != nullptr && (layer_empty || block_zero(l))) {
+            const int cover = over_empty.cover != nullptr ? over_empty.cover[i / kBlock] : -1;
+            if (cover == BLOCK_EMPTY) continue;
+            if (cover == BLOCK_WHOLE) {
+                std::copy_n(over_empty.image + i, kBlock, b);
+                continue;
+            }
             if (const Pixel* done = over_uniform(b, over_empty)) {
                 std::copy_n(done + i, kBlock, b);
             } else {
@@ -261,6 +271,7 @@ ORBIS_WIDE_VECTORS void flatten_row(Pixel* base, Pixel* layer) {
 }
 
 static_assert(kDisplayWidth % kBlock == 0, "whole blocks per row");
+static_assert(kBlock == kCoverBlockWidth, "the published block covers are the composite's");
 
 // Runs of rows [y0, y1) that the damage marks (or leaves out, when marked is false).
 template <class F>
@@ -442,6 +453,12 @@ void gfx_over_colour(const LayerBand& band, const Pixel* over_empty, Pixel colou
     gfx_mark_rows(out, kDisplayWidth, INT_MAX, 0, band.rows);
     for (int r = 0; r < band.rows; ++r)
         composite_span(out + r * kDisplayWidth, over_empty + r * kDisplayWidth, row, kDisplayWidth);
+}
+
+void gfx_block_covers(const Pixel* image, int rows, std::uint8_t* out) {
+    constexpr std::uint8_t kOf[] = {BLOCK_EMPTY, BLOCK_WHOLE, BLOCK_PART};
+    for (int k = 0; k < rows * kCoverBlocksPerRow; ++k)
+        out[k] = kOf[static_cast<int>(block_cover(image + k * kBlock))];
 }
 
 void gfx_band_over_empty(const LayerBand& band, Pixel* out) {

@@ -68,6 +68,9 @@ struct LayerBand {
     // the sweep would composite over_empty onto a block of such a colour, it copies instead.
     const Pixel* over_colour[2] = {nullptr, nullptr};
     Pixel colour[2] = {0, 0};
+    // Optionally the cover of over_empty's blocks (gfx_block_covers): where the layer is empty,
+    // a block with nothing to add leaves the base unread, and a wholly opaque one is copied.
+    const std::uint8_t* over_empty_cover = nullptr;
 };
 inline constexpr int kMaxLayerBands = 4;
 
@@ -81,5 +84,12 @@ void gfx_over_colour(const LayerBand& band, const Pixel* over_empty, Pixel colou
 
 // The band's rows composited over an all-zero layer into out (band.rows full-width rows).
 void gfx_band_over_empty(const LayerBand& band, Pixel* out);
+
+// What each block of kCoverBlockWidth pixels of a full-width image holds, for `rows` rows:
+// nothing (alpha 0 throughout), a whole cover (alpha 255 throughout) or a part.
+enum BlockCover : std::uint8_t { BLOCK_EMPTY = 0, BLOCK_WHOLE = 1, BLOCK_PART = 2 };
+inline constexpr int kCoverBlockWidth = 32;
+inline constexpr int kCoverBlocksPerRow = kDisplayWidth / kCoverBlockWidth;
+void gfx_block_covers(const Pixel* image, int rows, std::uint8_t* out);
 
 }  // namespace orbis

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <functional>
 #include <limits>
 #include <memory>
@@ -197,14 +198,32 @@ TEST(RowDamage, LayerOperationsOnTrackedLayersGiveTheFullOperationsBits) {
     auto over_empty = std::make_unique<DisplaySurface>();
     auto out = std::make_unique<DisplaySurface>();
     auto want = std::make_unique<DisplaySurface>();
-    for (Pixel& p : ring->px)
-        p = rng() % 3 == 0 ? 0 : rng();
-    LayerBand band{ring->data(), 0, kH, kW};
+    // A vignette of empty, opaque and mixed blocks, with its over-empty and over-colour forms.
+    for (int k = 0; k < kDisplayPixels; ++k) {
+        const int kind = (k / kCoverBlockWidth + k / kW) % 3;
+        ring->px[static_cast<std::size_t>(k)] = kind == 0        ? 0
+                                                : kind == 1      ? (rng() | 0xFF000000u)
+                                                : rng() % 3 == 0 ? 0
+                                                                 : rng();
+    }
+    constexpr Pixel kSky = 0xFF2060C0u;
+    auto over_sky = std::make_unique<DisplaySurface>();
+    std::vector<std::uint8_t> cover(kH * kCoverBlocksPerRow);
+    const LayerBand plain{ring->data(), 0, kH, kW};
+    LayerBand band = plain;
     gfx_band_over_empty(band, over_empty->data());
+    gfx_over_colour(band, over_empty->data(), kSky, over_sky->data());
+    gfx_block_covers(over_empty->data(), kH, cover.data());
     band.over_empty = over_empty->data();
+    band.over_colour[0] = over_sky->data();
+    band.colour[0] = kSky;
+    band.over_empty_cover = cover.data();
     for (int round = 0; round < 24; ++round) {
         draw_random_rows(layers->front(), *front, rng, static_cast<int>(rng() % 30));
         draw_random_rows(layers->back(), *back, rng, static_cast<int>(rng() % 30));
+        const int sky_top = static_cast<int>(rng() % (kH - 5));
+        gfx_fill_rect(layers->back(), 0, sky_top, kW, 5, kSky);
+        gfx_fill_rect(back->data(), 0, sky_top, kW, 5, kSky);
         const std::string at = "round " + std::to_string(round);
         switch (round % 4) {
             case 0:
@@ -222,7 +241,8 @@ TEST(RowDamage, LayerOperationsOnTrackedLayersGiveTheFullOperationsBits) {
                 break;
             case 3:
                 gfx_flatten_twice(layers->back(), layers->front(), &band, round % 8 == 3 ? 1 : 0);
-                gfx_flatten_twice(back->data(), front->data(), &band, round % 8 == 3 ? 1 : 0);
+                // The reference sweep has the plain band: none of its shortcuts.
+                gfx_flatten_twice(back->data(), front->data(), &plain, round % 8 == 3 ? 1 : 0);
                 break;
         }
         ASSERT_EQ(layers->surfaces[LAYER_FRONT].px, front->px) << at;
