@@ -13,9 +13,13 @@
 #include <memory>
 #include <vector>
 
+#include "core/cadence.h"
 #include "core/instrument.h"
 #include "gfx/layers.h"
 #include "hw/sim_hardware.h"
+#include "screens/screens.h"
+#include "settings/settings.h"
+#include "ui/compose.h"
 
 namespace orbis::bench {
 

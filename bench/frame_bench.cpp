@@ -1,5 +1,11 @@
 // A composed frame of every page of the default demo, and the frame passes between frames.
 #include "bench_support.h"
+#include "core/cadence.h"
+#include "menus/setup_menu.h"
+#include "settings/settings.h"
+#include "ui/dispatcher.h"
+#include "ui/input_decoder.h"
+#include "ui/smoothing.h"
 
 namespace orbis::bench {
 namespace {

@@ -5,10 +5,10 @@
 #include <memory>
 #include <vector>
 
-#include "core/instrument.h"
+#include "gfx/fonts.h"
 #include "gfx/layers.h"
 #include "gfx/primitives.h"
-#include "hw/sim_hardware.h"
+#include "settings/settings.h"
 
 namespace orbis {
 namespace {
@@ -48,14 +48,14 @@ BENCHMARK(BM_DrawRotated134x24);
 
 // A line of text in the readout font, with its shadow, as the pages draw their labels.
 void BM_TextWithShadow(benchmark::State& state) {
-    SimHardware sim;
-    auto in = std::make_unique<Instrument>(sim);
+    Settings settings;
+    Fonts fonts(settings);
     auto layer = std::make_unique<DisplaySurface>();
     for (auto _ : state) {
-        in->fonts.font_draw_text(layer->data(), kDisplayWidth, kDisplayHeight, 6, 41, 101,
-                                 0xFF303030, "ALT 12180 ft");
-        in->fonts.font_draw_text(layer->data(), kDisplayWidth, kDisplayHeight, 6, 40, 100,
-                                 0xFFFFFFFF, "ALT 12180 ft");
+        fonts.font_draw_text(layer->data(), kDisplayWidth, kDisplayHeight, 6, 41, 101, 0xFF303030,
+                             "ALT 12180 ft");
+        fonts.font_draw_text(layer->data(), kDisplayWidth, kDisplayHeight, 6, 40, 100, 0xFFFFFFFF,
+                             "ALT 12180 ft");
         benchmark::DoNotOptimize(layer->px.data());
         benchmark::ClobberMemory();
     }

@@ -1,5 +1,7 @@
 // The whole-layer operations beside a plain memcpy of one layer and the compositing floor.
 #include "bench_support.h"
+#include "gfx/layers.h"
+#include "gfx/sprites.h"
 
 namespace orbis::bench {
 namespace {

@@ -8,6 +8,7 @@
 #include "link/frame_check.h"
 #include "link/framing.h"
 #include "link/gdl90.h"
+#include "link/link_reader.h"
 #include "traffic/adsb.h"
 
 namespace orbis::bench {

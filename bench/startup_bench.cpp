@@ -1,5 +1,7 @@
 // Start-up: decoding the built-in images, and the whole instrument up to its first frame.
 #include "bench_support.h"
+#include "core/cadence.h"
+#include "gfx/sprites.h"
 
 namespace orbis::bench {
 namespace {

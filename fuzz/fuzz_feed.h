@@ -12,12 +12,15 @@
 #include <string_view>
 
 #include "checked_writer.h"
-#include "core/instrument.h"
 #include "fuzz_check.h"
+#include "fuzz_instrument.h"
 #include "host/session.h"
 #include "host/sim_feed.h"
 #include "link/frame_check.h"
 #include "link/framing.h"
+#include "link/link_messages.h"
+#include "settings/settings.h"
+#include "traffic/traffic_store.h"
 
 namespace orbis::fuzz {
 

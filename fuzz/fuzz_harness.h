@@ -9,14 +9,25 @@
 #include <cstring>
 #include <memory>
 
+#include "alerts/alerts.h"
 #include "checked_writer.h"
-#include "core/instrument.h"
 #include "fuzz_adsb.h"
 #include "fuzz_check.h"
+#include "fuzz_instrument.h"
 #include "hw/sim_hardware.h"
 #include "link/frame_check.h"
 #include "link/framing.h"
 #include "link/gdl90.h"
+#include "link/kestrel.h"
+#include "link/link_messages.h"
+#include "link/link_reader.h"
+#include "link/nav_radio.h"
+#include "nav/flight_plan.h"
+#include "nav/nav_source.h"
+#include "nav/navigation.h"
+#include "nav/state_sync.h"
+#include "nav/vloc_record.h"
+#include "settings/settings.h"
 #include "traffic/adsb.h"
 #include "traffic/mode_s.h"
 #include "traffic/traffic_store.h"
@@ -89,8 +100,8 @@ class NullSink : public FrameSink {
 
 // One instrument for the whole run: it is large and its start-up decodes the images. Each input
 // starts from the link's power-on state.
-struct FuzzInstrument {
-    FuzzInstrument() : in(std::make_unique<Instrument>(hw)) {
+struct FuzzInstrument : FuzzUnit {
+    FuzzInstrument() {
         in->cadence.start_up(sink);
         in->link_reader.attach_source(&source);
         in->link.attach_writer(&writer);
@@ -114,8 +125,6 @@ struct FuzzInstrument {
         i.alerts.alerts_clear_all();
     }
 
-    SimHardware hw;
-    std::unique_ptr<Instrument> in;
     NullSink sink;
     InputSource source;
     CheckedWriter writer;

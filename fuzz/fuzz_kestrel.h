@@ -13,6 +13,10 @@
 #include "link/gdl90.h"
 #include "link/kestrel.h"
 #include "link/nav_radio.h"
+#include "nav/nav_source.h"
+#include "nav/vloc_record.h"
+#include "settings/settings.h"
+#include "traffic/traffic_store.h"
 
 namespace orbis::fuzz {
 

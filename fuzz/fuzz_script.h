@@ -10,10 +10,11 @@
 #include <memory>
 #include <string>
 
-#include "core/instrument.h"
 #include "fuzz_check.h"
+#include "fuzz_instrument.h"
 #include "host/script.h"
 #include "host/session.h"
+#include "traffic/traffic_store.h"
 
 namespace orbis::fuzz {
 

@@ -12,14 +12,25 @@
 #include <deque>
 #include <memory>
 
-#include "core/instrument.h"
 #include "fuzz_check.h"
+#include "fuzz_instrument.h"
+#include "hw/hardware.h"
 #include "hw/sim_hardware.h"
 #include "link/byte_order.h"
 #include "link/frame_check.h"
 #include "link/framing.h"
 #include "link/gdl90.h"
+#include "link/link_messages.h"
+#include "link/link_reader.h"
+#include "nav/autopilot.h"
+#include "nav/nav_source.h"
+#include "nav/obs.h"
+#include "nav/state_sync.h"
+#include "pages/attitude/air_instruments.h"
 #include "pilot_changes.h"
+#include "settings/settings.h"
+#include "ui/bug_editor.h"
+#include "ui/events.h"
 
 namespace orbis::fuzz {
 
@@ -66,8 +77,8 @@ class SyncSink : public FrameSink {
     DisplaySurface surface_{};
 };
 
-struct SyncUnit {
-    SyncUnit() : in(std::make_unique<Instrument>(hw)) { in->cadence.start_up(sink); }
+struct SyncUnit : FuzzUnit {
+    SyncUnit() { in->cadence.start_up(sink); }
 
     void reset() {
         Instrument& i = *in;
@@ -93,8 +104,6 @@ struct SyncUnit {
         i.link_reader.attach_source(&end);
     }
 
-    SimHardware hw;
-    std::unique_ptr<Instrument> in;
     SyncSink sink;
     SyncEnd end;
 };

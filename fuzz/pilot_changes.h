@@ -1,6 +1,9 @@
 #pragma once
 
-#include "core/instrument.h"
+#include "fuzz_instrument.h"
+#include "nav/obs.h"
+#include "pages/attitude/air_instruments.h"
+#include "ui/bug_editor.h"
 
 namespace orbis::fuzz {
 

@@ -13,6 +13,7 @@
 #include "fuzz_kestrel.h"
 #include "link/framing.h"
 #include "link/gdl90.h"
+#include "nav/obs.h"
 #include "traffic/adsb.h"
 
 namespace orbis::fuzz {

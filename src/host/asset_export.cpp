@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "core/instrument.h"
+#include "gfx/fonts.h"
+#include "gfx/sprites.h"
 #include "host/png_io.h"
 
 namespace orbis {

@@ -5,6 +5,7 @@
 #include <ostream>
 #include <thread>
 
+#include "core/cadence.h"
 #include "core/instrument.h"
 #include "host/asset_export.h"
 #include "host/bezel_loader.h"
@@ -12,6 +13,7 @@
 #include "host/state_json.h"
 #include "host/texts_json.h"
 #include "host/tick_schedule.h"
+#include "link/link_reader.h"
 
 namespace orbis {
 

@@ -2,9 +2,13 @@
 
 #include <algorithm>
 
+#include "core/cadence.h"
 #include "core/instrument.h"
 #include "host/png_io.h"
 #include "host/sensor_panel.h"
+#include "link/framing.h"
+#include "link/link_reader.h"
+#include "settings/settings.h"
 
 namespace orbis {
 

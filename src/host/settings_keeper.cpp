@@ -4,6 +4,8 @@
 
 #include "core/instrument.h"
 #include "host/session.h"
+#include "sensors/magnetometer.h"
+#include "settings/settings.h"
 
 namespace orbis {
 

@@ -17,8 +17,12 @@
 #include "host/script.h"
 #include "host/session.h"
 #include "link/frame_check.h"
+#include "link/framing.h"
 #include "link/gdl90.h"
+#include "link/link_messages.h"
+#include "nav/navigation.h"
 #include "sensors/altimeter.h"
+#include "settings/settings.h"
 
 namespace orbis {
 namespace {

@@ -3,6 +3,8 @@
 #include <nlohmann/json.hpp>
 
 #include "core/instrument.h"
+#include "gfx/layers.h"
+#include "gfx/text_log.h"
 #include "host/text_file.h"
 
 namespace orbis {

@@ -25,6 +25,7 @@
 #include "host/tick_schedule.h"
 #include "host/window_audio.h"
 #include "host/window_scale.h"
+#include "link/link_reader.h"
 
 namespace orbis {
 namespace {

@@ -3,12 +3,17 @@
 #include <cstring>
 
 #include "core/instrument.h"
+#include "link/framing.h"
+#include "link/link_messages.h"
+#include "link/nav_radio.h"
+#include "nav/autopilot.h"
+#include "nav/nav_source.h"
+#include "nav/state_sync.h"
+#include "settings/settings.h"
 
 namespace orbis {
 
-Kestrel::Kestrel(Instrument& in)
-    : in_(in),
-      arinc_(in.fp, in.link_messages, in.nav, in.nav_radio, in.nav_source, in.obs, in.vloc) {}
+Kestrel::Kestrel(Instrument& in, const Arinc429& arinc) : in_(in), arinc_(arinc) {}
 namespace {
 
 constexpr int kSerial1Kestrel = 5;

@@ -55,7 +55,8 @@ class Kestrel {
     static constexpr std::uint8_t kNoConfiguration = 255;
     static constexpr std::size_t kCommandAt = 8;
 
-    explicit Kestrel(Instrument& in);
+    // The ARINC 429 decoder comes built: it is made of collaborators, not of the instrument.
+    Kestrel(Instrument& in, const Arinc429& arinc);
 
     void init();
     void attach_port(LinkByteSource* port) { port_ = port; }

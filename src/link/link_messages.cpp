@@ -6,9 +6,23 @@
 #include <cstring>
 #include <limits>
 
+#include "alerts/alerts.h"
 #include "common/angles.h"
 #include "core/instrument.h"
+#include "hw/hardware.h"
 #include "link/frame_check.h"
+#include "link/framing.h"
+#include "link/gdl90.h"
+#include "link/kestrel.h"
+#include "link/link_reader.h"
+#include "nav/flight_plan.h"
+#include "nav/nav_source.h"
+#include "nav/navigation.h"
+#include "nav/state_sync.h"
+#include "sensors/flight_data.h"
+#include "settings/settings.h"
+#include "traffic/adsb.h"
+#include "traffic/traffic_store.h"
 
 namespace orbis {
 namespace {

@@ -5,8 +5,17 @@
 
 #include "core/instrument.h"
 #include "gfx/colour.h"
+#include "gfx/fonts.h"
+#include "gfx/layers.h"
 #include "gfx/primitives.h"
+#include "gfx/sprites.h"
 #include "nav/course_deviation.h"
+#include "nav/nav_source.h"
+#include "nav/navigation.h"
+#include "nav/vloc_record.h"
+#include "sensors/flight_data.h"
+#include "settings/settings.h"
+#include "ui/dispatcher.h"
 
 namespace orbis {
 namespace {

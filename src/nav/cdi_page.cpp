@@ -7,9 +7,17 @@
 #include "core/instrument.h"
 #include "gfx/colour.h"
 #include "gfx/damage.h"
+#include "gfx/fonts.h"
 #include "gfx/primitives.h"
+#include "gfx/sprites.h"
 #include "nav/approach_status.h"
 #include "nav/course_deviation.h"
+#include "nav/nav_source.h"
+#include "nav/navigation.h"
+#include "nav/obs.h"
+#include "nav/vloc_record.h"
+#include "sensors/flight_data.h"
+#include "settings/settings.h"
 
 namespace orbis {
 namespace {

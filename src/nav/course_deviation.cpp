@@ -2,6 +2,12 @@
 
 #include "common/angles.h"
 #include "core/instrument.h"
+#include "nav/nav_source.h"
+#include "nav/navigation.h"
+#include "nav/obs.h"
+#include "nav/vloc_record.h"
+#include "sensors/flight_data.h"
+#include "ui/smoothing.h"
 
 namespace orbis {
 namespace {

@@ -2,9 +2,19 @@
 
 #include <cmath>
 
+#include "alerts/alerts.h"
 #include "common/angles.h"
 #include "core/instrument.h"
+#include "hw/hardware.h"
+#include "nav/autopilot.h"
+#include "nav/nav_source.h"
+#include "nav/navigation.h"
+#include "nav/obs.h"
+#include "pages/attitude/air_instruments.h"
+#include "pages/heading/heading_page.h"
 #include "sensors/altimeter.h"
+#include "settings/settings.h"
+#include "ui/bug_editor.h"
 
 namespace orbis {
 namespace {

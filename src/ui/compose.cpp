@@ -4,7 +4,23 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "core/instrument.h"
+#include "gfx/layers.h"
+#include "gfx/sprites.h"
+#include "gfx/text_log.h"
+#include "hw/hw_attitude.h"
+#include "hw/hw_panel.h"
+#include "hw/hw_unit.h"
+#include "nav/autopilot.h"
+#include "nav/demo_flight.h"
+#include "screens/screens.h"
+#include "sensors/magnetometer.h"
+#include "settings/settings.h"
+#include "ui/brightness.h"
+#include "ui/dispatcher.h"
+#include "ui/inactivity.h"
+#include "ui/input_decoder.h"
+#include "ui/page_frame.h"
+#include "ui/prompt_box.h"
 
 namespace orbis {
 namespace {
@@ -29,46 +45,48 @@ constexpr int kDisplayTestRowsWithBrightness = 215;
 
 struct StatusTab {
     int image;
-    bool (*applies)(const Instrument&);
+    bool (*applies)(const ComposerContext&);
 };
 
 // In priority order; the first that applies is drawn.
 constexpr StatusTab kStatusTabs[] = {
     {IMG_TAB_ALIGN,
-     [](const Instrument& in) { return !in.hw.hw_ahrs_valid() || !in.hw.hw_ahrs_healthy(); }},
+     [](const ComposerContext& c) {
+         return !c.attitude_hw.hw_ahrs_valid() || !c.attitude_hw.hw_ahrs_healthy();
+     }},
     {IMG_TAB_NO_MAG,
-     [](const Instrument& in) {
-         return in.mag.external_mag_in_use() && in.settings.settings_get(CFG_AID_MODE) == 3 &&
-                !in.mag.external_mag_data_present();
+     [](const ComposerContext& c) {
+         return c.mag.external_mag_in_use() && c.settings.settings_get(CFG_AID_MODE) == 3 &&
+                !c.mag.external_mag_data_present();
      }},
     {IMG_TAB_MAG_CAL,
-     [](const Instrument& in) {
-         const int aid = in.settings.settings_get(CFG_AID_MODE);
-         return aid >= 1 && aid <= 3 && !in.mag.mag_cal_valid() &&
-                (in.settings.settings_get(CFG_SERIAL_4) == 1 || in.mag.external_mag_in_use());
+     [](const ComposerContext& c) {
+         const int aid = c.settings.settings_get(CFG_AID_MODE);
+         return aid >= 1 && aid <= 3 && !c.mag.mag_cal_valid() &&
+                (c.settings.settings_get(CFG_SERIAL_4) == 1 || c.mag.external_mag_in_use());
      }},
     {IMG_TAB_NO_AP,
-     [](const Instrument& in) {
-         return in.settings.settings_get(CFG_SERIAL_2) == 2 && !in.hw.hw_autopilot_connected();
+     [](const ComposerContext& c) {
+         return c.settings.settings_get(CFG_SERIAL_2) == 2 && !c.unit_hw.hw_autopilot_connected();
      }},
 };
 
 }  // namespace
 
 int Composer::blink_phase() const {
-    return in_.input.blink_on();
+    return c_.input.blink_on();
 }
 
 int Composer::unit_function_cache() const {
-    return in_.dispatch.unit_function_cache();
+    return c_.dispatch.unit_function_cache();
 }
 
 void Composer::flatten() {
-    gfx_flatten(in_.layers.back(), in_.layers.front());
+    gfx_flatten(c_.layers.back(), c_.layers.front());
 }
 
 void Composer::output(Pixel* surface) {
-    gfx_composite_layer(surface, in_.layers.front(), in_.layers.back());
+    gfx_composite_layer(surface, c_.layers.front(), c_.layers.back());
     check_output(surface);
 }
 
@@ -77,10 +95,10 @@ void Composer::output(Pixel* surface) {
 void Composer::check_output([[maybe_unused]] const Pixel* surface) {
 #if !defined(NDEBUG)
     static DisplaySurface full;
-    gfx_composite(full.data(), in_.layers.front(), in_.layers.back(), kDisplayWidth, kDisplayHeight,
+    gfx_composite(full.data(), c_.layers.front(), c_.layers.back(), kDisplayWidth, kDisplayHeight,
                   0, 0, kDisplayWidth, kDisplayHeight);
-    const bool held = gfx_damage_holds(in_.layers.front()) && gfx_damage_holds(in_.layers.back()) &&
-                      gfx_damage_holds(in_.layers.scratch());
+    const bool held = gfx_damage_holds(c_.layers.front()) && gfx_damage_holds(c_.layers.back()) &&
+                      gfx_damage_holds(c_.layers.scratch());
     if (held && std::memcmp(full.data(), surface, sizeof full.px) == 0) return;
     std::fprintf(stderr,
                  "compose: a layer's damage or the output differs from the full composition\n");
@@ -89,55 +107,55 @@ void Composer::check_output([[maybe_unused]] const Pixel* surface) {
 }
 
 void Composer::bottom_bar() {
-    const Sprite& bar = in_.sprites.sprite(IMG_BOTTOM_BAR);
+    const Sprite& bar = c_.sprites.sprite(IMG_BOTTOM_BAR);
     if (bar.pixels == nullptr) return;
-    gfx_composite(in_.layers.front(), bar.pixels, in_.layers.front(), kDisplayWidth, kDisplayHeight,
+    gfx_composite(c_.layers.front(), bar.pixels, c_.layers.front(), kDisplayWidth, kDisplayHeight,
                   0, 238 - bar.height, bar.width, bar.height);
 }
 
 int Composer::status_tab() const {
     for (const StatusTab& tab : kStatusTabs) {
-        if (tab.applies(in_)) return tab.image;
+        if (tab.applies(c_)) return tab.image;
     }
     return -1;
 }
 
 // The system screen instead of any page; no mode times out while it shows.
 void Composer::draw_start_up_screen(Pixel* surface) {
-    in_.screens.screen_draw(in_.layers.back());
-    in_.prompt.draw(in_.layers.front());
-    in_.inactivity.inactivity_reset();
+    c_.screens.screen_draw(c_.layers.back());
+    c_.prompt.draw(c_.layers.front());
+    c_.inactivity.inactivity_reset();
     output(surface);
-    in_.demo.demo_step();
+    c_.demo.demo_step();
 }
 
 bool Composer::draw_display_test() {
-    const std::uint32_t value = in_.hw.hw_display_test();
+    const std::uint32_t value = c_.panel_hw.hw_display_test();
     if (value == 0) return false;
-    gfx_clear(in_.layers.back());
+    gfx_clear(c_.layers.back());
     // The bottom rows stay free for the brightness adjuster while it is open.
-    const int rows = in_.brightness.mode() ? kDisplayTestRowsWithBrightness : kDisplayHeight;
-    gfx_fill_rect(in_.layers.back(), 0, 0, kDisplayWidth, rows, display_test_colour(value));
-    in_.prompt.clear_texts();
-    in_.brightness.brightness_draw();
-    in_.prompt.draw(in_.layers.front());
-    in_.brightness.brightness_soft_keys(in_.layers.front());
+    const int rows = c_.brightness.mode() ? kDisplayTestRowsWithBrightness : kDisplayHeight;
+    gfx_fill_rect(c_.layers.back(), 0, 0, kDisplayWidth, rows, display_test_colour(value));
+    c_.prompt.clear_texts();
+    c_.brightness.brightness_draw();
+    c_.prompt.draw(c_.layers.front());
+    c_.brightness.brightness_soft_keys(c_.layers.front());
     return true;
 }
 
 void Composer::draw_status_tab() {
     if (blink_phase() != 1) return;
     const int image = status_tab();
-    if (image < 0 || !in_.sprites.loaded(image)) return;
-    const Sprite& tab = in_.sprites.sprite(image);
-    gfx_composite(in_.layers.front(), tab.pixels, in_.layers.front(), kDisplayWidth, kDisplayHeight,
+    if (image < 0 || !c_.sprites.loaded(image)) return;
+    const Sprite& tab = c_.sprites.sprite(image);
+    gfx_composite(c_.layers.front(), tab.pixels, c_.layers.front(), kDisplayWidth, kDisplayHeight,
                   kStatusTabX, kStatusTabY, tab.width, tab.height);
 }
 
 PageFrame* Composer::page_frame() {
     const PageRow* row = page_row(unit_function_cache());
     if (row == nullptr) return nullptr;
-    return frames_[shown_frame(*row, in_.dispatch.on_transponder_page())];
+    return frames_[shown_frame(*row, c_.dispatch.on_transponder_page())];
 }
 
 void Composer::draw_page() {
@@ -145,39 +163,39 @@ void Composer::draw_page() {
 }
 
 void Composer::compose_frame(Pixel* surface) {
-    in_.text_log.clear();
-    Pixel* l1 = in_.layers.front();
-    Pixel* l0 = in_.layers.back();
+    c_.text_log.clear();
+    Pixel* l1 = c_.layers.front();
+    Pixel* l0 = c_.layers.back();
     if (first_frames_ > 0) {
         gfx_clear(surface);
         gfx_clear(l1);
         gfx_clear(l0);
         --first_frames_;
     }
-    in_.dispatch.dispatch_event();
-    in_.dispatch.set_unit_function_cache(in_.settings.unit_function());
-    style_ = in_.settings.settings_get_byte(CFG_UI_STYLE);
+    c_.dispatch.dispatch_event();
+    c_.dispatch.set_unit_function_cache(c_.settings.unit_function());
+    style_ = c_.settings.settings_get_byte(CFG_UI_STYLE);
     gfx_clear(l1);
 
     // Each path clears the back unless what it draws first covers it.
-    if (in_.screens.screen_active()) {
+    if (c_.screens.screen_active()) {
         gfx_clear(l0);
         draw_start_up_screen(surface);
         return;
     }
     if (draw_display_test()) {
         output(surface);
-        in_.demo.demo_step();
+        c_.demo.demo_step();
         return;
     }
-    in_.ap.ap_frame_step();
+    c_.ap.ap_frame_step();
     const PageFrame* frame = page_frame();
     if (frame == nullptr || !frame->paints_whole_back()) gfx_clear(l0);
     draw_page();
     draw_status_tab();
     output(surface);
     gfx_sync();
-    in_.demo.demo_step();
+    c_.demo.demo_step();
 }
 
 }  // namespace orbis

@@ -7,8 +7,43 @@
 
 namespace orbis {
 
-class Instrument;
+class Autopilot;
+class Brightness;
+class DemoFlight;
+class Dispatcher;
+class HwAttitude;
+class HwPanel;
+class HwUnit;
+class Inactivity;
+class InputDecoder;
+class Magnetometer;
 class PageFrame;
+class PromptBox;
+class Screens;
+class Settings;
+class Sprites;
+class TextLog;
+struct Layers;
+
+// What the composition reads and drives.
+struct ComposerContext {
+    HwAttitude& attitude_hw;
+    HwPanel& panel_hw;
+    HwUnit& unit_hw;
+    Layers& layers;
+    const Sprites& sprites;
+    TextLog& text_log;
+    Settings& settings;
+    Magnetometer& mag;
+    InputDecoder& input;
+    Dispatcher& dispatch;
+    Screens& screens;
+    PromptBox& prompt;
+    Inactivity& inactivity;
+    DemoFlight& demo;
+    Brightness& brightness;
+    Autopilot& ap;
+};
 
 // Frame composition: decides which renderers draw into the layers and flattens them into the
 // display surface, one frame per ten frame passes.
@@ -17,7 +52,7 @@ class Composer {
     static constexpr int kStatusTabX = 229;
     static constexpr int kStatusTabY = 62;
 
-    explicit Composer(Instrument& in) : in_(in) {}
+    explicit Composer(const ComposerContext& c) : c_(c) {}
 
     // The frame the page table names by id; a page without one draws nothing.
     void register_frame(PageFrameId id, PageFrame& frame) { frames_[id] = &frame; }
@@ -51,7 +86,7 @@ class Composer {
     // The page frame that draw_page runs, if any.
     PageFrame* page_frame();
 
-    Instrument& in_;
+    ComposerContext c_;
     std::array<PageFrame*, FRAME_COUNT> frames_{};
     int first_frames_ = 2;
     int style_ = 0;

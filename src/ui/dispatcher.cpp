@@ -1,6 +1,20 @@
 #include "ui/dispatcher.h"
 
-#include "core/instrument.h"
+#include "alerts/alerts.h"
+#include "hw/hw_panel.h"
+#include "hw/hw_sensor_setup.h"
+#include "hw/hw_transponder.h"
+#include "menus/setup_menu.h"
+#include "nav/demo_flight.h"
+#include "pages/fields/fields.h"
+#include "pages/heading/heading_page.h"
+#include "screens/screens.h"
+#include "sensors/flight_data.h"
+#include "sensors/magnetometer.h"
+#include "settings/settings.h"
+#include "ui/brightness.h"
+#include "ui/inactivity.h"
+#include "ui/input_decoder.h"
 #include "ui/page_table.h"
 
 namespace orbis {
@@ -69,7 +83,7 @@ constexpr int kGyroCalBusy = 2;
 
 }  // namespace
 
-Dispatcher::Dispatcher(Instrument& in) : in_(in) {
+Dispatcher::Dispatcher(const DispatcherContext& c) : c_(c) {
     hooks_[HOOK_ALWAYS] = {nullptr, [](void*) { return true; }};
 }
 
@@ -92,12 +106,12 @@ bool Dispatcher::ui_idle() const {
 
 void Dispatcher::commit_on_close() {
     const bool idle = ui_idle();
-    if (idle && !was_idle_) in_.settings.settings_persist();
+    if (idle && !was_idle_) c_.settings.settings_persist();
     was_idle_ = idle;
 }
 
 bool Dispatcher::on_transponder_page() const {
-    return is_transponder_page(unit_function_cache_, in_.settings.settings_get_byte(CFG_FIELD_SET));
+    return is_transponder_page(unit_function_cache_, c_.settings.settings_get_byte(CFG_FIELD_SET));
 }
 
 void Dispatcher::clear_sequence() {
@@ -127,9 +141,9 @@ bool Dispatcher::call_hook(HookId id) const {
 }
 
 void Dispatcher::dispatch_event() {
-    int e = in_.input.take_event();
+    int e = c_.input.take_event();
     if (e == EV_NONE) return;
-    in_.inactivity.inactivity_reset();
+    c_.inactivity.inactivity_reset();
     if (stage_system_screen(e)) return;
     stage_alert_acknowledge(e);
     stage_transponder_pending(e);
@@ -150,35 +164,35 @@ void Dispatcher::dispatch_event() {
 
 // While a system screen shows it takes every event; any release ends it.
 bool Dispatcher::stage_system_screen(int e) {
-    if (!in_.screens.screen_active()) return false;
-    if (e == EV_KNOB_UP || e == EV_LEFT_UP || e == EV_RIGHT_UP) in_.screens.screen_end();
+    if (!c_.screens.screen_active()) return false;
+    if (e == EV_KNOB_UP || e == EV_LEFT_UP || e == EV_RIGHT_UP) c_.screens.screen_end();
     return true;
 }
 
 // A knob release while an alert is active acknowledges it and goes no further.
 bool Dispatcher::stage_alert_acknowledge(int& e) {
-    if (e != EV_KNOB_UP || !in_.alerts.alerts_any_active()) return false;
-    in_.alerts.alerts_acknowledge();
+    if (e != EV_KNOB_UP || !c_.alerts.alerts_any_active()) return false;
+    c_.alerts.alerts_acknowledge();
     e = EV_NONE;
     return true;
 }
 
 bool Dispatcher::stage_transponder_pending(int& e) {
-    if (e != EV_KNOB_UP || !ui_idle() || !on_transponder_page() || !in_.hw.hw_xpdr_pending())
+    if (e != EV_KNOB_UP || !ui_idle() || !on_transponder_page() || !c_.xpdr_hw.hw_xpdr_pending())
         return false;
-    in_.hw.hw_xpdr_pending_clear();
+    c_.xpdr_hw.hw_xpdr_pending_clear();
     e = EV_NONE;
     return true;
 }
 
 // Both button latches held in demo mode restart the demo flight, once per event.
 bool Dispatcher::stage_demo_restart(int& e) {
-    if (!in_.flight.demo_active()) return false;
-    if (in_.hw.hw_left_pressed() != 1 || in_.hw.hw_right_pressed() != 1) return false;
-    in_.fields.fields_reset();
-    in_.demo.demo_init();
-    in_.settings.settings_set(CFG_DEMO_MODE, in_.settings.settings_get(CFG_DEMO_MODE));
-    in_.menu.menu_load();
+    if (!c_.flight.demo_active()) return false;
+    if (c_.panel_hw.hw_left_pressed() != 1 || c_.panel_hw.hw_right_pressed() != 1) return false;
+    c_.fields.fields_reset();
+    c_.demo.demo_init();
+    c_.settings.settings_set(CFG_DEMO_MODE, c_.settings.settings_get(CFG_DEMO_MODE));
+    c_.menu.menu_load();
     e = EV_NONE;
     return true;
 }
@@ -186,11 +200,12 @@ bool Dispatcher::stage_demo_restart(int& e) {
 StepTableId Dispatcher::choose_table() const {
     const PageRow* row = page_row(unit_function_cache_);
     if (row == nullptr) return STEPS_NONE;
-    return shown_steps(*row, on_transponder_page(), in_.hw.hw_xpdr_fitted(), external_mag_in_use());
+    return shown_steps(*row, on_transponder_page(), c_.xpdr_hw.hw_xpdr_fitted(),
+                       external_mag_in_use());
 }
 
 bool Dispatcher::external_mag_in_use() const {
-    return in_.mag.external_mag_in_use();
+    return c_.mag.external_mag_in_use();
 }
 
 // One knob click: close the open editor and, unless its value changed, open the next offered.
@@ -209,7 +224,7 @@ void Dispatcher::stage_sequence_step() {
         call_hook(seq_end_);
         if (changed) {
             clear_sequence();
-            if (in_.heading.dg_adjust_any_change()) call_hook(HOOK_HEADING_SNAPSHOT);
+            if (c_.heading.dg_adjust_any_change()) call_hook(HOOK_HEADING_SNAPSHOT);
         }
     }
     if (seq_table_ == STEPS_NONE) return;
@@ -226,17 +241,17 @@ void Dispatcher::stage_sequence_step() {
 
 bool Dispatcher::stage_brightness_open(int& e) {
     if (e != EV_RIGHT_HOLD || !ui_idle()) return false;
-    in_.brightness.brightness_enter();
+    c_.brightness.brightness_enter();
     e = EV_NONE;
     return true;
 }
 
 bool Dispatcher::stage_brightness_keys(int& e) {
-    if (!in_.brightness.mode()) return false;
+    if (!c_.brightness.mode()) return false;
     if (e == EV_KNOB_UP || e == EV_LEFT_UP) {
-        in_.brightness.brightness_exit();
+        c_.brightness.brightness_exit();
     } else if (e == EV_RIGHT_UP) {
-        in_.brightness.set_automatic(!in_.brightness.automatic());
+        c_.brightness.set_automatic(!c_.brightness.automatic());
     } else {
         return false;
     }
@@ -246,7 +261,7 @@ bool Dispatcher::stage_brightness_keys(int& e) {
 
 // The left button's cancel and back role; the event goes on to the modes.
 void Dispatcher::stage_left_release() {
-    Hardware& hw = in_.hw;
+    HwTransponder& hw = c_.xpdr_hw;
     if (ui_idle()) {
         begin_field_editor();
         if (ui_idle() && on_transponder_page() && hw.hw_xpdr_fitted() && hw.hw_xpdr_mode() != 0 &&
@@ -288,12 +303,12 @@ void Dispatcher::stage_left_release_busy() {
         return;
     }
     if (end_field_editor()) return;
-    SetupMenu& menu = in_.menu;
+    SetupMenu& menu = c_.menu;
     if (menu.state().open && menu_install_ == 0 && menu_started_ != 0 && !menu.menu_moved_get()) {
         open_menu(1);
         return;
     }
-    if (in_.hw.hw_gyro_cal_state() == kGyroCalBusy) return;
+    if (c_.sensor_setup_hw.hw_gyro_cal_state() == kGyroCalBusy) return;
     if (compass_calibration_cancel()) return;
     ModalHandler* xpdr = modes_[MODE_XPDR_CONTROL];
     if (xpdr != nullptr && xpdr->mode_active()) {
@@ -316,7 +331,7 @@ void Dispatcher::stage_left_release_busy() {
 // A compass calibration still collecting is abandoned and gives "SPD ASST" back; a levelling
 // dialog at one of its steps closes with the menus.
 bool Dispatcher::compass_calibration_cancel() {
-    Magnetometer& mag = in_.mag;
+    Magnetometer& mag = c_.mag;
     if (mag.mag_cal_state() == MAG_CAL_COLLECTING) {
         mag.mag_cal_reset();
         mag.restore_speed_assist();
@@ -332,7 +347,7 @@ bool Dispatcher::compass_calibration_cancel() {
 
 void Dispatcher::open_menu(int install) {
     menu_install_ = install;
-    in_.menu.menu_open();
+    c_.menu.menu_open();
 }
 
 void Dispatcher::stage_unit_function(int& e) {
@@ -343,7 +358,7 @@ void Dispatcher::stage_unit_function(int& e) {
 }
 
 void Dispatcher::unit_function_change() {
-    const Settings& s = in_.settings;
+    const Settings& s = c_.settings;
     const int serial3 = s.settings_get(CFG_SERIAL_3);
     const bool bridge = serial3 == kSerial3Tether || serial3 == kSerial3EfisTether;
     const bool mfd = bridge && s.settings_get(CFG_MFD_PAGES) != 0;
@@ -361,9 +376,9 @@ void Dispatcher::unit_function_change() {
         }
     }
     unit_function_cache_ = u;
-    in_.settings.settings_set(CFG_FIELD_SET, in_.fields.profile(u));
-    in_.settings.settings_set(CFG_UNIT_FUNCTION, u);
-    in_.settings.settings_persist();
+    c_.settings.settings_set(CFG_FIELD_SET, c_.fields.profile(u));
+    c_.settings.settings_set(CFG_UNIT_FUNCTION, u);
+    c_.settings.settings_persist();
 }
 
 int Dispatcher::stage_modal_chain(int e) {
@@ -373,8 +388,8 @@ int Dispatcher::stage_modal_chain(int e) {
     }
     // With none open, the heading page's ARC style lets the heading "DG ADJ" see the event on
     // its way to the range handler; the event itself goes on unchanged.
-    if (unit_function_cache_ == UF_DG && in_.heading.style() == HEADING_STYLE_ARC &&
-        !in_.fields.edit().active()) {
+    if (unit_function_cache_ == UF_DG && c_.heading.style() == HEADING_STYLE_ARC &&
+        !c_.fields.edit().active()) {
         ModalHandler* dg = modes_[MODE_DG_ADJ_DG];
         page_handler(PAGE_HEADING_RANGE, dg != nullptr ? dg->mode_event(e) : e);
     }
@@ -405,7 +420,7 @@ void Dispatcher::stage_page(int& e) {
             break;
         case UF_DG:
             // In the ARC style the knob belongs to the range.
-            if (in_.heading.style() == HEADING_STYLE_ARC) break;
+            if (c_.heading.style() == HEADING_STYLE_ARC) break;
             if (turn) {
                 call_hook(HOOK_HDG_BUG_BEGIN);
                 start_turn_table(row->turn_steps);

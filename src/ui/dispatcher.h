@@ -9,7 +9,40 @@
 
 namespace orbis {
 
-class Instrument;
+class Alerts;
+class Brightness;
+class DemoFlight;
+class Fields;
+class FlightData;
+class HeadingPage;
+class HwPanel;
+class HwSensorSetup;
+class HwTransponder;
+class Inactivity;
+class InputDecoder;
+class Magnetometer;
+class Screens;
+class SetupMenu;
+class Settings;
+
+// The subsystems the dispatcher's stages and sequences drive.
+struct DispatcherContext {
+    HwPanel& panel_hw;
+    HwTransponder& xpdr_hw;
+    HwSensorSetup& sensor_setup_hw;
+    Settings& settings;
+    InputDecoder& input;
+    Inactivity& inactivity;
+    Screens& screens;
+    Alerts& alerts;
+    FlightData& flight;
+    DemoFlight& demo;
+    Fields& fields;
+    SetupMenu& menu;
+    Magnetometer& mag;
+    Brightness& brightness;
+    HeadingPage& heading;
+};
 
 // A registered editor hook: a member function of the object that registered it. Hooks without
 // a result report false.
@@ -57,7 +90,7 @@ struct StepRow {
 // editor sequences of the unit function and changes the unit function on a long knob hold.
 class Dispatcher {
   public:
-    explicit Dispatcher(Instrument& in);
+    explicit Dispatcher(const DispatcherContext& c);
 
     void register_hook(HookId id, Hook hook) { hooks_[id] = hook; }
     void register_mode(ModeId id, ModalHandler& mode) { modes_[id] = &mode; }
@@ -123,7 +156,7 @@ class Dispatcher {
     bool call_hook(HookId id) const;
     void clear_sequence();
 
-    Instrument& in_;
+    DispatcherContext c_;
     std::array<Hook, HOOK_COUNT> hooks_{};
     std::array<ModalHandler*, MODE_COUNT> modes_{};
     std::array<PageHandler, PAGE_HANDLER_COUNT> pages_{};

@@ -4,13 +4,55 @@
 
 namespace orbis {
 
-class Instrument;
+class Alerts;
+class Autopilot;
+class AirInstruments;
+class Brightness;
+class BugEditor;
+class Composer;
+class ConfigQr;
+class Dispatcher;
+class Fields;
+class FlightData;
+class HeadingPage;
+class HwAttitude;
+class NavSource;
+class Obs;
+class PageOverlays;
+class PromptBox;
+class SetupMenu;
+class Transponder;
+struct Layers;
+
+// What the shared frame steps draw and ask.
+struct FrameStepsContext {
+    HwAttitude& attitude_hw;
+    Layers& layers;
+    Composer& compose;
+    Dispatcher& dispatch;
+    PromptBox& prompt;
+    Alerts& alerts;
+    PageOverlays& overlays;
+    Fields& fields;
+    SetupMenu& menu;
+    BugEditor& bug;
+    Obs& obs;
+    Autopilot& ap;
+    AirInstruments& air_instruments;
+    Brightness& brightness;
+    HeadingPage& heading;
+    Transponder& xpdr;
+    NavSource& nav_source;
+    FlightData& flight;
+    ConfigQr& config_qr;
+};
 
 // The per-frame overlay work every non-attitude frame shares (the open mode refills the prompt
-// box), and the tail that ends each of them.
+// box), and the tail that ends each of them. One instance, owned by the instrument, serves
+// every page frame.
 class FrameSteps {
   public:
-    explicit FrameSteps(Instrument& in) : in_(in) {}
+    explicit FrameSteps(const FrameStepsContext& c) : c_(c) {}
 
     void overlay_list();
     void tail();
@@ -22,7 +64,7 @@ class FrameSteps {
     void config_qr();
 
   private:
-    Instrument& in_;
+    FrameStepsContext c_;
 };
 
 }  // namespace orbis

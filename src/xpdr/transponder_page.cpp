@@ -3,9 +3,16 @@
 #include <cstdio>
 
 #include "core/instrument.h"
+#include "gfx/fonts.h"
 #include "gfx/layers.h"
 #include "gfx/primitives.h"
+#include "gfx/sprites.h"
+#include "hw/hw_transponder.h"
+#include "link/gdl90.h"
 #include "pages/fields/small_fields.h"
+#include "sensors/flight_data.h"
+#include "ui/dispatcher.h"
+#include "ui/prompt_box.h"
 #include "xpdr/transponder.h"
 
 namespace orbis {

@@ -1,9 +1,17 @@
+#include "alerts/alerts.h"
+
 #include <gtest/gtest.h>
 
 #include <initializer_list>
 #include <string>
 
+#include "core/cadence.h"
+#include "gfx/layers.h"
+#include "pages/attitude/attitude_display.h"
+#include "screens/screens.h"
+#include "settings/settings.h"
 #include "support/instrument_fixture.h"
+#include "ui/input_decoder.h"
 
 namespace orbis::test {
 namespace {

@@ -8,8 +8,12 @@
 
 #include "alloc/counting_allocator.h"
 #include "host/sound_output.h"
+#include "link/link_reader.h"
+#include "screens/screens.h"
+#include "settings/settings.h"
 #include "support/instrument_fixture.h"
 #include "support/link_frames.h"
+#include "ui/editor_ids.h"
 
 namespace orbis::test {
 namespace {

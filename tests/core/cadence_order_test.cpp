@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "core/cadence.h"
-#include "core/instrument.h"
 #include "hw/sim_hardware.h"
 #include "support/instrument_fixture.h"
 
@@ -69,8 +68,8 @@ std::string first_call_of(const std::vector<std::string>& log, const std::string
 
 TEST(CadenceOrder, StartUpAndOneSecondTablesRunInTheirOrder) {
     Log log;
-    RecordingHardware hw(log);
-    auto in = std::make_unique<Instrument>(hw);
+    InstrumentOn<RecordingHardware> unit(log);
+    auto& in = unit.in;
     CaptureSink sink;
     in->cadence.set_trace(&log);
     in->cadence.start_up(sink);

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "support/instrument_fixture.h"
+#include "ui/compose.h"
+#include "ui/smoothing.h"
 
 namespace orbis::test {
 namespace {

@@ -7,6 +7,7 @@
 #include <iterator>
 #include <vector>
 
+#include "gfx/sprites.h"
 #include "support/instrument_fixture.h"
 
 namespace orbis::test {

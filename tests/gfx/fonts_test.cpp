@@ -9,6 +9,7 @@
 
 #include "gfx/colour.h"
 #include "gfx/primitives.h"
+#include "settings/settings.h"
 #include "support/instrument_fixture.h"
 
 namespace orbis::test {

@@ -4,8 +4,9 @@
 
 #include <sstream>
 
-#include "core/instrument.h"
 #include "host/bezel_input.h"
+#include "settings/settings.h"
+#include "support/instrument_fixture.h"
 #include "support/png_hash.h"
 #include "support/temp_dir.h"
 

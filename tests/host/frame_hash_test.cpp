@@ -18,8 +18,11 @@
 
 #include "host/host_run.h"
 #include "host/png_io.h"
+#include "screens/screens.h"
+#include "settings/settings.h"
 #include "support/instrument_fixture.h"
 #include "support/temp_dir.h"
+#include "ui/editor_ids.h"
 
 namespace orbis::test {
 namespace {

@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
-#include "core/instrument.h"
 #include "host/bezel_input.h"
 #include "host/session.h"
+#include "screens/screens.h"
+#include "settings/settings.h"
 #include "support/golden.h"
+#include "support/instrument_fixture.h"
 
 namespace orbis::test {
 namespace {

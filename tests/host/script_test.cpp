@@ -2,10 +2,14 @@
 
 #include <gtest/gtest.h>
 
-#include "core/instrument.h"
 #include "host/bezel_input.h"
 #include "host/session.h"
+#include "link/link_reader.h"
+#include "screens/screens.h"
+#include "settings/settings.h"
+#include "support/instrument_fixture.h"
 #include "support/link_frames.h"
+#include "traffic/traffic_store.h"
 
 namespace orbis::test {
 namespace {

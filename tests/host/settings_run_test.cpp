@@ -20,10 +20,12 @@
 #include <thread>
 #include <vector>
 
-#include "core/instrument.h"
 #include "host/settings_file.h"
 #include "host/settings_file_store.h"
 #include "host/settings_keeper.h"
+#include "sensors/magnetometer.h"
+#include "settings/settings.h"
+#include "support/instrument_fixture.h"
 #include "support/sim_run.h"
 #include "support/spawned_child.h"
 #include "support/temp_dir.h"

@@ -14,15 +14,22 @@
 #include <thread>
 
 #include "common/angles.h"
-#include "core/instrument.h"
 #include "host/host_run.h"
 #include "host/options.h"
 #include "host/session.h"
+#include "link/framing.h"
+#include "link/link_messages.h"
 #include "nav/navigation.h"
+#include "pages/attitude/attitude_display.h"
+#include "pages/heading/heading_page.h"
+#include "sensors/flight_data.h"
+#include "settings/settings.h"
+#include "support/instrument_fixture.h"
 #include "support/link_peer.h"
 #include "support/sim_run.h"
 #include "support/temp_dir.h"
 #include "support/udp_peer.h"
+#include "traffic/traffic_store.h"
 
 namespace orbis::test {
 namespace {

@@ -3,7 +3,11 @@
 #include <nlohmann/json.hpp>
 
 #include "host/state_json.h"
+#include "pages/heading/heading_page.h"
+#include "screens/screens.h"
+#include "settings/settings.h"
 #include "support/instrument_fixture.h"
+#include "ui/editor_ids.h"
 
 namespace orbis::test {
 namespace {

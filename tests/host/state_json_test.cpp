@@ -8,9 +8,14 @@
 #include <set>
 #include <sstream>
 
+#include "alerts/alert_table.h"
 #include "host/host_run.h"
+#include "pages/fields/field_ids.h"
+#include "sensors/magnetometer.h"
+#include "settings/settings.h"
 #include "support/instrument_fixture.h"
 #include "support/temp_dir.h"
+#include "traffic/traffic_store.h"
 
 namespace orbis::test {
 namespace {

@@ -3,6 +3,10 @@
 #include <nlohmann/json.hpp>
 
 #include "host/state_json.h"
+#include "nav/autopilot.h"
+#include "nav/navigation.h"
+#include "nav/vloc_record.h"
+#include "settings/settings.h"
 #include "support/instrument_fixture.h"
 
 namespace orbis::test {

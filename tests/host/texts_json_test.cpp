@@ -5,6 +5,8 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "gfx/layers.h"
+#include "gfx/text_log.h"
 #include "host/host_run.h"
 #include "support/instrument_fixture.h"
 #include "support/temp_dir.h"

@@ -2,7 +2,9 @@
 
 #include <cstring>
 
+#include "core/cadence.h"
 #include "hw/address_editor.h"
+#include "settings/settings.h"
 #include "support/instrument_fixture.h"
 
 namespace orbis::test {

@@ -4,8 +4,11 @@
 
 #include <memory>
 
-#include "core/instrument.h"
+#include "core/cadence.h"
+#include "screens/screens.h"
+#include "settings/settings.h"
 #include "support/instrument_fixture.h"
+#include "ui/editor_ids.h"
 
 namespace orbis::test {
 namespace {
@@ -15,8 +18,8 @@ namespace {
 // and composes whole frames, and the controls reach it.
 TEST(NullHardware, EveryUnitFunctionRunsOnABoardThatReportsNothing) {
     for (int unit : {UF_AI, UF_DG, UF_BLANK_2, UF_MFD, UF_CDI}) {
-        NullHardware board;
-        auto in = std::make_unique<Instrument>(board);
+        InstrumentOn<NullHardware> board;
+        auto& in = board.in;
         in->settings.settings_set(CFG_UNIT_FUNCTION, unit);
         CaptureSink sink;
         in->cadence.start_up(sink);

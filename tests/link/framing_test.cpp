@@ -9,6 +9,7 @@
 
 #include "link/frame_check.h"
 #include "support/instrument_fixture.h"
+#include "traffic/traffic_store.h"
 
 namespace orbis {
 namespace {

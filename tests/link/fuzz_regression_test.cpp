@@ -16,6 +16,7 @@
 #include "fuzz_script.h"
 #include "fuzz_settings.h"
 #include "fuzz_sync.h"
+#include "link/nav_radio.h"
 #include "seed_corpus.h"
 #include "seed_vectors.h"
 

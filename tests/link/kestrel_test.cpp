@@ -7,9 +7,22 @@
 #include <string>
 #include <vector>
 
+#include "link/framing.h"
+#include "link/link_messages.h"
+#include "link/nav_radio.h"
+#include "nav/autopilot.h"
+#include "nav/flight_plan.h"
+#include "nav/nav_source.h"
+#include "nav/navigation.h"
+#include "nav/obs.h"
+#include "nav/state_sync.h"
+#include "nav/vloc_record.h"
+#include "settings/settings.h"
 #include "support/instrument_fixture.h"
 #include "support/link_frames.h"
 #include "support/link_peer.h"
+#include "traffic/traffic_store.h"
+#include "ui/bug_editor.h"
 
 namespace orbis::test {
 namespace {

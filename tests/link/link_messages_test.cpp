@@ -6,10 +6,22 @@
 #include <cstring>
 #include <string>
 
+#include "alerts/alerts.h"
 #include "common/angles.h"
+#include "core/cadence.h"
+#include "link/framing.h"
+#include "link/link_reader.h"
+#include "nav/flight_plan.h"
+#include "nav/nav_source.h"
+#include "nav/navigation.h"
+#include "nav/state_sync.h"
+#include "pages/attitude/air_instruments.h"
+#include "settings/settings.h"
 #include "support/instrument_fixture.h"
 #include "support/link_frames.h"
 #include "support/link_peer.h"
+#include "traffic/traffic_store.h"
+#include "ui/bug_editor.h"
 
 namespace orbis::test {
 namespace {

@@ -5,8 +5,11 @@
 #include <deque>
 #include <string>
 
+#include "link/framing.h"
+#include "settings/settings.h"
 #include "support/instrument_fixture.h"
 #include "support/link_frames.h"
+#include "traffic/traffic_store.h"
 
 namespace orbis::test {
 namespace {

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "nav/vloc_record.h"
 #include "support/instrument_fixture.h"
 
 namespace orbis::test {

@@ -2,6 +2,12 @@
 #include <gtest/gtest.h>
 
 #include "menu_rig.h"
+#include "menus/setup_menu.h"
+#include "nav/demo_flight.h"
+#include "pages/attitude/attitude_display.h"
+#include "pages/fields/fields.h"
+#include "sensors/flight_data.h"
+#include "settings/settings.h"
 
 namespace orbis::test {
 namespace {

@@ -6,8 +6,19 @@
 #include <string>
 #include <vector>
 
+#include "alerts/sounds.h"
+#include "gfx/layers.h"
+#include "gfx/text_log.h"
+#include "hw/address_editor.h"
+#include "link/framing.h"
+#include "link/kestrel.h"
 #include "menu_rig.h"
+#include "menus/setup_menu.h"
+#include "nav/config_qr.h"
+#include "sensors/magnetometer.h"
+#include "settings/settings.h"
 #include "support/link_peer.h"
+#include "ui/prompt_box.h"
 
 namespace orbis::test {
 namespace {

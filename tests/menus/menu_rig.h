@@ -2,7 +2,10 @@
 
 #include <string>
 
+#include "menus/setup_menu.h"
 #include "ui/control_harness.h"
+#include "ui/dispatcher.h"
+#include "ui/prompt_box.h"
 
 namespace orbis::test {
 

@@ -4,7 +4,15 @@
 
 #include <vector>
 
+#include "gfx/layers.h"
+#include "gfx/text_log.h"
 #include "menu_rig.h"
+#include "pages/fields/fields.h"
+#include "sensors/flight_data.h"
+#include "settings/settings.h"
+#include "ui/dispatcher.h"
+#include "ui/inactivity.h"
+#include "ui/prompt_box.h"
 
 namespace orbis::test {
 namespace {

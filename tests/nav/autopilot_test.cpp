@@ -5,7 +5,14 @@
 #include <string>
 #include <vector>
 
+#include "nav/demo_flight.h"
+#include "nav/nav_source.h"
 #include "nav/nav_support.h"
+#include "nav/navigation.h"
+#include "settings/settings.h"
+#include "ui/bug_editor.h"
+#include "ui/events.h"
+#include "ui/prompt_box.h"
 
 namespace orbis::test {
 namespace {

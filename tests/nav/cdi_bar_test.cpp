@@ -2,7 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include "gfx/layers.h"
+#include "gfx/text_log.h"
+#include "nav/nav_source.h"
 #include "nav/nav_support.h"
+#include "nav/navigation.h"
+#include "nav/obs.h"
+#include "nav/vloc_record.h"
+#include "screens/screens.h"
+#include "ui/editor_ids.h"
 
 namespace orbis::test {
 namespace {

@@ -6,7 +6,18 @@
 #include <array>
 #include <cstring>
 
+#include "gfx/fonts.h"
+#include "gfx/layers.h"
+#include "gfx/text_log.h"
+#include "nav/demo_flight.h"
+#include "nav/nav_source.h"
 #include "nav/nav_support.h"
+#include "nav/navigation.h"
+#include "nav/obs.h"
+#include "nav/vloc_record.h"
+#include "screens/screens.h"
+#include "ui/editor_ids.h"
+#include "ui/smoothing.h"
 
 namespace orbis::test {
 namespace {

@@ -1,7 +1,14 @@
+#include "nav/demo_flight.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 
+#include "core/cadence.h"
+#include "screens/screens.h"
+#include "sensors/air_data.h"
+#include "sensors/flight_data.h"
+#include "settings/settings.h"
 #include "support/instrument_fixture.h"
 
 namespace orbis::test {

@@ -2,7 +2,11 @@
 
 #include <string>
 
+#include "link/framing.h"
+#include "nav/demo_flight.h"
+#include "settings/settings.h"
 #include "support/instrument_fixture.h"
+#include "traffic/traffic_store.h"
 
 namespace orbis::test {
 namespace {

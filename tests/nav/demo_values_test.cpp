@@ -3,7 +3,11 @@
 #include <cmath>
 #include <cstring>
 
+#include "nav/demo_flight.h"
+#include "pages/attitude/slip_indicator.h"
 #include "sensors/altimeter.h"
+#include "sensors/flight_data.h"
+#include "settings/settings.h"
 #include "support/instrument_fixture.h"
 
 namespace orbis::test {

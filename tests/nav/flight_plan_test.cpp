@@ -1,8 +1,11 @@
+#include "nav/flight_plan.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <string>
 
+#include "settings/settings.h"
 #include "support/instrument_fixture.h"
 
 namespace orbis::test {

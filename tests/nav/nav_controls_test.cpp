@@ -3,8 +3,20 @@
 #include <string>
 #include <vector>
 
+#include "gfx/layers.h"
+#include "nav/autopilot.h"
 #include "nav/course_deviation.h"
+#include "nav/demo_flight.h"
+#include "nav/flight_plan.h"
+#include "nav/nav_source.h"
 #include "nav/nav_support.h"
+#include "nav/navigation.h"
+#include "nav/obs.h"
+#include "nav/vloc_record.h"
+#include "ui/dispatcher.h"
+#include "ui/input_decoder.h"
+#include "ui/prompt_box.h"
+#include "ui/smoothing.h"
 
 namespace orbis::test {
 namespace {

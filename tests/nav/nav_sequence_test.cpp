@@ -2,7 +2,14 @@
 
 #include <string>
 
+#include "alerts/alerts.h"
+#include "nav/autopilot.h"
+#include "nav/nav_source.h"
+#include "nav/obs.h"
+#include "settings/settings.h"
 #include "ui/control_harness.h"
+#include "ui/dispatcher.h"
+#include "ui/prompt_box.h"
 
 namespace orbis::test {
 namespace {

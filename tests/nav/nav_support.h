@@ -6,6 +6,10 @@
 #include <initializer_list>
 #include <numbers>
 
+#include "nav/flight_plan.h"
+#include "nav/navigation.h"
+#include "nav/vloc_record.h"
+#include "settings/settings.h"
 #include "support/instrument_fixture.h"
 
 namespace orbis::test {

@@ -4,7 +4,11 @@
 
 #include <cmath>
 
+#include "link/link_reader.h"
+#include "nav/flight_plan.h"
+#include "nav/nav_source.h"
 #include "nav/nav_support.h"
+#include "nav/vloc_record.h"
 #include "sensors/mag_variation.h"
 
 namespace orbis::test {

@@ -6,9 +6,20 @@
 #include <memory>
 #include <vector>
 
+#include "alerts/alerts.h"
+#include "link/framing.h"
+#include "link/link_reader.h"
+#include "nav/autopilot.h"
+#include "nav/nav_source.h"
+#include "nav/obs.h"
+#include "pages/attitude/air_instruments.h"
 #include "pages/fields/field_sources.h"
+#include "pages/heading/heading_page.h"
+#include "settings/settings.h"
 #include "support/instrument_fixture.h"
 #include "support/link_peer.h"
+#include "ui/bug_editor.h"
+#include "ui/events.h"
 
 namespace orbis::test {
 namespace {

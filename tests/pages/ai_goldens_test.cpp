@@ -3,7 +3,10 @@
 #include <string>
 
 #include "attitude_fixture.h"
+#include "pages/attitude/air_instruments.h"
+#include "pages/attitude/slip_indicator.h"
 #include "support/golden.h"
+#include "ui/prompt_box.h"
 
 namespace orbis::test {
 namespace {

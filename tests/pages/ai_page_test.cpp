@@ -4,7 +4,15 @@
 #include <vector>
 
 #include "attitude_fixture.h"
+#include "gfx/layers.h"
+#include "gfx/sprites.h"
+#include "pages/attitude/slip_indicator.h"
+#include "screens/screens.h"
+#include "settings/settings.h"
 #include "support/golden.h"
+#include "ui/brightness.h"
+#include "ui/editor_ids.h"
+#include "ui/smoothing.h"
 
 namespace orbis::test {
 namespace {

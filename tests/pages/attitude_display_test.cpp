@@ -1,9 +1,14 @@
+#include "pages/attitude/attitude_display.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 
 #include "attitude_fixture.h"
+#include "gfx/layers.h"
+#include "gfx/sprites.h"
+#include "settings/settings.h"
 
 namespace orbis::test {
 namespace {

@@ -2,6 +2,11 @@
 
 #include <algorithm>
 
+#include "gfx/layers.h"
+#include "pages/attitude/attitude_display.h"
+#include "pages/attitude/slip_indicator.h"
+#include "screens/screens.h"
+#include "settings/settings.h"
 #include "support/instrument_fixture.h"
 
 namespace orbis::test {

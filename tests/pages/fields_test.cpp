@@ -1,9 +1,14 @@
+#include "pages/fields/fields.h"
+
 #include <gtest/gtest.h>
 
 #include <vector>
 
 #include "attitude_fixture.h"
+#include "gfx/fonts.h"
+#include "gfx/layers.h"
 #include "pages/fields/small_fields.h"
+#include "settings/settings.h"
 
 namespace orbis::test {
 namespace {

@@ -4,6 +4,13 @@
 #include <vector>
 
 #include "attitude_fixture.h"
+#include "gfx/fonts.h"
+#include "gfx/layers.h"
+#include "pages/attitude/page_overlays.h"
+#include "pages/fields/fields.h"
+#include "settings/settings.h"
+#include "ui/brightness.h"
+#include "ui/prompt_box.h"
 
 namespace orbis::test {
 namespace {

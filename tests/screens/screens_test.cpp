@@ -5,7 +5,12 @@
 #include <string>
 #include <vector>
 
+#include "gfx/fonts.h"
+#include "gfx/sprites.h"
+#include "nav/demo_flight.h"
+#include "settings/settings.h"
 #include "support/instrument_fixture.h"
+#include "ui/prompt_box.h"
 
 namespace orbis::test {
 namespace {

@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include "core/cadence.h"
+#include "hw/hardware.h"
+#include "nav/demo_flight.h"
 #include "sensors/altimeter.h"
+#include "settings/settings.h"
 #include "support/instrument_fixture.h"
 
 namespace orbis::test {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "nav/demo_flight.h"
+#include "settings/settings.h"
 #include "support/instrument_fixture.h"
 
 namespace orbis::test {

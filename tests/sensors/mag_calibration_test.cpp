@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "mag_fixture.h"
+#include "pages/heading/heading_page.h"
 
 namespace orbis::test {
 namespace {

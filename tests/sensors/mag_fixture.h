@@ -4,8 +4,10 @@
 #include <memory>
 #include <vector>
 
-#include "core/instrument.h"
 #include "hw/sim_hardware.h"
+#include "sensors/magnetometer.h"
+#include "settings/settings.h"
+#include "support/instrument_fixture.h"
 
 namespace orbis::test {
 

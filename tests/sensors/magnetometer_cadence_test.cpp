@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include "sensors/magnetometer.h"
+#include "settings/settings.h"
 #include "support/instrument_fixture.h"
 #include "ui/control_harness.h"
+#include "ui/dispatcher.h"
 
 namespace orbis::test {
 namespace {

@@ -3,10 +3,19 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "core/cadence.h"
 #include "host/link_transport.h"
 #include "link/framing.h"
 #include "link/gdl90.h"
+#include "link/link_reader.h"
+#include "nav/autopilot.h"
+#include "nav/nav_source.h"
+#include "nav/obs.h"
+#include "pages/attitude/air_instruments.h"
 #include "pilot_changes.h"
+#include "settings/settings.h"
+#include "ui/bug_editor.h"
+#include "ui/events.h"
 
 namespace orbis::soak {
 namespace {

@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "core/instrument.h"
 #include "host/session.h"
 #include "host/sim_feed.h"
 #include "hw/sim_hardware.h"
 #include "soak/soak_random.h"
+#include "support/instrument_fixture.h"
 
 namespace orbis::soak {
 

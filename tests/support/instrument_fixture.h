@@ -1,8 +1,11 @@
 #pragma once
 
 #include <memory>
+#include <utility>
 
+#include "core/cadence.h"
 #include "core/instrument.h"
+#include "gfx/surface.h"
 #include "hw/sim_hardware.h"
 
 namespace orbis::test {
@@ -28,6 +31,17 @@ class CaptureSink : public FrameSink {
 
     DisplaySurface surface{};
     int frames = 0;
+};
+
+// The one place tests make instruments (and reach the aggregate's header): a board of the test's
+// choosing, built from the arguments given, and an instrument on it, not started up.
+template <class Board>
+struct InstrumentOn {
+    template <class... Args>
+    explicit InstrumentOn(Args&&... args) : board(std::forward<Args>(args)...) {}
+
+    Board board;
+    std::unique_ptr<Instrument> in = std::make_unique<Instrument>(board);
 };
 
 // A fresh simulated instrument, started up, as the hosts run it.

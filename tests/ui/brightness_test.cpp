@@ -5,6 +5,9 @@
 #include <string>
 
 #include "control_harness.h"
+#include "core/cadence.h"
+#include "settings/settings.h"
+#include "ui/dispatcher.h"
 
 namespace orbis::test {
 namespace {

@@ -6,7 +6,13 @@
 #include <string>
 
 #include "control_harness.h"
+#include "nav/autopilot.h"
 #include "nav/nav_view.h"
+#include "pages/fields/fields.h"
+#include "pages/heading/heading_page.h"
+#include "ui/dispatcher.h"
+#include "ui/input_decoder.h"
+#include "ui/prompt_box.h"
 
 namespace orbis::test {
 namespace {

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "screens/screens.h"
 #include "support/instrument_fixture.h"
+#include "ui/compose.h"
 
 namespace orbis::test {
 namespace {

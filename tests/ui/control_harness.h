@@ -3,6 +3,9 @@
 #include <string>
 #include <vector>
 
+#include "core/cadence.h"
+#include "screens/screens.h"
+#include "settings/settings.h"
 #include "support/instrument_fixture.h"
 #include "ui/dispatcher.h"
 

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "support/instrument_fixture.h"
+#include "ui/compose.h"
 #include "ui/dispatcher.h"
 #include "ui/page_table.h"
 

@@ -5,6 +5,12 @@
 #include <memory>
 
 #include "control_harness.h"
+#include "core/cadence.h"
+#include "nav/autopilot.h"
+#include "pages/fields/fields.h"
+#include "screens/screens.h"
+#include "settings/settings.h"
+#include "ui/prompt_box.h"
 
 namespace orbis::test {
 namespace {

@@ -6,6 +6,10 @@
 #include <vector>
 
 #include "control_harness.h"
+#include "core/cadence.h"
+#include "screens/screens.h"
+#include "settings/settings.h"
+#include "ui/dispatcher.h"
 
 namespace orbis::test {
 namespace {

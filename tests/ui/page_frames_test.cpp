@@ -4,6 +4,17 @@
 
 #include <string>
 
+#include "gfx/fonts.h"
+#include "gfx/layers.h"
+#include "gfx/sprites.h"
+#include "gfx/text_log.h"
+#include "nav/cdi_bar.h"
+#include "nav/navigation.h"
+#include "pages/attitude/air_instruments.h"
+#include "pages/fields/fields.h"
+#include "pages/heading/heading_page.h"
+#include "screens/screens.h"
+#include "settings/settings.h"
 #include "support/instrument_fixture.h"
 
 namespace orbis::test {

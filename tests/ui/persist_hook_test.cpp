@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 
+#include "core/cadence.h"
 #include "menus/menu_rig.h"
+#include "menus/setup_menu.h"
+#include "pages/fields/fields.h"
+#include "settings/settings.h"
+#include "ui/dispatcher.h"
 
 namespace orbis::test {
 namespace {

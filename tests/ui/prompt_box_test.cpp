@@ -6,6 +6,8 @@
 #include <cstring>
 #include <vector>
 
+#include "gfx/fonts.h"
+#include "gfx/sprites.h"
 #include "support/instrument_fixture.h"
 
 namespace orbis::test {

@@ -1,6 +1,12 @@
 #include <gtest/gtest.h>
 
+#include "gfx/sprites.h"
+#include "screens/screens.h"
+#include "sensors/magnetometer.h"
+#include "settings/settings.h"
 #include "support/instrument_fixture.h"
+#include "ui/compose.h"
+#include "ui/input_decoder.h"
 
 namespace orbis::test {
 namespace {

@@ -2,7 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include "gfx/layers.h"
+#include "nav/demo_flight.h"
+#include "pages/heading/heading_page.h"
+#include "screens/screens.h"
+#include "settings/settings.h"
 #include "support/instrument_fixture.h"
+#include "ui/editor_ids.h"
 
 namespace orbis::test {
 namespace {

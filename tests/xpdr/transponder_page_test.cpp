@@ -4,7 +4,15 @@
 #include <string>
 #include <vector>
 
+#include "gfx/fonts.h"
+#include "gfx/layers.h"
+#include "gfx/sprites.h"
+#include "pages/attitude/slip_indicator.h"
+#include "pages/fields/fields.h"
+#include "settings/settings.h"
 #include "support/golden.h"
+#include "ui/brightness.h"
+#include "ui/prompt_box.h"
 #include "xpdr/transponder.h"
 #include "xpdr_rig.h"
 

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "pages/fields/fields.h"
+#include "ui/brightness.h"
+#include "ui/dispatcher.h"
 #include "xpdr_rig.h"
 
 namespace orbis::test {

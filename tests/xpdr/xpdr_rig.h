@@ -3,6 +3,7 @@
 #include <string>
 
 #include "ui/control_harness.h"
+#include "xpdr/transponder.h"
 
 namespace orbis::test {
 

@@ -3,10 +3,29 @@
 #include <algorithm>
 #include <array>
 
+#include "alerts/alerts.h"
 #include "core/instrument.h"
 #include "gfx/layers.h"
 #include "gfx/primitives.h"
+#include "gfx/sprites.h"
+#include "hw/hardware.h"
+#include "menus/setup_menu.h"
+#include "nav/autopilot.h"
+#include "nav/cdi_bar.h"
+#include "nav/nav_source.h"
+#include "nav/obs.h"
+#include "pages/attitude/air_instruments.h"
+#include "pages/attitude/attitude_display.h"
+#include "pages/attitude/page_overlays.h"
+#include "pages/attitude/slip_indicator.h"
+#include "pages/fields/fields.h"
+#include "pages/heading/heading_page.h"
+#include "ui/brightness.h"
+#include "ui/bug_editor.h"
 #include "ui/page_frames.h"
+#include "ui/prompt_box.h"
+#include "ui/vdi.h"
+#include "xpdr/transponder.h"
 
 namespace orbis {
 namespace {
@@ -138,7 +157,7 @@ void AiPage::ai_page_frame(int style, bool transponder_page) {
     composite_sprite(f, in_.sprites.sprite(IMG_ROLL_POINTER), kRollPointerX, kRollPointerY);
     if (!transponder_page) {
         in_.alerts.alerts_draw(f, true);
-        FrameSteps(in_).config_qr();
+        in_.frame_steps.config_qr();
     }
     in_.overlays.battery_status(f);
 }

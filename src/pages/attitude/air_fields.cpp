@@ -1,6 +1,8 @@
 #include "pages/attitude/air_fields.h"
 
 #include "core/instrument.h"
+#include "pages/attitude/air_instruments.h"
+#include "ui/editor_ids.h"
 
 namespace orbis {
 

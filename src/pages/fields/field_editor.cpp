@@ -1,8 +1,13 @@
 #include "pages/fields/field_editor.h"
 
 #include "core/instrument.h"
+#include "hw/hardware.h"
 #include "pages/fields/field_sources.h"
 #include "pages/fields/fields.h"
+#include "sensors/flight_data.h"
+#include "settings/settings.h"
+#include "ui/dispatcher.h"
+#include "ui/prompt_box.h"
 
 namespace orbis {
 namespace {

@@ -1,6 +1,16 @@
 #include "pages/fields/field_sources.h"
 
+#include "alerts/alerts.h"
 #include "core/instrument.h"
+#include "hw/hardware.h"
+#include "nav/autopilot.h"
+#include "nav/flight_plan.h"
+#include "nav/nav_source.h"
+#include "nav/navigation.h"
+#include "nav/obs.h"
+#include "nav/state_sync.h"
+#include "nav/vloc_record.h"
+#include "settings/settings.h"
 
 namespace orbis::field_sources {
 namespace {

@@ -1,10 +1,17 @@
 #include "pages/fields/fields.h"
 
 #include "core/instrument.h"
+#include "gfx/fonts.h"
 #include "gfx/layers.h"
 #include "gfx/primitives.h"
+#include "gfx/sprites.h"
 #include "pages/fields/field_sources.h"
 #include "pages/fields/small_fields.h"
+#include "settings/settings.h"
+#include "ui/dispatcher.h"
+#include "ui/prompt_box.h"
+#include "ui/smoothing.h"
+#include "ui/vdi.h"
 
 namespace orbis {
 namespace {

@@ -4,10 +4,16 @@
 #include <cstdio>
 
 #include "core/instrument.h"
+#include "gfx/fonts.h"
 #include "pages/fields/field_format.h"
+#include "pages/fields/field_ids.h"
 #include "pages/fields/field_sources.h"
+#include "pages/fields/fields.h"
 #include "pages/fields/small_fields.h"
 #include "sensors/altimeter.h"
+#include "sensors/flight_data.h"
+#include "settings/settings.h"
+#include "ui/editor_ids.h"
 
 namespace orbis {
 namespace {

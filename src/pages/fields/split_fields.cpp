@@ -5,10 +5,17 @@
 
 #include "alerts/sounds.h"
 #include "core/instrument.h"
+#include "gfx/fonts.h"
+#include "hw/hardware.h"
+#include "pages/attitude/air_instruments.h"
 #include "pages/fields/field_format.h"
 #include "pages/fields/field_sources.h"
+#include "pages/fields/fields.h"
 #include "pages/fields/small_fields.h"
 #include "sensors/altimeter.h"
+#include "sensors/flight_data.h"
+#include "settings/settings.h"
+#include "ui/smoothing.h"
 
 namespace orbis {
 namespace {

@@ -6,11 +6,18 @@
 #include <iterator>
 
 #include "core/instrument.h"
+#include "gfx/fonts.h"
 #include "gfx/primitives.h"
+#include "gfx/sprites.h"
 #include "pages/fields/field_format.h"
+#include "pages/fields/field_ids.h"
 #include "pages/fields/field_sources.h"
+#include "pages/fields/fields.h"
 #include "pages/fields/small_fields.h"
+#include "sensors/air_data.h"
 #include "sensors/altimeter.h"
+#include "sensors/flight_data.h"
+#include "settings/settings.h"
 
 namespace orbis {
 namespace {

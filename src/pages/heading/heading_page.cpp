@@ -5,16 +5,26 @@
 
 #include "common/angles.h"
 #include "core/instrument.h"
+#include "gfx/fonts.h"
+#include "gfx/layers.h"
 #include "gfx/primitives.h"
+#include "gfx/sprites.h"
+#include "hw/hardware.h"
+#include "nav/autopilot.h"
 #include "nav/nav_view.h"
+#include "pages/fields/fields.h"
 #include "pages/heading/heading_draw.h"
+#include "sensors/air_data.h"
+#include "sensors/flight_data.h"
+#include "settings/settings.h"
+#include "ui/bug_editor.h"
+#include "ui/dispatcher.h"
+#include "ui/events.h"
+#include "ui/smoothing.h"
+#include "ui/vdi.h"
 
 namespace orbis {
 namespace {
-
-DgAdjustContext dg_context(Instrument& in) {
-    return {in.flight, in.hw, in.hw, in.input, in.prompt, in.settings, in.sync};
-}
 
 constexpr int kW = kDisplayWidth;
 constexpr int kH = kDisplayHeight;
@@ -79,14 +89,14 @@ void style_renderer(Instrument& in, FieldContext& ctx) {
 
 }  // namespace
 
-HeadingPage::HeadingPage(Instrument& in)
+HeadingPage::HeadingPage(Instrument& in, const HeadingPageContext& c)
     : in_(in),
-      dg_tape_(dg_context(in), DgAdjust::VARIANT_TAPE),
-      dg_page_(dg_context(in), DgAdjust::VARIANT_PAGE),
+      dg_tape_(c.dg, DgAdjust::VARIANT_TAPE),
+      dg_page_(c.dg, DgAdjust::VARIANT_PAGE),
       tape_(in),
-      hsi_(in.flight, in.fonts, in.nav_views, in.obs, in.settings, in.smooth, in.sprites),
-      arc_(in.ap, in.bug, in.flight, in.fonts, in.nav_views, in.settings, in.sprites),
-      map_(in.flight, in.fonts, in.fp, in.nav, in.nav_views, in.settings) {}
+      hsi_(c.flight, c.fonts, c.nav_views, c.obs, c.settings, c.smooth, c.sprites),
+      arc_(c.ap, c.bug, c.flight, c.fonts, c.nav_views, c.settings, c.sprites),
+      map_(c.flight, c.fonts, c.fp, c.nav, c.nav_views, c.settings) {}
 
 void HeadingPage::wire(Dispatcher& d) {
     d.register_hook(HOOK_DG_ADJ_AI_BEGIN, Hook::bind<&DgAdjust::enter>(dg_tape_));

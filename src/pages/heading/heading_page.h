@@ -24,6 +24,22 @@ enum HeadingReference : int { HEADING_REF_HDG = 0, HEADING_REF_GPS = 1 };
 
 inline constexpr float kNoTrack = 999.0f;
 
+// What the page's parts are built from.
+struct HeadingPageContext {
+    DgAdjustContext dg;
+    Autopilot& ap;
+    BugEditor& bug;
+    FlightData& flight;
+    const Fonts& fonts;
+    FlightPlan& fp;
+    Navigation& nav;
+    NavViewSources& nav_views;
+    Obs& obs;
+    const Settings& settings;
+    Smoothing& smooth;
+    const Sprites& sprites;
+};
+
 // The heading page's state: smoothed angles and distances, style, reference, range, colours.
 struct HeadingState {
     float up = 0.0f;
@@ -77,7 +93,7 @@ class HeadingPage {
     static constexpr Pixel kCyan = 0xFF00FFFF;
     static constexpr Pixel kMagenta = 0xFFFF00FF;
 
-    explicit HeadingPage(Instrument& in);
+    HeadingPage(Instrument& in, const HeadingPageContext& c);
 
     // Registers both "DG ADJ" variants' hooks and modes and the range handler.
     void wire(Dispatcher& d);

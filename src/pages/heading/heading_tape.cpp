@@ -5,9 +5,17 @@
 #include "common/angles.h"
 #include "core/instrument.h"
 #include "gfx/damage.h"
+#include "gfx/fonts.h"
 #include "gfx/primitives.h"
+#include "gfx/sprites.h"
+#include "nav/autopilot.h"
 #include "nav/nav_view.h"
 #include "pages/heading/heading_draw.h"
+#include "sensors/flight_data.h"
+#include "settings/settings.h"
+#include "ui/bug_editor.h"
+#include "ui/dispatcher.h"
+#include "ui/smoothing.h"
 
 namespace orbis {
 namespace {

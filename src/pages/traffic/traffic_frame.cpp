@@ -1,12 +1,22 @@
 #include "pages/traffic/traffic_frame.h"
 
 #include "core/instrument.h"
+#include "gfx/layers.h"
+#include "nav/autopilot.h"
+#include "nav/nav_source.h"
+#include "pages/fields/fields.h"
+#include "pages/heading/heading_page.h"
+#include "pages/traffic/traffic_page.h"
+#include "ui/brightness.h"
+#include "ui/bug_editor.h"
+#include "ui/compose.h"
 #include "ui/page_frames.h"
+#include "ui/prompt_box.h"
 
 namespace orbis {
 
 void TrafficFrame::page_frame(int) {
-    FrameSteps steps(in_);
+    FrameSteps& steps = in_.frame_steps;
     FieldContext& ctx = in_.fields.context_mut();
     ctx.heading_display_present = true;
     ctx.heading_bug_shown = false;

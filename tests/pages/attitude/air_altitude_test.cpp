@@ -2,7 +2,13 @@
 
 #include <algorithm>
 
+#include "gfx/fonts.h"
+#include "gfx/sprites.h"
+#include "pages/attitude/air_instruments.h"
 #include "pages/attitude/air_support.h"
+#include "screens/screens.h"
+#include "sensors/flight_data.h"
+#include "settings/settings.h"
 #include "support/instrument_fixture.h"
 
 namespace orbis::test {

@@ -2,8 +2,13 @@
 
 #include <string>
 
+#include "gfx/fonts.h"
+#include "pages/attitude/air_instruments.h"
 #include "pages/attitude/air_support.h"
+#include "settings/settings.h"
 #include "ui/control_harness.h"
+#include "ui/dispatcher.h"
+#include "ui/prompt_box.h"
 
 namespace orbis::test {
 namespace {

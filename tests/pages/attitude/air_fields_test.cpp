@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "pages/attitude/air_support.h"
+#include "pages/fields/fields.h"
+#include "screens/screens.h"
+#include "settings/settings.h"
 #include "support/instrument_fixture.h"
 
 namespace orbis::test {

@@ -2,8 +2,13 @@
 
 #include <cmath>
 
+#include "alerts/alerts.h"
 #include "gfx/primitives.h"
+#include "gfx/sprites.h"
+#include "pages/attitude/air_instruments.h"
 #include "pages/attitude/air_support.h"
+#include "screens/screens.h"
+#include "settings/settings.h"
 #include "support/instrument_fixture.h"
 
 namespace orbis::test {

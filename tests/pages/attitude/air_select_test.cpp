@@ -4,8 +4,14 @@
 #include <cstdlib>
 #include <string>
 
+#include "nav/nav_source.h"
+#include "nav/obs.h"
+#include "pages/attitude/air_instruments.h"
 #include "pages/attitude/air_support.h"
+#include "pages/fields/fields.h"
+#include "settings/settings.h"
 #include "ui/control_harness.h"
+#include "ui/prompt_box.h"
 
 namespace orbis::test {
 namespace {

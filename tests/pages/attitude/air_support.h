@@ -2,10 +2,13 @@
 
 #include <cstdlib>
 
-#include "core/instrument.h"
 #include "gfx/layers.h"
+#include "gfx/sprites.h"
+#include "hw/hardware.h"
 #include "hw/sim_hardware.h"
 #include "pages/attitude/air_fields.h"
+#include "pages/fields/fields.h"
+#include "support/instrument_fixture.h"
 
 namespace orbis::test {
 

@@ -2,7 +2,11 @@
 
 #include <cmath>
 
+#include "gfx/sprites.h"
+#include "pages/attitude/air_instruments.h"
 #include "pages/attitude/air_support.h"
+#include "screens/screens.h"
+#include "settings/settings.h"
 #include "support/instrument_fixture.h"
 
 namespace orbis::test {

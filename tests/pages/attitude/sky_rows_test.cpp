@@ -9,6 +9,7 @@
 #include "../attitude_fixture.h"
 #include "gfx/layers.h"
 #include "gfx/primitives.h"
+#include "pages/attitude/attitude_display.h"
 
 namespace orbis::test {
 namespace {

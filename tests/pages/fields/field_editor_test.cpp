@@ -6,8 +6,22 @@
 #include <string>
 #include <vector>
 
+#include "alerts/alerts.h"
+#include "gfx/fonts.h"
+#include "gfx/layers.h"
+#include "gfx/sprites.h"
+#include "gfx/text_log.h"
+#include "menus/setup_menu.h"
+#include "nav/navigation.h"
+#include "pages/attitude/air_instruments.h"
 #include "pages/attitude/air_support.h"
+#include "pages/attitude/page_overlays.h"
+#include "pages/fields/fields.h"
+#include "settings/settings.h"
 #include "ui/control_harness.h"
+#include "ui/dispatcher.h"
+#include "ui/inactivity.h"
+#include "ui/prompt_box.h"
 
 namespace orbis::test {
 namespace {

@@ -9,10 +9,26 @@
 #include <string>
 #include <vector>
 
+#include "alerts/alerts.h"
+#include "gfx/fonts.h"
+#include "gfx/layers.h"
 #include "gfx/primitives.h"
+#include "gfx/sprites.h"
+#include "nav/autopilot.h"
+#include "nav/flight_plan.h"
+#include "nav/nav_source.h"
+#include "nav/navigation.h"
+#include "nav/obs.h"
+#include "pages/attitude/air_instruments.h"
 #include "pages/attitude/air_support.h"
 #include "pages/attitude_fixture.h"
+#include "pages/fields/fields.h"
 #include "pages/fields/small_fields.h"
+#include "sensors/air_data.h"
+#include "settings/settings.h"
+#include "ui/events.h"
+#include "ui/smoothing.h"
+#include "ui/vdi.h"
 
 namespace orbis::test {
 namespace {

@@ -6,9 +6,16 @@
 #include <vector>
 
 #include "alerts/sounds.h"
+#include "gfx/fonts.h"
+#include "gfx/layers.h"
+#include "pages/attitude/air_instruments.h"
 #include "pages/attitude/air_support.h"
 #include "pages/attitude_fixture.h"
+#include "pages/fields/fields.h"
+#include "settings/settings.h"
 #include "ui/control_harness.h"
+#include "ui/dispatcher.h"
+#include "ui/prompt_box.h"
 
 namespace orbis::test {
 namespace {

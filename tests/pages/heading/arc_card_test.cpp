@@ -6,8 +6,17 @@
 #include <string>
 
 #include "gfx/colour.h"
+#include "gfx/layers.h"
+#include "gfx/text_log.h"
+#include "nav/demo_flight.h"
+#include "nav/nav_source.h"
+#include "nav/navigation.h"
+#include "nav/vloc_record.h"
 #include "pages/heading/heading_page.h"
+#include "screens/screens.h"
+#include "settings/settings.h"
 #include "support/instrument_fixture.h"
+#include "ui/editor_ids.h"
 
 namespace orbis::test {
 namespace {

@@ -5,8 +5,15 @@
 #include <algorithm>
 #include <string>
 
+#include "gfx/fonts.h"
+#include "gfx/layers.h"
+#include "pages/fields/fields.h"
 #include "pages/heading/heading_draw.h"
+#include "ui/bug_editor.h"
 #include "ui/control_harness.h"
+#include "ui/dispatcher.h"
+#include "ui/prompt_box.h"
+#include "ui/smoothing.h"
 
 namespace orbis::test {
 namespace {

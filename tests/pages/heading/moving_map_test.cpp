@@ -7,8 +7,18 @@
 #include <string>
 #include <vector>
 
+#include "gfx/fonts.h"
+#include "gfx/layers.h"
+#include "gfx/text_log.h"
+#include "nav/flight_plan.h"
+#include "nav/nav_view.h"
+#include "nav/navigation.h"
 #include "pages/heading/heading_page.h"
+#include "screens/screens.h"
+#include "sensors/flight_data.h"
+#include "settings/settings.h"
 #include "support/instrument_fixture.h"
+#include "ui/editor_ids.h"
 
 namespace orbis::test {
 namespace {

@@ -7,10 +7,23 @@
 #include <string>
 #include <vector>
 
+#include "gfx/fonts.h"
+#include "gfx/layers.h"
+#include "gfx/text_log.h"
 #include "link/frame_check.h"
+#include "link/framing.h"
 #include "link/gdl90.h"
+#include "link/link_messages.h"
+#include "nav/flight_plan.h"
+#include "nav/navigation.h"
 #include "pages/heading/heading_draw.h"
+#include "pages/heading/heading_page.h"
+#include "sensors/flight_data.h"
+#include "settings/settings.h"
+#include "traffic/traffic_store.h"
 #include "ui/control_harness.h"
+#include "ui/dispatcher.h"
+#include "ui/prompt_box.h"
 
 namespace orbis::test {
 namespace {
