@@ -193,7 +193,9 @@ TEST(CompositeIdentity, FlattenIsCompositeThenClear) {
     }
 }
 
+// With every form of the blend; the reference is composed with the scalar one.
 TEST(CompositeIdentity, FlattenTwiceIsCompositeBandsCompositeClear) {
+    const CompositeIsa chosen = gfx_composite_isa();
     std::mt19937 rng(31337);
     auto ring = std::make_unique<DisplaySurface>();
     auto bar = std::make_unique<DisplaySurface>();
@@ -219,6 +221,7 @@ TEST(CompositeIdentity, FlattenTwiceIsCompositeBandsCompositeClear) {
             random_layer(*layer, rng);
             auto want_base = std::make_unique<DisplaySurface>(*base);
             auto want_layer = std::make_unique<DisplaySurface>(*layer);
+            ASSERT_TRUE(gfx_use_composite_isa(CompositeIsa::kScalar));
             gfx_composite_layer(want_base->data(), want_layer->data(), want_base->data());
             for (const LayerBand& band : b) {
                 if (band.image == nullptr) continue;
@@ -228,12 +231,21 @@ TEST(CompositeIdentity, FlattenTwiceIsCompositeBandsCompositeClear) {
                                   band.top + r, kDisplayWidth, 1);
             }
             gfx_composite_layer(want_base->data(), want_layer->data(), want_base->data());
-            gfx_flatten_twice(base->data(), layer->data(), b.data(), static_cast<int>(b.size()));
-            ASSERT_EQ(base->px, want_base->px) << "round " << round << ", " << b.size() << " bands";
-            for (Pixel p : layer->px)
-                ASSERT_EQ(p, 0u);
+            for (CompositeIsa isa :
+                 {CompositeIsa::kScalar, CompositeIsa::kSse2, CompositeIsa::kAvx2}) {
+                if (!gfx_use_composite_isa(isa)) continue;
+                auto got_base = std::make_unique<DisplaySurface>(*base);
+                auto got_layer = std::make_unique<DisplaySurface>(*layer);
+                gfx_flatten_twice(got_base->data(), got_layer->data(), b.data(),
+                                  static_cast<int>(b.size()));
+                ASSERT_EQ(got_base->px, want_base->px) << "round " << round << ", " << b.size()
+                                                       << " bands, form " << static_cast<int>(isa);
+                for (Pixel p : got_layer->px)
+                    ASSERT_EQ(p, 0u);
+            }
         }
     }
+    gfx_use_composite_isa(chosen);
 }
 
 }  // namespace
