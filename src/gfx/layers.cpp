@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 
@@ -374,6 +375,19 @@ void gfx_composite(Pixel* dst, const Pixel* image, const Pixel* bg, int stride, 
     for (int j = 0; j < h; ++j) {
         const int row = (y + j) * stride + x;
         composite_span(dst + row, image + j * w, bg + row, w);
+    }
+}
+
+void gfx_composite_clipped(Pixel* dst, const Pixel* image, int iw, int ih, int x, int y) {
+    const auto x0 = std::max<std::int64_t>(x, 0);
+    const auto x1 = std::min<std::int64_t>(std::int64_t{x} + iw, kDisplayWidth);
+    const auto y0 = std::max<std::int64_t>(y, 0);
+    const auto y1 = std::min<std::int64_t>(std::int64_t{y} + ih, kDisplayHeight);
+    if (x1 <= x0 || y1 <= y0) return;
+    gfx_mark_rows(dst, kDisplayWidth, kDisplayHeight, static_cast<int>(y0), static_cast<int>(y1));
+    for (auto j = y0; j < y1; ++j) {
+        Pixel* row = row_of(dst, static_cast<int>(j)) + x0;
+        composite_span(row, image + (j - y) * iw + (x0 - x), row, static_cast<int>(x1 - x0));
     }
 }
 

@@ -36,6 +36,9 @@ void gfx_copy_image(Pixel* dst, const Pixel* image, int stride, int height, int 
 // dst = bg blended toward the image pixel by its alpha; dst and bg may be the same surface.
 void gfx_composite(Pixel* dst, const Pixel* image, const Pixel* bg, int stride, int height, int x,
                    int y, int w, int h);
+// A whole iw x ih image composited onto a 320 x 240 surface with its top-left corner at (x, y);
+// the parts off the display are left out.
+void gfx_composite_clipped(Pixel* dst, const Pixel* image, int iw, int ih, int x, int y);
 // Called after groups of layer operations; nothing to flush on this host.
 void gfx_sync();
 

@@ -193,6 +193,39 @@ TEST(CompositeIdentity, FlattenIsCompositeThenClear) {
     }
 }
 
+// An image placed partly or wholly off each edge: the pixels on the display are composited, no
+// other pixel changes.
+TEST(CompositeIdentity, ClippedImageCompositesWhatLiesOnTheDisplay) {
+    std::mt19937 rng(7);
+    constexpr int kIw = 45, kIh = 37;
+    std::vector<Pixel> img(kIw * kIh);
+    for (Pixel& p : img)
+        p = rng();
+    struct Place {
+        int x, y;
+    };
+    const Place places[] = {{100, 50},           {-20, 30},       {300, 10},  {5, -30},
+                            {290, 220},          {-44, -36},      {-45, 100}, {320, 0},
+                            {0, kDisplayHeight}, {-2000000000, 5}};
+    for (const Place& at : places) {
+        auto base = std::make_unique<DisplaySurface>();
+        for (Pixel& p : base->px)
+            p = rng();
+        auto want = std::make_unique<DisplaySurface>(*base);
+        for (int j = 0; j < kIh; ++j) {
+            for (int i = 0; i < kIw; ++i) {
+                const std::int64_t x = std::int64_t{at.x} + i;
+                const std::int64_t y = std::int64_t{at.y} + j;
+                if (x < 0 || y < 0 || x >= kDisplayWidth || y >= kDisplayHeight) continue;
+                Pixel& p = want->px[static_cast<std::size_t>(y * kDisplayWidth + x)];
+                p = reference_composite(p, img[static_cast<std::size_t>(j * kIw + i)]);
+            }
+        }
+        gfx_composite_clipped(base->data(), img.data(), kIw, kIh, at.x, at.y);
+        ASSERT_EQ(base->px, want->px) << at.x << ", " << at.y;
+    }
+}
+
 // With every form of the blend; the reference is composed with the scalar one.
 TEST(CompositeIdentity, FlattenTwiceIsCompositeBandsCompositeClear) {
     const CompositeIsa chosen = gfx_composite_isa();
