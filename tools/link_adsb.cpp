@@ -76,6 +76,8 @@ void warn(long line, const std::string& why) {
 
 class AdsbRun {
   public:
+    static constexpr std::size_t kBlock = 64 * 1024;
+
     explicit AdsbRun(const AdsbOptions& o) : print_(!o.no_output) {
         if (o.ref) adsb_->reference() = *o.ref;
     }
@@ -98,10 +100,25 @@ class AdsbRun {
                 adsb_->decay_freshness();
         const AdsbEntry* e = m.uat ? adsb_->decode_uat(m.bytes.data(), m.size, 0, MeanPosition{})
                                    : adsb_->decode_1090(m.bytes.data(), m.size, 0, MeanPosition{});
-        return !print_ || out_.line(entry_line(json_, e));
+        if (!print_) return true;
+        entry_line(json_, e);
+        json_.keep();
+        return json_.kept().size() < kBlock || release();
     }
 
-    Output& output() { return out_; }
+    // Writes the lines kept so far, as before waiting for more input: a live feed's lines go
+    // out as they are decoded. False once the output has failed.
+    bool release() {
+        const bool ok = out_.text(json_.kept()) && out_.finish();
+        json_.drop_kept();
+        return ok;
+    }
+
+    // The lines kept written and the output flushed; the command's exit status.
+    int finish(int status) {
+        release();
+        return finish_output(out_, status);
+    }
 
   private:
     std::unique_ptr<AdsbDecoder> adsb_ = std::make_unique<AdsbDecoder>();
@@ -116,21 +133,22 @@ int decode_lines(const InputFile& in, const AdsbOptions& o) {
     LineReader reader(in.fd());
     std::string line;
     for (;;) {
+        if (!reader.buffered() && !run.release()) return run.finish(kFailure);
         switch (reader.next(line)) {
             case LineReader::Status::kLine:
-                if (!run.take(reader.number(), line)) return finish_output(run.output(), kFailure);
+                if (!run.take(reader.number(), line)) return run.finish(kFailure);
                 break;
             case LineReader::Status::kTooLong:
                 warn(reader.number(), "longer than 64 KiB, skipped");
                 break;
             case LineReader::Status::kEnd:
-                return finish_output(run.output(), 0);
+                return run.finish(0);
             case LineReader::Status::kReadError:
                 report("cannot read " + in.name() + ": " + std::strerror(reader.error()));
-                return finish_output(run.output(), kFailure);
+                return run.finish(kFailure);
             case LineReader::Status::kEndless:
                 warn(reader.number(), "no line feed within 16 MiB, reading stopped");
-                return finish_output(run.output(), kFailure);
+                return run.finish(kFailure);
         }
     }
 }

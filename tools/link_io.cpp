@@ -96,8 +96,17 @@ void Output::fail() {
 bool Output::line(std::string_view text) {
     if (failed_) return false;
     errno = 0;
-    if (std::fwrite(text.data(), 1, text.size(), out_) != text.size() ||
-        std::fputc('\n', out_) == EOF || std::ferror(out_))
+    // Unlocked: the tools write from one thread.
+    if (fwrite_unlocked(text.data(), 1, text.size(), out_) != text.size() ||
+        putc_unlocked('\n', out_) == EOF || ferror_unlocked(out_))
+        fail();
+    return !failed_;
+}
+
+bool Output::text(std::string_view text) {
+    if (failed_) return false;
+    errno = 0;
+    if (fwrite_unlocked(text.data(), 1, text.size(), out_) != text.size() || ferror_unlocked(out_))
         fail();
     return !failed_;
 }

@@ -57,6 +57,8 @@ class LineReader {
     explicit LineReader(int fd) : fd_(fd) {}
 
     Status next(std::string& line);
+    // Whether the next line can come without reading more input.
+    bool buffered() const { return pos_ < len_; }
     // The number of the line last returned, from 1.
     long number() const { return number_; }
     int error() const { return error_; }
@@ -80,6 +82,8 @@ class Output {
 
     // Writes TEXT and a line feed; false once any write has failed.
     bool line(std::string_view text);
+    // Writes TEXT as it is (lines with their line feeds); false once any write has failed.
+    bool text(std::string_view text);
     // Flushes; false when any write failed, with the errno value in error().
     bool finish();
     int error() const { return error_; }

@@ -1,5 +1,8 @@
 #include "link_json.h"
 
+#include <algorithm>
+#include <array>
+#include <bit>
 #include <cmath>
 #include <cstring>
 #include <nlohmann/detail/conversions/to_chars.hpp>
@@ -9,8 +12,19 @@
 namespace orbis::tool {
 namespace {
 
-double places(double v, double scale) {
-    return std::round(v * scale) / scale;
+// Degrees x 10^7 as degrees rounded to millionths, rounded in floating point as they always
+// were. Only a value ending in 5 lies near enough to a half for that rounding to differ from the
+// integer one, and a value just below zero rounds to minus zero.
+void degrees(JsonLine& j, std::int32_t v) {
+    if (v < 0 && v > -5) {
+        j.number(-0.0);
+        return;
+    }
+    const std::int64_t tenths = v;
+    const bool half = v % 10 == 5 || v % 10 == -5;
+    j.decimal(half ? static_cast<std::int64_t>(std::round(v / 1e7 * 1e6))
+                   : (tenths + (tenths < 0 ? -5 : 5)) / 10,
+              6);
 }
 
 // The characters up to the first zero, without trailing spaces.
@@ -54,41 +68,160 @@ void dec4(unsigned v, char* out) {
 
 }  // namespace
 
-void JsonLine::start() {
-    buffer_.Clear();
-    writer_.Reset(buffer_);
-    writer_.StartObject();
+void JsonLine::grow(std::size_t n) {
+    const std::size_t used = text_ ? static_cast<std::size_t>(end_ - text_.get()) : 0;
+    const std::size_t size = 2 * (used + n);
+    auto bigger = std::make_unique<char[]>(size);
+    if (used != 0) std::memcpy(bigger.get(), text_.get(), used);
+    text_ = std::move(bigger);
+    end_ = text_.get() + used;
+    limit_ = text_.get() + size;
 }
 
 void JsonLine::number(double v) {
+    member_ = true;
     if (!std::isfinite(v)) {
-        writer_.Null();
+        append("null", 4);
         return;
     }
     char text[64];
     const char* end = nlohmann::detail::to_chars(text, text + sizeof text, v);
-    raw(text, static_cast<std::size_t>(end - text), rapidjson::kNumberType);
+    append(text, static_cast<std::size_t>(end - text));
+}
+
+namespace {
+
+constexpr std::int64_t kPowersOfTen[] = {1,      10,      100,      1000,      10000,
+                                         100000, 1000000, 10000000, 100000000, 1000000000};
+
+__extension__ using Wide = unsigned __int128;
+
+// Where the decimal itself is number()'s text. Its digit generation leaves out a sliver at each
+// end of the interval of decimals that name a double, so a decimal lying almost half a unit in
+// the last place away from its double, or at the narrower lower end below a power of two, gets
+// longer digits there. Elsewhere, checked against it for every magnitude below kPlainLimit at
+// each number of places up to six: at least 10^-3 (smaller ones take an exponent), and few
+// enough digits that no other decimal of as many places names the same double.
+constexpr std::uint64_t kPlainLimit = std::uint64_t{1} << 28;
+
+// One number of places: the unit and the powers of two modulo it, so that the test takes no
+// division.
+template <int Places>
+struct Unit {
+    static constexpr auto kValue = static_cast<std::uint64_t>(kPowersOfTen[Places]);
+    static constexpr int kWidth = std::bit_width(kValue);
+    static constexpr auto kPowersOfTwo = [] {
+        std::array<std::uint64_t, 128> powers{};
+        std::uint64_t p = 1 % kValue;
+        for (std::uint64_t& v : powers) {
+            v = p;
+            p = p * 2 % kValue;
+        }
+        return powers;
+    }();
+};
+
+// The double nearest magnitude / unit is significand / 2^shift with the significand in
+// [2^52, 2^53); magnitude x 2^shift / unit lies within one of it, and its distance from the
+// significand, in units of 1 / unit, is what the remainder of magnitude x 2^shift leaves.
+template <int Places>
+bool plain_decimal(std::uint64_t magnitude) {
+    using U = Unit<Places>;
+    if (magnitude >= kPlainLimit || magnitude * 1000 < U::kValue) return false;
+    int shift = 53 + U::kWidth - std::bit_width(magnitude);
+    Wide scaled = Wide{magnitude} << shift;
+    const Wide low = Wide{U::kValue} << 52, high = Wide{U::kValue} << 53;
+    if (scaled >= high) {
+        --shift;
+        scaled >>= 1;
+    }
+    // The ends of the binade: a significand of 2^52, or one that rounds up to 2^53.
+    if (scaled - low < U::kValue || high - scaled <= U::kValue) return false;
+    const std::uint64_t rest = magnitude % U::kValue * U::kPowersOfTwo[shift] % U::kValue;
+    // Twice the distance against the half unit in the last place: well inside it.
+    const std::uint64_t distance = std::min(rest, U::kValue - rest);
+    return distance * 512 < U::kValue * 255;
+}
+
+constexpr auto kDigitPairs = [] {
+    std::array<char, 200> pairs{};
+    for (int i = 0; i < 100; ++i) {
+        pairs[static_cast<std::size_t>(2 * i)] = static_cast<char>('0' + i / 10);
+        pairs[static_cast<std::size_t>(2 * i + 1)] = static_cast<char>('0' + i % 10);
+    }
+    return pairs;
+}();
+
+// The decimal's text at `out`, or nullptr when number() writes it otherwise: every fraction
+// digit written, then the trailing zeros dropped (one kept after the point).
+template <int Places>
+char* plain_text(std::uint64_t magnitude, char* out, char* end) {
+    using U = Unit<Places>;
+    if (!plain_decimal<Places>(magnitude)) return nullptr;
+    out = std::to_chars(out, end, magnitude / U::kValue).ptr;
+    *out++ = '.';
+    auto fraction = static_cast<std::uint32_t>(magnitude % U::kValue);
+    int i = Places;
+    for (; i >= 2; i -= 2, fraction /= 100)
+        std::memcpy(out + i - 2, &kDigitPairs[2 * (fraction % 100)], 2);
+    if (i == 1) out[0] = static_cast<char>('0' + fraction);
+    char* last = out + Places - 1;
+    while (last > out && *last == '0')
+        --last;
+    return last + 1;
+}
+
+char* plain_text(std::uint64_t magnitude, int places, char* out, char* end) {
+    switch (places) {
+        case 1:
+            return plain_text<1>(magnitude, out, end);
+        case 2:
+            return plain_text<2>(magnitude, out, end);
+        case 3:
+            return plain_text<3>(magnitude, out, end);
+        case 4:
+            return plain_text<4>(magnitude, out, end);
+        case 5:
+            return plain_text<5>(magnitude, out, end);
+        case 6:
+            return plain_text<6>(magnitude, out, end);
+        default:
+            return nullptr;
+    }
+}
+
+}  // namespace
+
+void JsonLine::decimal(std::int64_t scaled, int places) {
+    const std::uint64_t magnitude =
+        scaled < 0 ? 0 - static_cast<std::uint64_t>(scaled) : static_cast<std::uint64_t>(scaled);
+    char text[32];
+    text[0] = '-';
+    char* const digits = text + (scaled < 0 ? 1 : 0);
+    char* const end = plain_text(magnitude, places, digits, text + sizeof text);
+    if (end == nullptr) {
+        number(static_cast<double>(scaled) / static_cast<double>(kPowersOfTen[places]));
+        return;
+    }
+    member_ = true;
+    append(text, static_cast<std::size_t>(end - text));
 }
 
 void JsonLine::string(const char* text, std::size_t n) {
-    char quoted_plain[64];
-    if (n + 2 <= sizeof quoted_plain && plain(text, n)) {
-        quoted_plain[0] = '"';
-        std::memcpy(quoted_plain + 1, text, n);
-        quoted_plain[n + 1] = '"';
-        raw(quoted_plain, n + 2, rapidjson::kStringType);
+    member_ = true;
+    if (plain(text, n)) {
+        char* out = room(n + 2);
+        out[0] = '"';
+        std::memcpy(out + 1, text, n);
+        out[n + 1] = '"';
+        end_ = out + n + 2;
         return;
     }
     // Control characters, quotes, backslashes and anything beyond ASCII: rare, and escaped (or
     // replaced) exactly as before.
     const std::string quoted = nlohmann::json(std::string(text, n))
                                    .dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
-    raw(quoted.data(), quoted.size(), rapidjson::kStringType);
-}
-
-std::string_view JsonLine::finish() {
-    writer_.EndObject();
-    return {buffer_.GetString(), buffer_.GetSize()};
+    append(quoted.data(), quoted.size());
 }
 
 // Keys in sorted order.
@@ -153,13 +286,13 @@ std::string_view entry_line(JsonLine& j, const AdsbEntry* entry) {
     j.value(e.emitter_category);
     if (e.has(ADSB_GROUND_SPEED)) {
         j.key<"ground_speed">();
-        j.number(e.ground_speed / 1000.0);
+        j.decimal(e.ground_speed, 3);
     }
     if (e.has(ADSB_POSITION)) {
         j.key<"latitude">();
-        j.number(places(e.latitude / 1e7, 1e6));
+        degrees(j, e.latitude);
         j.key<"longitude">();
-        j.number(places(e.longitude / 1e7, 1e6));
+        degrees(j, e.longitude);
     }
     if (e.has(ADSB_MODE_A)) {
         dec4(e.mode_a % 10000u, text);
@@ -178,7 +311,7 @@ std::string_view entry_line(JsonLine& j, const AdsbEntry* entry) {
     }
     if (e.has(ADSB_TRACK)) {
         j.key<"track">();
-        j.number(e.track / 100.0);
+        j.decimal(e.track, 2);
     }
     j.key<"uat">();
     j.value(e.uat);

@@ -2,6 +2,7 @@
 
 #include "alerts/alerts.h"
 #include "core/cadence.h"
+#include "core/held_selections.h"
 #include "gfx/fonts.h"
 #include "gfx/layers.h"
 #include "gfx/sprites.h"
@@ -17,8 +18,6 @@
 #include "menus/setup_menu.h"
 #include "nav/autopilot.h"
 #include "nav/cdi_bar.h"
-#include "nav/cdi_frame.h"
-#include "nav/cdi_page.h"
 #include "nav/config_qr.h"
 #include "nav/demo_flight.h"
 #include "nav/flight_plan.h"
@@ -33,6 +32,8 @@
 #include "pages/attitude/attitude_display.h"
 #include "pages/attitude/page_overlays.h"
 #include "pages/attitude/slip_indicator.h"
+#include "pages/cdi/cdi_frame.h"
+#include "pages/cdi/cdi_page.h"
 #include "pages/fields/fields.h"
 #include "pages/heading/heading_frame.h"
 #include "pages/heading/heading_page.h"
@@ -85,6 +86,7 @@ struct Instrument::Parts {
     Obs obs;
     NavViewSources nav_views;
     Autopilot ap;
+    HeldSelections held_selections;  // what the state sync keeps in step above the navigation
     StateSync sync;
     DemoFlight demo;
     ConfigQr config_qr;
@@ -142,7 +144,8 @@ Instrument::Parts::Parts(Hardware& hw, Instrument& in)
                      fonts}),
       nav_views{nav, vloc, nav_source, obs},
       ap(bug, flight, fp, nav, nav_source, prompt, settings),
-      sync(in),
+      held_selections(bug, air_instruments, heading),
+      sync(StateSyncContext{settings, nav, obs, ap, nav_source, held_selections, hw, hw, alerts}),
       demo(air, flight, link, settings, traffic, hw),
       config_qr(settings),
       alerts(flight, fonts, input, settings, sprites, hw),
@@ -152,35 +155,47 @@ Instrument::Parts::Parts(Hardware& hw, Instrument& in)
                                  demo, fields, menu, mag, brightness, heading}),
       brightness(fonts, input, prompt),
       inactivity(prompt, dispatch),
-      air_instruments(AirContext{settings, flight, hw, demo, alerts, fields, dispatch, input, sync,
-                                 prompt, fonts, sprites},
+      air_instruments(AirContext{settings, flight, hw, hw, demo, alerts, fields, dispatch, input,
+                                 sync, prompt, fonts, sprites},
                       layers),
       link(traffic),
       link_reader(flight, link, link_messages, nav, settings),
-      link_messages(in),
+      link_messages(LinkMessagesContext{settings, link, link_reader, gdl90, adsb, traffic, flight,
+                                        hw, nav, nav_source, fp, sync, alerts, kestrel}),
       nav_radio(vloc),
-      kestrel(in, Arinc429(fp, link_messages, nav, nav_radio, nav_source, obs, vloc)),
-      fields(in),
+      kestrel(KestrelContext{settings, link, link_messages, nav_radio, nav, nav_source, fp, obs,
+                             vloc, ap, sync}),
+      fields(FieldSources{settings, flight, air, hw, hw, nav, nav_source, vloc, fp, obs, ap, alerts,
+                          sync, smooth, fonts, sprites},
+             layers, vdi, prompt, dispatch),
       xpdr(dispatch, fields, flight, fonts, prompt, sprites, hw),
       attitude(flight, fonts, settings, sprites),
       slip(dispatch, flight, settings, smooth, sprites),
       overlays(dispatch, fields, fonts, settings, slip, sprites, hw),
-      ai_page(in),
+      ai_page(AiPageContext{
+          frame_steps, layers,          sprites, attitude, slip,
+          overlays,    air_instruments, fields,  hw,       xpdr,
+          vdi,         cdi_bar,         alerts,  prompt,   Hook::bind<&SetupMenu::menu_draw>(menu),
+          bug,         brightness,      ap,      heading,  nav_source,
+          obs}),
       transponder_frame(ai_page),
       bug(BugEditorContext{settings, sync, ap, fields, flight, nav_views, heading, dispatch, input,
                            prompt}),
       vdi(flight, heading, nav_views, settings, smooth, sprites),
-      cdi_page(in),
-      cdi_bar(in),
-      heading(in, HeadingPageContext{DgAdjustContext{flight, hw, hw, input, prompt, settings, sync},
-                                     ap, bug, flight, fonts, fp, nav, nav_views, obs, settings,
-                                     smooth, sprites}),
+      cdi_page(CdiContext{settings, flight, nav_views, smooth, fonts, sprites}, obs),
+      cdi_bar(CdiContext{settings, flight, nav_views, smooth, fonts, sprites}, dispatch),
+      heading(HeadingContext{settings, flight, air,    hw,     hw,    nav_views, nav,
+                             fp,       obs,    ap,     bug,    vdi,   fields,    dispatch,
+                             input,    sync,   prompt, smooth, fonts, sprites}),
       traffic_page(TrafficPageContext{traffic, link, link_messages, hw, settings, flight, nav,
                                       nav_source, nav_views, fp, ap, bug, dispatch, prompt, smooth,
                                       fonts, sprites}),
-      heading_frame(in),
-      traffic_frame(in),
-      cdi_frame(in),
+      heading_frame(
+          HeadingFrameContext{frame_steps, heading, layers, compose, cdi_bar, vdi, fields, prompt}),
+      traffic_frame(TrafficFrameContext{frame_steps, traffic_page, fields, layers, compose, prompt,
+                                        brightness, bug, ap, heading, nav_source}),
+      cdi_frame(CourseDeviationFrameContext{frame_steps, cdi_page, layers, compose, brightness,
+                                            fields, prompt}),
       menu(MenuContext{hw,       settings,     prompt,          fonts,
                        dispatch, input,        inactivity,      mag,
                        flight,   demo,         air_instruments, fields,

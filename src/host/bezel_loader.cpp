@@ -1,5 +1,8 @@
 #include "host/bezel_loader.h"
 
+#include <sched.h>
+
+#include <algorithm>
 #include <functional>
 #include <system_error>
 
@@ -13,9 +16,27 @@ void decode(BezelLoader::Load load, HostImage& image, std::string& error, bool& 
 
 }  // namespace
 
-BezelLoader::BezelLoader(Load bezel, Load mask) {
+int usable_cpus() {
+#ifdef __linux__
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (sched_getaffinity(0, sizeof set, &set) == 0) return std::max(1, CPU_COUNT(&set));
+#endif
+    return static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+}
+
+BezelLoader::BezelLoader(Load bezel, Load mask, int cpus) {
     bezel_.image = &assets_.bezel;
     mask_.image = &assets_.mask;
+#ifndef __EMSCRIPTEN__
+    if (cpus <= 1) {
+        later_[0] = bezel;
+        later_[1] = mask;
+        return;
+    }
+#else
+    (void)cpus;
+#endif
     const auto start = [](Part& part, Load load) {
 #ifdef __EMSCRIPTEN__
         decode(load, *part.image, part.error, part.ok);
@@ -38,6 +59,10 @@ BezelLoader::~BezelLoader() {
 
 void BezelLoader::join() {
     if (joined_) return;
+    if (later_[0] != nullptr) {
+        decode(later_[0], *bezel_.image, bezel_.error, bezel_.ok);
+        decode(later_[1], *mask_.image, mask_.error, mask_.ok);
+    }
     for (Part* part : {&bezel_, &mask_})
         if (part->thread.joinable()) part->thread.join();
     joined_ = true;

@@ -6,14 +6,13 @@
 #include <thread>
 
 #include "core/cadence.h"
-#include "core/instrument.h"
 #include "host/asset_export.h"
 #include "host/bezel_loader.h"
 #include "host/link_host.h"
 #include "host/state_json.h"
 #include "host/texts_json.h"
 #include "host/tick_schedule.h"
-#include "link/link_reader.h"
+#include "link/link_counters.h"
 
 namespace orbis {
 
@@ -146,7 +145,7 @@ nlohmann::ordered_json sound_stats_json(const SoundCounts& counts) {
 }
 
 std::string stats_json(SimSession& session, const WindowStats* window) {
-    const Cadence& c = session.instrument().cadence;
+    const Cadence& c = session.cadence();
     const ComposeTimes& t = session.presenter().compose_times();
     nlohmann::ordered_json j;
     j["ticks"] = c.ticks();
@@ -157,7 +156,7 @@ std::string stats_json(SimSession& session, const WindowStats* window) {
     j["compose_us_p50"] = t.percentile_us(50.0);
     j["compose_us_p99"] = t.percentile_us(99.0);
     j["startup_us"] = std::round(session.presenter().startup_us());
-    j["link"] = link_stats_json(session.instrument().link_reader.counters());
+    j["link"] = link_stats_json(session.link_counters());
     if (session.sim_feed().active())
         j["sim_feed"] = sim_feed_stats_json(session.sim_feed().counters());
     j["sounds"] = sound_stats_json(session.sound().counts());

@@ -4,7 +4,6 @@
 #include <cstdlib>
 #include <limits>
 
-#include "core/instrument.h"
 #include "host/bezel_input.h"
 #include "host/script.h"
 #include "host/script_feed.h"
@@ -165,7 +164,7 @@ bool parse_setting(const Args& args, ScriptAction& out, std::string& error) {
 bool apply_setting(SimSession& s, const ScriptAction& a, std::string&) {
     // Values above INT32_MAX are 32-bit words written in hexadecimal.
     const auto word = static_cast<std::int32_t>(static_cast<std::uint32_t>(a.numbers[1]));
-    s.instrument().settings.settings_set(static_cast<int>(a.numbers[0]), word);
+    s.settings().settings_set(static_cast<int>(a.numbers[0]), word);
     return true;
 }
 

@@ -85,6 +85,18 @@ std::uint64_t SimSession::ticks() const {
     return in_->cadence.ticks();
 }
 
+const Cadence& SimSession::cadence() const {
+    return in_->cadence;
+}
+
+Settings& SimSession::settings() {
+    return in_->settings;
+}
+
+const LinkCounters& SimSession::link_counters() const {
+    return in_->link_reader.counters();
+}
+
 SimSession::~SimSession() {
     in_->link_reader.attach_source(nullptr);
     in_->link.attach_writer(nullptr);

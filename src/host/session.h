@@ -15,7 +15,10 @@
 
 namespace orbis {
 
+class Cadence;
 class Instrument;
+class Settings;
+struct LinkCounters;
 
 // One simulated instrument as a host runs it: the simulated hardware, the instrument and the
 // presenter its frames go to. Hosts differ only in when they call tick().
@@ -53,6 +56,11 @@ class SimSession {
     void set_input_route(InputRoute* route) { input_route_ = route; }
 
     std::uint64_t ticks() const;
+    // What most host files need of the instrument, so that they need not include its header.
+    const Cadence& cadence() const;
+    Settings& settings();
+    // What the instrument's link reader counted of the bridge link.
+    const LinkCounters& link_counters() const;
     SimHardware& hardware() { return sim_; }
     Instrument& instrument() { return *in_; }
     const Instrument& instrument() const { return *in_; }

@@ -2,33 +2,14 @@
 
 #include <nlohmann/json.hpp>
 
-#include "alerts/alerts.h"
-#include "core/cadence.h"
 #include "core/instrument.h"
 #include "host/text_file.h"
 #include "hw/hardware.h"
 #include "link/framing.h"
-#include "link/kestrel.h"
-#include "link/link_messages.h"
-#include "link/link_reader.h"
-#include "menus/setup_menu.h"
-#include "nav/autopilot.h"
-#include "nav/nav_source.h"
-#include "nav/navigation.h"
-#include "nav/obs.h"
-#include "nav/state_sync.h"
-#include "nav/vloc_record.h"
-#include "pages/fields/fields.h"
 #include "pages/heading/heading_page.h"
-#include "pages/traffic/traffic_page.h"
-#include "screens/screens.h"
 #include "sensors/flight_data.h"
-#include "sensors/magnetometer.h"
 #include "settings/settings.h"
 #include "traffic/traffic_store.h"
-#include "ui/dispatcher.h"
-#include "ui/prompt_box.h"
-#include "xpdr/transponder.h"
 
 namespace orbis {
 namespace {

@@ -37,7 +37,14 @@ bool WindowAudio::open(std::ostream& err) {
     want.userdata = this;
     // No changes allowed: SDL converts to what the device takes.
     device_ = SDL_OpenAudioDevice(nullptr, 0, &want, nullptr, 0);
-    if (device_ == 0) return silent("no audio device");
+    if (device_ == 0) {
+        silent("no audio device");
+        // A driver left running keeps a thread that looks for new devices (ALSA's reads its
+        // configuration again every few seconds) for a run that stays silent anyway.
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        subsystem_ = false;
+        return false;
+    }
     SDL_PauseAudioDevice(device_, 0);
     return true;
 }

@@ -12,7 +12,6 @@
 #include <memory>
 #include <ostream>
 
-#include "core/instrument.h"
 #include "host/bezel_input.h"
 #include "host/bezel_loader.h"
 #include "host/host_run.h"
@@ -25,7 +24,7 @@
 #include "host/tick_schedule.h"
 #include "host/window_audio.h"
 #include "host/window_scale.h"
-#include "link/link_reader.h"
+#include "link/link_counters.h"
 
 namespace orbis {
 namespace {
@@ -330,7 +329,7 @@ class WindowLoop {
     }
 
   private:
-    const LinkCounters& counters() const { return session_.instrument().link_reader.counters(); }
+    const LinkCounters& counters() const { return session_.link_counters(); }
 
     void window_event(const SDL_WindowEvent& w) {
         if (w.event == SDL_WINDOWEVENT_EXPOSED || w.event == SDL_WINDOWEVENT_SIZE_CHANGED)

@@ -2,8 +2,6 @@
 
 #include <cstring>
 
-#include "core/instrument.h"
-#include "link/framing.h"
 #include "link/link_messages.h"
 #include "link/nav_radio.h"
 #include "nav/autopilot.h"
@@ -13,7 +11,8 @@
 
 namespace orbis {
 
-Kestrel::Kestrel(Instrument& in, const Arinc429& arinc) : in_(in), arinc_(arinc) {}
+Kestrel::Kestrel(const KestrelContext& c)
+    : c_(c), arinc_(c.fp, c.link_messages, c.nav, c.nav_radio, c.nav_source, c.obs, c.vloc) {}
 namespace {
 
 constexpr int kSerial1Kestrel = 5;
@@ -127,7 +126,7 @@ void Kestrel::init() {
 // --- Reader ---
 
 void Kestrel::kestrel_reader() {
-    if (in_.settings.settings_get(CFG_SERIAL_1) != kSerial1Kestrel) {
+    if (c_.settings.settings_get(CFG_SERIAL_1) != kSerial1Kestrel) {
         enabled_ = false;
         return;
     }
@@ -146,8 +145,8 @@ void Kestrel::drain_port() {
         ++counters_.bytes;
         if (rx_.assemble_byte(b, ignored_switch)) {
             ++counters_.frames;
-            if (in_.link_messages.dispatch_message(rx_.buffer(), rx_.count(), false, counters_))
-                in_.link.link_activity_reset();
+            if (c_.link_messages.dispatch_message(rx_.buffer(), rx_.count(), false, counters_))
+                c_.link.link_activity_reset();
         } else if (rx_.flags() & kStaleFlags) {
             rx_.clear_flags();
         }
@@ -165,7 +164,7 @@ void Kestrel::drain_channel() {
 void Kestrel::kestrel_packet(const std::uint8_t* p, std::size_t n) {
     if (p == nullptr || n == 0) return;
     if (p[0] == '$') {
-        in_.nav_radio.nav_radio_sentence(reinterpret_cast<const char*>(p), n);
+        c_.nav_radio.nav_radio_sentence(reinterpret_cast<const char*>(p), n);
         return;
     }
     if (n < 4) return;
@@ -177,11 +176,11 @@ void Kestrel::kestrel_packet(const std::uint8_t* p, std::size_t n) {
             identity_ = id;
             identity_present_ = true;
         } else if (id.hardware == kHardwareTether) {
-            in_.link_messages.set_tether_identity(id);
+            c_.link_messages.set_tether_identity(id);
         }
     } else if (kind == kKindPassthrough) {
         // The sentence is what follows the word, not the whole packet.
-        in_.nav_radio.nav_radio_sentence(reinterpret_cast<const char*>(p + kTextAt), n - kTextAt);
+        c_.nav_radio.nav_radio_sentence(reinterpret_cast<const char*>(p + kTextAt), n - kTextAt);
     } else if (kind == kKindKorvanta && n > kVersionAt && p[kVersionAt] == kVersion) {
         switch (p[kSubtypeAt]) {
             case KV_STATE_SYNC:
@@ -189,13 +188,13 @@ void Kestrel::kestrel_packet(const std::uint8_t* p, std::size_t n) {
                 break;
             case KV_ARINC_WORD:
                 if (n >= kArincLength &&
-                    in_.settings.settings_get(CFG_GPS_NAV_SRC) == kGpsNavSrcKestrel)
+                    c_.settings.settings_get(CFG_GPS_NAV_SRC) == kGpsNavSrcKestrel)
                     arinc_.arinc_word(le32(p + kArincWordAt));
                 break;
             case KV_KESTREL_CONFIG:
                 if (n < kConfigLength) break;
                 std::memcpy(config_.data(), p, kConfigLength);
-                in_.ap.ap_second_display_config(config_[13], config_[30]);
+                c_.ap.ap_second_display_config(config_[13], config_[30]);
                 break;
             default:
                 break;
@@ -205,10 +204,10 @@ void Kestrel::kestrel_packet(const std::uint8_t* p, std::size_t n) {
 
 void Kestrel::state_sync(const std::uint8_t* p, std::size_t n) {
     StateSyncValues v;
-    if (in_.settings.settings_get(CFG_STATE_SYNC) != kSyncPartnerKestrel ||
+    if (c_.settings.settings_get(CFG_STATE_SYNC) != kSyncPartnerKestrel ||
         !read_state_sync(p, n, v))
         return;
-    const SyncReceipt r = in_.sync.sync_receive(v);
+    const SyncReceipt r = c_.sync.sync_receive(v);
     if (r.own) {
         ++counters_.own_state_sync;
         return;
@@ -225,7 +224,7 @@ void Kestrel::send_packet(std::size_t n) {
 
 void Kestrel::send_state_sync() {
     StateSyncValues v;
-    in_.sync.sync_build(v);
+    c_.sync.sync_build(v);
     send_packet(build_state_sync(out_.data(), v));
 }
 
@@ -238,14 +237,14 @@ void Kestrel::send_config(std::uint8_t command) {
 
 void Kestrel::kestrel_periodic_send() {
     const std::uint32_t n = calls_;
-    send_packet(build_status(out_.data(), in_.link_messages.status_values()));
-    if (in_.sync.sync_local_changes() != 0 &&
-        in_.settings.settings_get(CFG_STATE_SYNC) == kSyncPartnerKestrel)
+    send_packet(build_status(out_.data(), c_.link_messages.status_values()));
+    if (c_.sync.sync_local_changes() != 0 &&
+        c_.settings.settings_get(CFG_STATE_SYNC) == kSyncPartnerKestrel)
         send_state_sync();
-    if (n % 2 == 0 && in_.nav_source.nav_source() == NAV_SOURCE_FLIGHT_BAG)
-        send_packet(build_steering(out_.data(), in_.ap.ap_gpss_heading_command()));
+    if (n % 2 == 0 && c_.nav_source.nav_source() == NAV_SOURCE_FLIGHT_BAG)
+        send_packet(build_steering(out_.data(), c_.ap.ap_gpss_heading_command()));
     if (n % kIdentificationEvery == 0)
-        send_packet(build_identification(out_.data(), in_.link_messages.serial_number()));
+        send_packet(build_identification(out_.data(), c_.link_messages.serial_number()));
     if (n % kQueryEvery == 0) {
         if (!query_pending_ && !kestrel_configured() && enabled_) {
             query_pending_ = true;
@@ -263,7 +262,7 @@ void Kestrel::kestrel_reset() {
 
 bool Kestrel::kestrel_supplies_bridge() const {
     const std::uint8_t serial4 = config_[kRowBytes[KESTREL_SERIAL_4]];
-    return in_.settings.settings_get(CFG_SERIAL_1) == kSerial1Kestrel && kestrel_configured() &&
+    return c_.settings.settings_get(CFG_SERIAL_1) == kSerial1Kestrel && kestrel_configured() &&
            (serial4 == 2 || serial4 == 3);
 }
 

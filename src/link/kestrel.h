@@ -11,7 +11,16 @@
 
 namespace orbis {
 
-class Instrument;
+class Autopilot;
+class FlightPlan;
+class LinkMessages;
+class NavRadio;
+class NavSource;
+class Navigation;
+class Obs;
+class Settings;
+class StateSync;
+class VlocRecord;
 
 // The platform's packet channel 4 to the KESTREL unit: whole packets in both directions. The
 // simulator has none; without one nothing is received and what is sent goes nowhere.
@@ -43,6 +52,22 @@ enum KestrelRow : int {
         KESTREL_ROW_COUNT
 };
 
+// What the KESTREL unit's traffic reaches: the message layer behind the bridge, the navigation
+// record and radio, the autopilot's second display and the state sync.
+struct KestrelContext {
+    Settings& settings;
+    LinkFraming& link;
+    LinkMessages& link_messages;
+    NavRadio& nav_radio;
+    Navigation& nav;
+    NavSource& nav_source;
+    FlightPlan& fp;
+    Obs& obs;
+    VlocRecord& vloc;
+    Autopilot& ap;
+    StateSync& sync;
+};
+
 // The KESTREL interface unit: GDL 90 frames on serial port 1 (a bridge behind it reaches the
 // message layer as if it were on the bridge link) and packets on channel 4: its configuration
 // record and editor, its identity, relayed ARINC 429 words, navigation-radio sentences and the
@@ -55,8 +80,7 @@ class Kestrel {
     static constexpr std::uint8_t kNoConfiguration = 255;
     static constexpr std::size_t kCommandAt = 8;
 
-    // The ARINC 429 decoder comes built: it is made of collaborators, not of the instrument.
-    Kestrel(Instrument& in, const Arinc429& arinc);
+    explicit Kestrel(const KestrelContext& c);
 
     void init();
     void attach_port(LinkByteSource* port) { port_ = port; }
@@ -110,7 +134,7 @@ class Kestrel {
     void send_config(std::uint8_t command);
     void write_row(int row, int value);
 
-    Instrument& in_;
+    KestrelContext c_;
     Arinc429 arinc_;
     LinkByteSource* port_ = nullptr;
     PacketChannel* channel_ = nullptr;

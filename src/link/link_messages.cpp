@@ -8,11 +8,9 @@
 
 #include "alerts/alerts.h"
 #include "common/angles.h"
-#include "core/instrument.h"
-#include "hw/hardware.h"
+#include "hw/hw_air_data.h"
 #include "link/frame_check.h"
 #include "link/framing.h"
-#include "link/gdl90.h"
 #include "link/kestrel.h"
 #include "link/link_reader.h"
 #include "nav/flight_plan.h"
@@ -98,7 +96,7 @@ const LinkMessages::Route LinkMessages::kRoutes[] = {
 };
 
 void LinkMessages::wire() {
-    in_.alerts.sources().wireless_gps_name = gps_name_.data();
+    c_.alerts.sources().wireless_gps_name = gps_name_.data();
 }
 
 void LinkMessages::init() {
@@ -162,25 +160,25 @@ MessageOutcome LinkMessages::route(const std::uint8_t* msg, std::size_t n) {
 }
 
 bool LinkMessages::flight_bag_source() const {
-    return in_.nav_source.nav_source() == NAV_SOURCE_FLIGHT_BAG;
+    return c_.nav_source.nav_source() == NAV_SOURCE_FLIGHT_BAG;
 }
 
 // --- Ownship and position ---
 
 // Identifier 10 replaces the ownship record, 39 merges its fields into it.
 MessageOutcome LinkMessages::ownship_report(const std::uint8_t* msg, std::size_t n) {
-    TrafficStore& store = in_.traffic;
+    TrafficStore& store = c_.traffic;
     TrafficRecord report;
-    if (!in_.gdl90.decode_report(msg, n, report, in_.adsb, store.statistics().mean))
+    if (!c_.gdl90.decode_report(msg, n, report, c_.adsb, store.statistics().mean))
         return MessageOutcome::kRejectedContent;
     if (report.has(TF_POSITION)) ownship_variation(report);
     position_handler(report);
-    const OwnshipSources src = in_.link_reader.ownship_sources();
+    const OwnshipSources src = c_.link_reader.ownship_sources();
     if (msg[0] == MSG_OWNSHIP_REP)
         store.ownship_replace(report, src);
     else
         store.ownship_merge(report, src);
-    heading_at_report_ = in_.flight.heading().value;
+    heading_at_report_ = c_.flight.heading().value;
     return MessageOutcome::kAccepted;
 }
 
@@ -188,7 +186,7 @@ MessageOutcome LinkMessages::ownship_report(const std::uint8_t* msg, std::size_t
 // track magnetic; with the flight bag as the source both go to the navigation record. The
 // model has no variation near the magnetic poles: nothing is stored there.
 void LinkMessages::ownship_variation(TrafficRecord& report) {
-    const TrafficRecord& own = in_.traffic.traffic_ownship();
+    const TrafficRecord& own = c_.traffic.traffic_ownship();
     std::int32_t feet = 0;
     if (report.has(TF_GEOMETRIC_ALTITUDE))
         feet = report.geometric_altitude;
@@ -202,12 +200,12 @@ void LinkMessages::ownship_variation(TrafficRecord& report) {
                                                             static_cast<float>(feet) * kMmPerFoot);
     if (!std::isfinite(variation)) return;
     const bool source = flight_bag_source();
-    if (source) in_.nav.nav_set_magvar(variation);
+    if (source) c_.nav.nav_set_magvar(variation);
     if (!report.has(TF_TRACK)) return;
     const float magnetic = wrap360(static_cast<float>(report.track) - variation);
     report.magnetic_track = static_cast<std::int16_t>(std::lround(magnetic));
     report.flags |= TF_MAGNETIC_TRACK;
-    if (source) in_.nav.nav_set_track(magnetic);
+    if (source) c_.nav.nav_set_track(magnetic);
 }
 
 // While the flight-bag leg message is fresh the bridge picks the active leg; otherwise the
@@ -221,7 +219,7 @@ void LinkMessages::position_handler(const TrafficRecord& report) {
         sequencing = plan_changed_ != 0 ? LEG_SEQUENCING_FULL : LEG_SEQUENCING_SEARCH;
         plan_changed_ = 0;
     }
-    in_.nav.nav_flight_bag_position(
+    c_.nav.nav_flight_bag_position(
         static_cast<float>(report.latitude / kE7), static_cast<float>(report.longitude / kE7),
         report.has(TF_GROUND_SPEED), static_cast<float>(report.ground_speed), sequencing);
 }
@@ -231,10 +229,10 @@ void LinkMessages::position_handler(const TrafficRecord& report) {
 // A target is decoded into a record of the store's pool, so that a report that does not decode
 // costs nothing and a known address is merged rather than listed twice.
 MessageOutcome LinkMessages::traffic_report(const std::uint8_t* msg, std::size_t n) {
-    TrafficStore& store = in_.traffic;
+    TrafficStore& store = c_.traffic;
     PooledRecord* rec = store.traffic_take_record();
     if (rec == nullptr) return MessageOutcome::kRejectedContent;
-    if (!in_.gdl90.decode_report(msg, n, *rec, in_.adsb, store.statistics().mean)) {
+    if (!c_.gdl90.decode_report(msg, n, *rec, c_.adsb, store.statistics().mean)) {
         store.traffic_release_record(rec);
         return MessageOutcome::kRejectedContent;
     }
@@ -287,7 +285,7 @@ void LinkMessages::set_co(std::uint16_t level, std::uint8_t state) {
 
 // The alerts read the reading as a fitted sensor's while it is current.
 void LinkMessages::publish_co() {
-    AlertSources& s = in_.alerts.sources();
+    AlertSources& s = c_.alerts.sources();
     s.co_fitted = co_present();
     s.co_ppm = co_.level;
 }
@@ -319,9 +317,9 @@ void LinkMessages::foreflight_identification(const std::uint8_t* msg, std::size_
     const std::uint8_t* name = msg + kGpsNameAt;
     if (std::memcmp(name, gps_name_.data(), kGpsNameSize) == 0) return;
     if (name[0] != 0) {
-        in_.alerts.alert_raise(ALERT_NEW_WIRELESS_GPS);
-        in_.nav.nav_reset();
-        in_.fp.fp_clear();
+        c_.alerts.alert_raise(ALERT_NEW_WIRELESS_GPS);
+        c_.nav.nav_reset();
+        c_.fp.fp_clear();
     }
     std::memcpy(gps_name_.data(), name, kGpsNameSize);
 }
@@ -336,22 +334,22 @@ void LinkMessages::foreflight_flight_plan(const std::uint8_t* msg, std::size_t n
         if (waypoint_record_empty(rec)) break;
         const WaypointRecord w = waypoint_at(rec);
         const int index = static_cast<int>(processed) + 1;
-        if (in_.fp.fp_set_waypoint(index, w.ident, static_cast<float>(w.latitude),
-                                   static_cast<float>(w.longitude), 1, waypoint_kind(w.ident),
-                                   WaypointArc{}) != 0)
+        if (c_.fp.fp_set_waypoint(index, w.ident, static_cast<float>(w.latitude),
+                                  static_cast<float>(w.longitude), 1, waypoint_kind(w.ident),
+                                  WaypointArc{}) != 0)
             plan_changed_ = 1;
     }
-    in_.fp.fp_set_length(static_cast<int>(processed));
+    c_.fp.fp_set_length(static_cast<int>(processed));
 }
 
 void LinkMessages::foreflight_active_leg(const std::uint8_t* msg, std::size_t n) {
     if (flight_bag_source() && n >= kLegToAt + kWaypointRecordSize + 2) {
         const WaypointRecord from = waypoint_at(msg + kLegFromAt);
         const WaypointRecord to = waypoint_at(msg + kLegToAt);
-        in_.fp.fp_set_active_leg(from.ident, static_cast<float>(from.latitude),
-                                 static_cast<float>(from.longitude), to.ident,
-                                 static_cast<float>(to.latitude), static_cast<float>(to.longitude));
-        in_.fp.fp_refresh();
+        c_.fp.fp_set_active_leg(from.ident, static_cast<float>(from.latitude),
+                                static_cast<float>(from.longitude), to.ident,
+                                static_cast<float>(to.latitude), static_cast<float>(to.longitude));
+        c_.fp.fp_refresh();
     }
     fresh_.active_leg = LinkFreshness::active_leg_seconds;
     plan_changed_ = 0;
@@ -389,11 +387,11 @@ bool korvanta_unused(const std::uint8_t* msg, std::size_t n) {
 MessageOutcome LinkMessages::korvanta(const std::uint8_t* msg, std::size_t n) {
     if (korvanta_unused(msg, n)) return MessageOutcome::kPartnerUnused;
     if (n < kStateSyncLength || msg[5] != KV_STATE_SYNC || msg[6] != kKorvantaVersion ||
-        in_.settings.settings_get(CFG_STATE_SYNC) != kSyncPartnerEfis)
+        c_.settings.settings_get(CFG_STATE_SYNC) != kSyncPartnerEfis)
         return MessageOutcome::kRejectedContent;
     StateSyncValues v;
     if (!read_state_sync(msg, n, v)) return MessageOutcome::kRejectedContent;
-    const SyncReceipt r = in_.sync.sync_receive(v);
+    const SyncReceipt r = c_.sync.sync_receive(v);
     if (r.own) return MessageOutcome::kOwnStateSync;
     out_of_range_ = r.out_of_range;
     if (r.answer) send_state_sync();
@@ -403,8 +401,8 @@ MessageOutcome LinkMessages::korvanta(const std::uint8_t* msg, std::size_t n) {
 // --- Once a second ---
 
 void LinkMessages::ownship_pressure_altitude_update() {
-    TrafficRecord& own = in_.traffic.traffic_ownship();
-    const FlightValue alt = in_.flight.pressure_altitude();
+    TrafficRecord& own = c_.traffic.traffic_ownship();
+    const FlightValue alt = c_.flight.pressure_altitude();
     if (alt.valid) {
         own.own_pressure_altitude = clamped<std::int32_t>(alt.value + 0.5f);
         own.flags |= TF_OWN_PRESSURE_ALTITUDE;
@@ -416,9 +414,9 @@ void LinkMessages::ownship_pressure_altitude_update() {
 
 // Also ages the decoded ADS-B entries by a second, so that a silent aircraft's slot frees.
 void LinkMessages::link_housekeeping() {
-    in_.link.set_second_flag();
-    in_.adsb.decay_freshness();
-    if (in_.flight.demo_full()) {
+    c_.link.set_second_flag();
+    c_.adsb.decay_freshness();
+    if (c_.flight.demo_full()) {
         set_co(static_cast<std::uint16_t>(demo_co_), 0);
         demo_co_ = demo_co_ >= kDemoCoTop ? 0 : demo_co_ + 1;
     }
@@ -434,17 +432,17 @@ void LinkMessages::co_tick() {
 }
 
 bool LinkMessages::link_lost() const {
-    return in_.link.link_lost();
+    return c_.link.link_lost();
 }
 
 // --- Sending ---
 
 void LinkMessages::send(std::size_t n) {
-    if (n != 0) in_.link.send_frame(n);
+    if (n != 0) c_.link.send_frame(n);
 }
 
 void LinkMessages::periodic_send() {
-    const Settings& s = in_.settings;
+    const Settings& s = c_.settings;
     const int serial3 = s.settings_get(CFG_SERIAL_3);
     if (!first_send_done_) {
         send_korvanta_identity();
@@ -452,7 +450,7 @@ void LinkMessages::periodic_send() {
     }
     if (serial3 == kSerial3Tether || serial3 == kSerial3Efis || serial3 == kSerial3EfisTether)
         send_status();
-    if (serial3_carries_efis(serial3) && in_.sync.sync_local_changes() != 0 &&
+    if (serial3_carries_efis(serial3) && c_.sync.sync_local_changes() != 0 &&
         s.settings_get(CFG_STATE_SYNC) == kSyncPartnerEfis)
         send_state_sync();
     if (calls_ % kIdentificationEvery == 0) send_identification();
@@ -460,7 +458,7 @@ void LinkMessages::periodic_send() {
 }
 
 void LinkMessages::scheduled_send() {
-    const Settings& s = in_.settings;
+    const Settings& s = c_.settings;
     if (s.settings_get(CFG_STATE_SYNC) == kSyncPartnerEfis &&
         serial3_carries_efis(s.settings_get(CFG_SERIAL_3)))
         periodic_send();
@@ -468,77 +466,78 @@ void LinkMessages::scheduled_send() {
 
 void LinkMessages::send_baro() {
     BaroValues v;
-    const bool inhg = in_.settings.settings_get_byte(CFG_BARO_UNITS) == 0;
+    const bool inhg = c_.settings.settings_get_byte(CFG_BARO_UNITS) == 0;
     v.setting_in_inhg = inhg;
-    v.altimeter_setting = inhg ? in_.hw.baro_setting_inhg100() / 100.0f : in_.hw.baro_setting_hpa();
-    const FlightValue alt = in_.flight.altitude();
+    v.altimeter_setting =
+        inhg ? c_.air_hw.baro_setting_inhg100() / 100.0f : c_.air_hw.baro_setting_hpa();
+    const FlightValue alt = c_.flight.altitude();
     v.altitude_valid = alt.valid;
     v.altitude = alt.value;
-    v.oat = in_.flight.oat().value;
-    send(build_sensor_baro(in_.link.build_area(), v));
+    v.oat = c_.flight.oat().value;
+    send(build_sensor_baro(c_.link.build_area(), v));
 }
 
 void LinkMessages::send_height_above_terrain(std::int16_t feet) {
-    send(build_height_above_terrain(in_.link.build_area(), feet));
+    send(build_height_above_terrain(c_.link.build_area(), feet));
 }
 
 void LinkMessages::send_identification() {
-    send(build_identification(in_.link.build_area(), serial_number()));
+    send(build_identification(c_.link.build_area(), serial_number()));
 }
 
 // The ownship's geometric altitude as the link last reported it; none, nothing is sent.
 void LinkMessages::send_own_geo_altitude() {
     constexpr std::uint16_t kNoFigureOfMerit = 0x7FFF;
-    const TrafficRecord& own = in_.traffic.traffic_ownship();
+    const TrafficRecord& own = c_.traffic.traffic_ownship();
     if (!own.has(TF_GEOMETRIC_ALTITUDE)) return;
-    send(build_own_geo_altitude(in_.link.build_area(), own.geometric_altitude, false,
+    send(build_own_geo_altitude(c_.link.build_area(), own.geometric_altitude, false,
                                 kNoFigureOfMerit));
 }
 
 void LinkMessages::send_korvanta_identity() {
-    send(build_korvanta_identity(in_.link.build_area(), serial_number()));
+    send(build_korvanta_identity(c_.link.build_area(), serial_number()));
 }
 
 void LinkMessages::send_bridge_reset() {
-    send(build_bridge_reset(in_.link.build_area()));
+    send(build_bridge_reset(c_.link.build_area()));
 }
 
 void LinkMessages::send_state_sync() {
     StateSyncValues v;
-    in_.sync.sync_build(v);
-    send(build_state_sync(in_.link.build_area(), v));
+    c_.sync.sync_build(v);
+    send(build_state_sync(c_.link.build_area(), v));
 }
 
 void LinkMessages::send_raw(const std::uint8_t* msg, std::size_t n) {
-    in_.link.send_raw(msg, n);
+    c_.link.send_raw(msg, n);
 }
 
 void LinkMessages::send_foreflight_identification() {
-    send(build_foreflight_identification(in_.link.build_area(), serial_number()));
+    send(build_foreflight_identification(c_.link.build_area(), serial_number()));
 }
 
 void LinkMessages::send_foreflight_ahrs() {
     AhrsValues v;
-    v.roll = in_.flight.report_bank();
-    v.pitch = in_.flight.trimmed_pitch();
-    v.heading = in_.flight.heading().value;
-    v.ias = in_.flight.ias().value;
-    v.tas = in_.flight.tas().value;
-    send(build_foreflight_ahrs(in_.link.build_area(), v));
+    v.roll = c_.flight.report_bank();
+    v.pitch = c_.flight.trimmed_pitch();
+    v.heading = c_.flight.heading().value;
+    v.ias = c_.flight.ias().value;
+    v.tas = c_.flight.tas().value;
+    send(build_foreflight_ahrs(c_.link.build_area(), v));
 }
 
 void LinkMessages::send_status() {
-    send(build_status(in_.link.build_area(), status_values()));
+    send(build_status(c_.link.build_area(), status_values()));
 }
 
 void LinkMessages::reset_tether() {
-    const int serial3 = in_.settings.settings_get(CFG_SERIAL_3);
+    const int serial3 = c_.settings.settings_get(CFG_SERIAL_3);
     if (serial3 == kSerial3Tether || serial3 == kSerial3EfisTether) send_bridge_reset();
-    if (in_.kestrel.kestrel_supplies_bridge()) in_.kestrel.kestrel_reset();
+    if (c_.kestrel.kestrel_supplies_bridge()) c_.kestrel.kestrel_reset();
 }
 
 StatusValues LinkMessages::status_values() {
-    FlightData& f = in_.flight;
+    FlightData& f = c_.flight;
     const bool demo = f.demo_full();
     StatusValues v;
     v.roll_valid = f.roll().valid;
@@ -566,7 +565,7 @@ StatusValues LinkMessages::status_values() {
     }
     if (f.aoa().valid) {
         // 255 is "not available": a percentage beyond the byte is sent as that.
-        const float percent = in_.alerts.aoa_normalised() * 100.0f;
+        const float percent = c_.alerts.aoa_normalised() * 100.0f;
         if (percent >= 0.0f && percent < 255.0f) v.aoa = static_cast<std::uint8_t>(percent);
     }
     const FlightValue vs = f.vertical_speed();
@@ -582,7 +581,7 @@ StatusValues LinkMessages::status_values() {
     const FlightValue da = f.density_altitude();
     v.density_altitude_valid = da.valid;
     v.density_altitude = clamped<std::int32_t>(da.value);
-    v.baro_report = in_.hw.hw_baro_report();
+    v.baro_report = c_.air_hw.hw_baro_report();
     return v;
 }
 

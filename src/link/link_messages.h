@@ -10,7 +10,19 @@
 
 namespace orbis {
 
-class Instrument;
+class AdsbDecoder;
+class Alerts;
+class FlightData;
+class FlightPlan;
+class HwAirData;
+class Kestrel;
+class LinkFraming;
+class LinkReader;
+class NavSource;
+class Navigation;
+class Settings;
+class StateSync;
+class TrafficStore;
 
 // What the bridge has delivered lately, in seconds left, one row each: X(name, seconds set).
 #define ORBIS_LINK_FRESHNESS(X) \
@@ -47,6 +59,24 @@ enum class MessageOutcome {
     kPartnerUnused
 };
 
+// What the message layer reads, fills and sends through.
+struct LinkMessagesContext {
+    Settings& settings;
+    LinkFraming& link;
+    LinkReader& link_reader;
+    Gdl90Reader& gdl90;
+    AdsbDecoder& adsb;
+    TrafficStore& traffic;
+    FlightData& flight;
+    HwAirData& air_hw;
+    Navigation& nav;
+    NavSource& nav_source;
+    FlightPlan& fp;
+    StateSync& sync;
+    Alerts& alerts;
+    Kestrel& kestrel;
+};
+
 // The message layer of the bridge link: what each received message does to the traffic store,
 // the navigation record, the flight plan and the synchronised state, and the messages this unit
 // sends back.
@@ -56,7 +86,7 @@ class LinkMessages {
     static constexpr std::size_t kGpsNameSize = 16;
     static constexpr std::size_t kTetherTextSize = 15;
 
-    explicit LinkMessages(Instrument& in) : in_(in) {}
+    explicit LinkMessages(const LinkMessagesContext& c) : c_(c) {}
 
     // Points the alerts at the link's carbon-monoxide reading and wireless GPS name.
     void wire();
@@ -146,7 +176,7 @@ class LinkMessages {
     bool flight_bag_source() const;
     void send(std::size_t n);
 
-    Instrument& in_;
+    LinkMessagesContext c_;
     // Values the message being dispatched carried out of range, for its counters.
     int out_of_range_ = 0;
     LinkFreshness fresh_{};

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/instrument.h"
 #include "gfx/colour.h"
 #include "gfx/fonts.h"
 #include "gfx/layers.h"
@@ -11,6 +10,7 @@
 #include "gfx/sprites.h"
 #include "nav/course_deviation.h"
 #include "nav/nav_source.h"
+#include "nav/nav_view.h"
 #include "nav/navigation.h"
 #include "nav/vloc_record.h"
 #include "sensors/flight_data.h"
@@ -56,7 +56,7 @@ CdiBar::Arrow arrow_of(ToFrom t) {
 
 // Up out of the prompt box's way while anything is open, back down when all is closed.
 void CdiBar::slide() {
-    const int target = in_.dispatch.ui_idle() ? 0 : kRaised;
+    const int target = dispatch_.ui_idle() ? 0 : kRaised;
     if (offset_ < target) offset_ += kSlideStep;
     if (offset_ > target) offset_ -= kSlideStep;
 }
@@ -64,12 +64,12 @@ void CdiBar::slide() {
 // The deviation and arrow of the source, false when it has nothing to show. The flight bag's
 // guidance has no bar.
 bool CdiBar::deviation(Shown& s) {
-    const bool demo = in_.flight.demo_active();
-    const int source = in_.nav_source.nav_source();
+    const bool demo = c_.flight.demo_active();
+    const int source = c_.nav_views.nav_source.nav_source();
     if (source == NAV_SOURCE_VLOC) {
-        const VlocRecord& v = in_.vloc;
+        const VlocRecord& v = c_.nav_views.vloc;
         if (!(demo || v.vloc_lateral_dev_valid() || v.vloc_vor_bearing_valid())) return false;
-        const CourseDeviation d = nav_lateral_deviation(in_);
+        const CourseDeviation d = nav_lateral_deviation(c_.flight, c_.nav_views, c_.smooth);
         s.deviation = limited(d.value);
         s.colour = kVlocColour;
         if (demo)
@@ -81,9 +81,9 @@ bool CdiBar::deviation(Shown& s) {
         return true;
     }
     if (source != NAV_SOURCE_GPS) return false;
-    const Navigation& nav = in_.nav;
+    const Navigation& nav = c_.nav_views.nav;
     if (!(demo || nav.nav_xtk_valid())) return false;
-    s.deviation = limited(nav_lateral_deviation(in_).value);
+    s.deviation = limited(nav_lateral_deviation(c_.flight, c_.nav_views, c_.smooth).value);
     s.colour = kGpsColour;
     s.arrow = nav.nav_lateral_scale_valid() ? ARROW_NONE : ARROW_TO;
     if (nav.nav_from_valid()) s.arrow = nav.nav_from() != 0 ? ARROW_FROM : ARROW_TO;
@@ -91,10 +91,10 @@ bool CdiBar::deviation(Shown& s) {
 }
 
 void CdiBar::scale(Pixel* back, int top, bool framed) const {
-    const Sprite& img = in_.sprites.sprite(IMG_DEVIATION_SCALE);
+    const Sprite& img = c_.sprites.sprite(IMG_DEVIATION_SCALE);
     if (img.pixels == nullptr) return;
     if (framed) {
-        const bool vintage = in_.settings.settings_get_byte(CFG_UI_STYLE) == UI_STYLE_VINTAGE;
+        const bool vintage = c_.settings.settings_get_byte(CFG_UI_STYLE) == UI_STYLE_VINTAGE;
         gfx_fill_box(back, kW, kH, kScaleX - 1, top - 1, kScaleX + img.width + 1,
                      top + img.height + 1, vintage ? kFrameVintage : kFrame);
     }
@@ -108,7 +108,7 @@ void CdiBar::arrow(Pixel* front, const Shown& s) {
     if (s.colour != arrow_colour_) {
         arrow_colour_ = s.colour;
         arrow_.fill(0);
-        const Bitmap4& b = in_.sprites.bitmap(BMP_DEVIATION_ARROW);
+        const Bitmap4& b = c_.sprites.bitmap(BMP_DEVIATION_ARROW);
         if (b.data != nullptr)
             gfx_strip4_tinted(arrow_.data(), kArrowSize, kArrowSize, b.data, b.width, b.rows, 0, 0,
                               s.colour);
@@ -131,8 +131,8 @@ void CdiBar::arrow(Pixel* front, const Shown& s) {
 
 // Loss of integrity, else the waypoint or message alert, in a box above the scale.
 void CdiBar::gps_message(Pixel* front, Shown& s) const {
-    const Navigation& nav = in_.nav;
-    const Fonts& fonts = in_.fonts;
+    const Navigation& nav = c_.nav_views.nav;
+    const Fonts& fonts = c_.fonts;
     const int font = fonts.font_for_size(kTextSize);
     const int top = s.top;
     if (nav.nav_status_valid() && nav.nav_status().loi) {
@@ -152,7 +152,7 @@ void CdiBar::gps_message(Pixel* front, Shown& s) const {
 
 void CdiBar::cdi_bar_draw(Pixel* front, Pixel* back) {
     shown_ = {};
-    const Settings& set = in_.settings;
+    const Settings& set = c_.settings;
     if (set.settings_get(CFG_COURSE_DEV) == 0 || set.settings_get(CFG_SERIAL_1) != kSecondDisplay)
         return;
     const int u = set.unit_function();
@@ -166,7 +166,7 @@ void CdiBar::cdi_bar_draw(Pixel* front, Pixel* back) {
     s.y = static_cast<float>(s.top) + kArrowDown - (s.arrow == ARROW_FROM ? kFromRaise : 0.0f);
     scale(back, s.top, u == UF_DG);
     arrow(front, s);
-    if (in_.nav_source.nav_source() == NAV_SOURCE_GPS) gps_message(front, s);
+    if (c_.nav_views.nav_source.nav_source() == NAV_SOURCE_GPS) gps_message(front, s);
     shown_ = s;
 }
 

@@ -3,10 +3,11 @@
 #include <array>
 
 #include "gfx/surface.h"
+#include "nav/cdi_context.h"
 
 namespace orbis {
 
-class Instrument;
+class Dispatcher;
 
 // The course deviation bar: a small horizontal deviation scale with a TO or FROM arrow near the
 // bottom of the attitude page and of the heading page's "ARC" style, while the second display
@@ -23,7 +24,7 @@ class CdiBar {
     static constexpr Pixel kVlocColour = 0xFF00FF00;
     static constexpr int kArrowSize = 24;
 
-    explicit CdiBar(Instrument& in) : in_(in) {}
+    CdiBar(const CdiContext& c, const Dispatcher& dispatch) : c_(c), dispatch_(dispatch) {}
 
     void cdi_bar_draw(Pixel* front, Pixel* back);
 
@@ -49,7 +50,8 @@ class CdiBar {
     void arrow(Pixel* front, const Shown& s);
     void gps_message(Pixel* front, Shown& s) const;
 
-    Instrument& in_;
+    CdiContext c_;
+    const Dispatcher& dispatch_;
     int offset_ = 0;
     Shown shown_{};
     Pixel arrow_colour_ = 0;

@@ -1,8 +1,8 @@
 #include "nav/course_deviation.h"
 
 #include "common/angles.h"
-#include "core/instrument.h"
 #include "nav/nav_source.h"
+#include "nav/nav_view.h"
 #include "nav/navigation.h"
 #include "nav/obs.h"
 #include "nav/vloc_record.h"
@@ -18,21 +18,20 @@ constexpr float kFromWithin = 90.0f;
 // Without a full scale the cross-track is shown against 2 nm.
 constexpr float kDefaultScaleFactor = 0.5f;
 
-CourseDeviation gps_lateral(Instrument& in) {
-    const Navigation& nav = in.nav;
+CourseDeviation gps_lateral(const Navigation& nav, Smoothing& smooth) {
     if (!nav.nav_xtk_valid()) return {};
     if (!nav.nav_lateral_scale_valid())
         return {true, nav.nav_xtk() * kDefaultScaleFactor, TO_FROM_NONE};
-    const float d = in.smooth.smooth_feed(SMOOTH_CDI_BAR, nav.nav_xtk() / nav.nav_lateral_scale());
+    const float d = smooth.smooth_feed(SMOOTH_CDI_BAR, nav.nav_xtk() / nav.nav_lateral_scale());
     return {true, d, TO_FROM_NONE};
 }
 
-CourseDeviation vloc_lateral(Instrument& in) {
-    const VlocRecord& vloc = in.vloc;
+CourseDeviation vloc_lateral(const NavViewSources& nav_views, Smoothing& smooth) {
+    const VlocRecord& vloc = nav_views.vloc;
     if (vloc.vloc_lateral_dev_valid())
-        return {true, in.smooth.smooth_feed(SMOOTH_CDI_BAR, vloc.vloc_lateral_dev()), TO_FROM_NONE};
+        return {true, smooth.smooth_feed(SMOOTH_CDI_BAR, vloc.vloc_lateral_dev()), TO_FROM_NONE};
     if (vloc.vloc_vor_bearing_valid())
-        return vor_deviation(in.obs.obs_display(), vloc.vloc_vor_bearing());
+        return vor_deviation(nav_views.obs.obs_display(), vloc.vloc_vor_bearing());
     return {};
 }
 
@@ -48,22 +47,25 @@ CourseDeviation vor_deviation(float course, float vor_bearing) {
     return {true, d / kVorFullScale, TO_FROM_NONE};
 }
 
-CourseDeviation nav_lateral_deviation(Instrument& in) {
-    if (in.flight.demo_active()) return {true, in.flight.demo_lateral_deviation(), TO_FROM_NONE};
-    if (in.nav_source.nav_source() == NAV_SOURCE_VLOC) return vloc_lateral(in);
-    return gps_lateral(in);
+CourseDeviation nav_lateral_deviation(const FlightData& flight, const NavViewSources& nav_views,
+                                      Smoothing& smooth) {
+    if (flight.demo_active()) return {true, flight.demo_lateral_deviation(), TO_FROM_NONE};
+    if (nav_views.nav_source.nav_source() == NAV_SOURCE_VLOC)
+        return vloc_lateral(nav_views, smooth);
+    return gps_lateral(nav_views.nav, smooth);
 }
 
-CourseDeviation nav_vertical_deviation(const Instrument& in) {
-    if (in.flight.demo_active()) return {true, in.flight.demo_vertical_deviation(), TO_FROM_NONE};
-    const Navigation& nav = in.nav;
-    switch (in.nav_source.nav_source()) {
+CourseDeviation nav_vertical_deviation(const FlightData& flight, const NavViewSources& nav_views) {
+    if (flight.demo_active()) return {true, flight.demo_vertical_deviation(), TO_FROM_NONE};
+    const Navigation& nav = nav_views.nav;
+    const VlocRecord& vloc = nav_views.vloc;
+    switch (nav_views.nav_source.nav_source()) {
         case NAV_SOURCE_GPS:
             if (!nav.nav_vdev_valid() || !nav.nav_vertical_scale_valid()) return {};
             return {true, nav.nav_vdev() / nav.nav_vertical_scale(), TO_FROM_NONE};
         case NAV_SOURCE_VLOC:
-            if (!in.vloc.vloc_gs_dev_valid()) return {};
-            return {true, in.vloc.vloc_gs_dev(), TO_FROM_NONE};
+            if (!vloc.vloc_gs_dev_valid()) return {};
+            return {true, vloc.vloc_gs_dev(), TO_FROM_NONE};
         default:
             return {};
     }

@@ -2,7 +2,9 @@
 
 namespace orbis {
 
-class Instrument;
+class FlightData;
+class Smoothing;
+struct NavViewSources;
 
 // The TO/FROM indication that goes with a lateral deviation.
 enum ToFrom : int { TO_FROM_NONE = 0, TO_FROM_TO = 1, TO_FROM_FROM = 2 };
@@ -23,9 +25,10 @@ CourseDeviation vor_deviation(float course, float vor_bearing);
 // flight-bag cross-track against its full scale (2 nm without one), the VLOC deviation, or the
 // VOR rule against the smoothed course; the demo bank in demo flight. The scaled cross-track and
 // the VLOC deviation go through the course deviation smoothing channel.
-CourseDeviation nav_lateral_deviation(Instrument& in);
+CourseDeviation nav_lateral_deviation(const FlightData& flight, const NavViewSources& nav_views,
+                                      Smoothing& smooth);
 // The vertical deviation: the GPS navigator's against its full scale, or the glideslope; the
 // demo pitch in demo flight.
-CourseDeviation nav_vertical_deviation(const Instrument& in);
+CourseDeviation nav_vertical_deviation(const FlightData& flight, const NavViewSources& nav_views);
 
 }  // namespace orbis

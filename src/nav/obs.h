@@ -11,7 +11,7 @@ class Autopilot;
 class Dispatcher;
 class FlightData;
 class Fonts;
-class HeadingPage;
+class HeadingReferences;
 class InputDecoder;
 class NavSource;
 class Navigation;
@@ -28,7 +28,7 @@ struct ObsContext {
     VlocRecord& vloc;
     FlightData& flight;
     Dispatcher& dispatch;
-    HeadingPage& heading;
+    const HeadingReferences& heading;
     Autopilot& ap;
     PromptBox& prompt;
     Fonts& fonts;

@@ -4,17 +4,15 @@
 
 #include "alerts/alerts.h"
 #include "common/angles.h"
-#include "core/instrument.h"
-#include "hw/hardware.h"
+#include "hw/hw_air_data.h"
+#include "hw/hw_attitude.h"
 #include "nav/autopilot.h"
 #include "nav/nav_source.h"
 #include "nav/navigation.h"
 #include "nav/obs.h"
-#include "pages/attitude/air_instruments.h"
-#include "pages/heading/heading_page.h"
+#include "nav/synced_selections.h"
 #include "sensors/altimeter.h"
 #include "settings/settings.h"
-#include "ui/bug_editor.h"
 
 namespace orbis {
 namespace {
@@ -36,10 +34,10 @@ std::uint16_t rounded16(float v) {
 // into, and how it is applied.
 struct ItemRule {
     int item;
-    bool (*editor_open)(Instrument&);
+    bool (*editor_open)(const StateSyncContext&);
     bool (*none)(const StateSyncValues&);
-    bool (*in_range)(const Instrument&, const StateSyncValues&);
-    void (*apply)(Instrument&, const StateSyncValues&);
+    bool (*in_range)(const StateSyncContext&, const StateSyncValues&);
+    void (*apply)(const StateSyncContext&, const StateSyncValues&);
 };
 
 bool degrees(int v) {
@@ -47,75 +45,74 @@ bool degrees(int v) {
 }
 
 // With AUTO on the course bits are not taken.
-bool obs_in_range(const Instrument&, const StateSyncValues& v) {
+bool obs_in_range(const StateSyncContext&, const StateSyncValues& v) {
     return (v.obs & kObsAutoBit) != 0 || degrees(v.obs);
 }
 
 // A selection the "SET ALT" knob can make: 0 .. 25000 or "OFF".
-bool altitude_in_range(const Instrument&, const StateSyncValues& v) {
-    return v.selected_altitude == AltitudeSelect::kOff ||
-           (v.selected_altitude >= 0 && v.selected_altitude <= AltitudeSelect::kMaxAltitude);
+bool altitude_in_range(const StateSyncContext& c, const StateSyncValues& v) {
+    return c.selections.selected_altitude_reachable(v.selected_altitude);
 }
 
-bool vs_in_range(const Instrument&, const StateSyncValues& v) {
-    return v.selected_vs >= -AltitudeSelect::kMaxVs && v.selected_vs <= AltitudeSelect::kMaxVs;
+bool vs_in_range(const StateSyncContext& c, const StateSyncValues& v) {
+    return c.selections.selected_vs_reachable(v.selected_vs);
 }
 
-bool autopilot_in_range(const Instrument&, const StateSyncValues& v) {
+bool autopilot_in_range(const StateSyncContext&, const StateSyncValues& v) {
     return v.autopilot_mode < AP_MODE_COUNT;
 }
 
-bool source_in_range(const Instrument&, const StateSyncValues& v) {
+bool source_in_range(const StateSyncContext&, const StateSyncValues& v) {
     return v.cdi_source <= kHighestSource;
 }
 
 // Only what this unit's own knob could set, in the unit it shows.
-bool baro_in_range(const Instrument& in, const StateSyncValues& v) {
-    const bool hpa = in.settings.settings_get_byte(CFG_BARO_UNITS) != 0;
+bool baro_in_range(const StateSyncContext& c, const StateSyncValues& v) {
+    const bool hpa = c.settings.settings_get_byte(CFG_BARO_UNITS) != 0;
     return AltimeterSetting::knob_reaches(v.baro, hpa);
 }
 
-void apply_heading_bug(Instrument& in, const StateSyncValues& v) {
-    in.bug.bug_set(static_cast<float>(v.heading_bug));
+void apply_heading_bug(const StateSyncContext& c, const StateSyncValues& v) {
+    c.selections.set_heading_bug(static_cast<float>(v.heading_bug));
 }
 
-void apply_obs(Instrument& in, const StateSyncValues& v) {
+void apply_obs(const StateSyncContext& c, const StateSyncValues& v) {
     if (v.obs & kObsAutoBit) {
-        in.obs.obs_set_auto(true);
+        c.obs.obs_set_auto(true);
         return;
     }
-    in.obs.obs_set(v.obs);
-    in.obs.obs_set_auto(false);
+    c.obs.obs_set(v.obs);
+    c.obs.obs_set_auto(false);
 }
 
-void apply_selected_altitude(Instrument& in, const StateSyncValues& v) {
-    AltitudeSelect& select = in.air_instruments.select();
-    if (v.selected_altitude != select.selected_altitude())
-        select.set_selected_altitude(v.selected_altitude);
+void apply_selected_altitude(const StateSyncContext& c, const StateSyncValues& v) {
+    SyncedSelections& held = c.selections;
+    if (v.selected_altitude != held.selected_altitude())
+        held.set_selected_altitude(v.selected_altitude);
 }
 
-void apply_selected_vs(Instrument& in, const StateSyncValues& v) {
-    in.air_instruments.select().set_selected_vs(v.selected_vs);
+void apply_selected_vs(const StateSyncContext& c, const StateSyncValues& v) {
+    c.selections.set_selected_vs(v.selected_vs);
 }
 
 // An unchanged mode is not written again (setting 79 stays untouched).
-void apply_autopilot(Instrument& in, const StateSyncValues& v) {
-    if (v.autopilot_mode != in.ap.ap_mode()) in.ap.ap_set(v.autopilot_mode);
+void apply_autopilot(const StateSyncContext& c, const StateSyncValues& v) {
+    if (v.autopilot_mode != c.ap.ap_mode()) c.ap.ap_set(v.autopilot_mode);
 }
 
-void apply_source(Instrument& in, const StateSyncValues& v) {
-    in.nav_source.nav_source_set(v.cdi_source);
+void apply_source(const StateSyncContext& c, const StateSyncValues& v) {
+    c.nav_source.nav_source_set(v.cdi_source);
 }
 
-void apply_baro(Instrument& in, const StateSyncValues& v) {
-    in.hw.hw_baro_receive(v.baro);
+void apply_baro(const StateSyncContext& c, const StateSyncValues& v) {
+    c.air_hw.hw_baro_receive(v.baro);
 }
 
 // This unit's heading takes the partner's.
-void apply_heading(Instrument& in, const StateSyncValues& v) {
-    if (!in.hw.hw_ahrs_valid()) return;
-    const float d = angle_diff(static_cast<float>(v.dg_heading), in.hw.hw_heading());
-    in.hw.hw_heading_adjust(static_cast<int>(std::lround(d)));
+void apply_heading(const StateSyncContext& c, const StateSyncValues& v) {
+    if (!c.attitude_hw.hw_ahrs_valid()) return;
+    const float d = angle_diff(static_cast<float>(v.dg_heading), c.attitude_hw.hw_heading());
+    c.attitude_hw.hw_heading_adjust(static_cast<int>(std::lround(d)));
 }
 
 bool never(const StateSyncValues&) {
@@ -123,31 +120,29 @@ bool never(const StateSyncValues&) {
 }
 
 constexpr ItemRule kRules[] = {
-    {SYNC_HEADING_BUG, [](Instrument& in) { return in.bug.editing(); },
+    {SYNC_HEADING_BUG, [](const StateSyncContext& c) { return c.selections.heading_bug_editing(); },
      [](const StateSyncValues& v) { return v.heading_bug == kNone16; },
-     [](const Instrument&, const StateSyncValues& v) { return degrees(v.heading_bug); },
+     [](const StateSyncContext&, const StateSyncValues& v) { return degrees(v.heading_bug); },
      apply_heading_bug},
-    {SYNC_OBS, [](Instrument& in) { return in.obs.obs_editing(); },
+    {SYNC_OBS, [](const StateSyncContext& c) { return c.obs.obs_editing(); },
      [](const StateSyncValues& v) { return v.obs == kNone16; }, obs_in_range, apply_obs},
-    {SYNC_SELECTED_ALTITUDE, [](Instrument& in) { return in.air_instruments.select().alt_mode(); },
+    {SYNC_SELECTED_ALTITUDE,
+     [](const StateSyncContext& c) { return c.selections.selected_altitude_editing(); },
      [](const StateSyncValues& v) { return v.selected_altitude == kNoAltitude; }, altitude_in_range,
      apply_selected_altitude},
-    {SYNC_SELECTED_VS, [](Instrument& in) { return in.air_instruments.select().vs_mode(); },
+    {SYNC_SELECTED_VS, [](const StateSyncContext& c) { return c.selections.selected_vs_editing(); },
      [](const StateSyncValues& v) { return v.selected_vs == kNoVerticalSpeed; }, vs_in_range,
      apply_selected_vs},
-    {SYNC_AUTOPILOT, [](Instrument& in) { return in.ap.ap_control_open(); },
+    {SYNC_AUTOPILOT, [](const StateSyncContext& c) { return c.ap.ap_control_open(); },
      [](const StateSyncValues& v) { return v.autopilot_mode == kNoByte; }, autopilot_in_range,
      apply_autopilot},
-    {SYNC_SOURCE, [](Instrument& in) { return in.nav_source.nav_source_editing(); },
+    {SYNC_SOURCE, [](const StateSyncContext& c) { return c.nav_source.nav_source_editing(); },
      [](const StateSyncValues& v) { return v.cdi_source == kNoByte; }, source_in_range,
      apply_source},
-    {SYNC_BARO, [](Instrument& in) { return in.air_instruments.baro().mode(); },
+    {SYNC_BARO, [](const StateSyncContext& c) { return c.selections.baro_editing(); },
      [](const StateSyncValues& v) { return v.baro == kNone16; }, baro_in_range, apply_baro},
-    {SYNC_HEADING,
-     [](Instrument& in) {
-         return in.heading.dg_adjust_page().active() || in.heading.dg_adjust_tape().active();
-     },
-     never, [](const Instrument&, const StateSyncValues& v) { return degrees(v.dg_heading); },
+    {SYNC_HEADING, [](const StateSyncContext& c) { return c.selections.heading_adjusting(); },
+     never, [](const StateSyncContext&, const StateSyncValues& v) { return degrees(v.dg_heading); },
      apply_heading},
 };
 
@@ -159,7 +154,7 @@ constexpr int kRequestItems[] = {SYNC_HEADING_BUG, SYNC_OBS,       SYNC_SELECTED
 }  // namespace
 
 void StateSync::wire() {
-    in_.nav.attach_sync_marker(
+    c_.nav.attach_sync_marker(
         {this, [](void* self, int item) { static_cast<StateSync*>(self)->sync_mark(item); }});
 }
 
@@ -171,12 +166,12 @@ void StateSync::init() {
     partner_oat_ = kNoTemperature;
     oat_countdown_ = 0;
     partner_alert_ = false;
-    in_.alerts.sources().partner_attitude_alert = false;
+    c_.alerts.sources().partner_attitude_alert = false;
     baro_received_ = false;
 }
 
 bool StateSync::enabled(int item) const {
-    return (in_.settings.settings_get(CFG_STATE_SYNC_BITS) & item) != 0;
+    return (c_.settings.settings_get(CFG_STATE_SYNC_BITS) & item) != 0;
 }
 
 void StateSync::sync_mark(int item) {
@@ -185,7 +180,7 @@ void StateSync::sync_mark(int item) {
 
 // The altimeter setting is offered only once the pilot has set it here and an altitude shows.
 void StateSync::mark_baro_if_touched() {
-    if (in_.air_instruments.baro().touched() && in_.hw.hw_altitude_valid()) sync_mark(SYNC_BARO);
+    if (c_.selections.baro_touched() && c_.air_hw.hw_altitude_valid()) sync_mark(SYNC_BARO);
 }
 
 void StateSync::sync_mark_request() {
@@ -233,17 +228,17 @@ SyncReceipt StateSync::sync_receive(const StateSyncValues& v) {
 StateSyncValues StateSync::sync_values() const {
     StateSyncValues out;
     out.change_mask = local_;
-    out.heading_bug = rounded16(in_.bug.bug_get());
-    const int course = wrap360_int(static_cast<int>(std::lround(in_.obs.obs_course())));
-    out.obs = static_cast<std::uint16_t>(course | (in_.obs.obs_auto() ? kObsAutoBit : 0));
-    out.selected_altitude = in_.air_instruments.select().selected_altitude();
-    out.selected_vs = static_cast<std::int16_t>(in_.air_instruments.select().selected_vs());
-    out.autopilot_mode = static_cast<std::uint8_t>(in_.ap.ap_mode());
-    out.cdi_source = static_cast<std::uint8_t>(in_.nav_source.nav_source());
-    out.baro = rounded16(in_.hw.hw_baro_report());
+    out.heading_bug = rounded16(c_.selections.heading_bug());
+    const int course = wrap360_int(static_cast<int>(std::lround(c_.obs.obs_course())));
+    out.obs = static_cast<std::uint16_t>(course | (c_.obs.obs_auto() ? kObsAutoBit : 0));
+    out.selected_altitude = c_.selections.selected_altitude();
+    out.selected_vs = static_cast<std::int16_t>(c_.selections.selected_vs());
+    out.autopilot_mode = static_cast<std::uint8_t>(c_.ap.ap_mode());
+    out.cdi_source = static_cast<std::uint8_t>(c_.nav_source.nav_source());
+    out.baro = rounded16(c_.air_hw.hw_baro_report());
     out.oat = kSentTemperature;
     // The layer's heading may lie outside 0..360 after adjustments: send it folded.
-    out.dg_heading = rounded16(wrap360(in_.hw.hw_heading()));
+    out.dg_heading = rounded16(wrap360(c_.attitude_hw.hw_heading()));
     return out;
 }
 
@@ -255,18 +250,18 @@ bool StateSync::may_apply(int item, std::uint16_t mask) const {
 int StateSync::sync_apply(const StateSyncValues& v) {
     int ignored = 0;
     for (const ItemRule& r : kRules) {
-        if (!may_apply(r.item, v.change_mask) || r.editor_open(in_) || r.none(v)) continue;
-        if (!r.in_range(in_, v)) {
+        if (!may_apply(r.item, v.change_mask) || r.editor_open(c_) || r.none(v)) continue;
+        if (!r.in_range(c_, v)) {
             ++ignored;
             continue;
         }
-        r.apply(in_, v);
+        r.apply(c_, v);
         if (r.item == SYNC_BARO) baro_received_ = true;
     }
     if ((v.change_mask & SYNC_OAT) != 0 && enabled(SYNC_OAT)) apply_temperature(v.oat);
     if ((v.change_mask & SYNC_ATTITUDE_ALERT) != 0 && enabled(SYNC_ATTITUDE_ALERT)) {
         partner_alert_ = (v.status & 1) != 0;
-        in_.alerts.sources().partner_attitude_alert = partner_alert_;
+        c_.alerts.sources().partner_attitude_alert = partner_alert_;
     }
     answer_none_values(v);
     return ignored;

@@ -7,7 +7,29 @@
 
 namespace orbis {
 
-class Instrument;
+class Alerts;
+class Autopilot;
+class HwAirData;
+class HwAttitude;
+class NavSource;
+class Navigation;
+class Obs;
+class Settings;
+class SyncedSelections;
+
+// What the state sync reads, sets and tells: the controls it keeps in step, the altimeter
+// setting and heading of the sensors, and the alerts' partner attitude alert.
+struct StateSyncContext {
+    Settings& settings;
+    Navigation& nav;
+    Obs& obs;
+    Autopilot& ap;
+    NavSource& nav_source;
+    SyncedSelections& selections;
+    HwAirData& air_hw;
+    HwAttitude& attitude_hw;
+    Alerts& alerts;
+};
 
 // The items two units keep in step, one row each: X(bit, name). The bit is the item's bit in
 // CFG_STATE_SYNC_BITS and in the message's change mask.
@@ -59,7 +81,7 @@ class StateSync {
     static constexpr int kEchoSeconds = 2;
     static constexpr int kSentKept = 8;
 
-    explicit StateSync(Instrument& in) : in_(in) {}
+    explicit StateSync(const StateSyncContext& c) : c_(c) {}
 
     // Gives the OBS, SRC SEL and AUTOPILOT controls their marker.
     void wire();
@@ -107,7 +129,7 @@ class StateSync {
     };
     void remember_sent(const StateSyncValues& v);
 
-    Instrument& in_;
+    StateSyncContext c_;
     Sent sent_[kSentKept] = {};
     int next_sent_ = 0;
     std::uint16_t local_ = 0;

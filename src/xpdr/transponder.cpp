@@ -20,7 +20,8 @@ void Transponder::wire() {
     dispatch.register_hook(HOOK_XPDR_BEGIN, Hook::bind<&Transponder::editor_open_squawk>(*this));
     dispatch.register_hook(HOOK_XPDR_OFFERED, Hook::bind<&Transponder::offered>(*this));
     dispatch.register_mode(MODE_XPDR_CONTROL, *this);
-    fields_.register_renderer(FIELD_SQUAWK, render_squawk_field);
+    fields_.register_renderer(FIELD_SQUAWK,
+                              FieldRenderer::bind<&Transponder::render_squawk_field>(*this));
 }
 
 void Transponder::init() {

@@ -13,7 +13,6 @@ class Fields;
 class FlightData;
 class Fonts;
 class HwTransponder;
-class Instrument;
 class PromptBox;
 class Sprites;
 
@@ -71,7 +70,7 @@ class Transponder : public ModalHandler {
     void soft_keys(Pixel* layer) const;
     void status_page(Pixel* layer);
     // Field 31, "SQWK".
-    static void render_squawk_field(Instrument& in, FieldContext& ctx);
+    void render_squawk_field(FieldContext& ctx);
 
     // ModalHandler: open in either editing state; its end commits.
     bool mode_active() const override { return state_ != XPDR_EDITOR_CLOSED; }

@@ -2,13 +2,11 @@
 // "SQWK" field.
 #include <cstdio>
 
-#include "core/instrument.h"
 #include "gfx/fonts.h"
 #include "gfx/layers.h"
 #include "gfx/primitives.h"
 #include "gfx/sprites.h"
 #include "hw/hw_transponder.h"
-#include "link/gdl90.h"
 #include "pages/fields/small_fields.h"
 #include "sensors/flight_data.h"
 #include "ui/dispatcher.h"
@@ -238,11 +236,11 @@ void Transponder::status_page(Pixel* layer) {
 
 // ---- Field 31 ------------------------------------------------------------------------------
 
-void Transponder::render_squawk_field(Instrument& in, FieldContext& ctx) {
-    draw_box_label(in, ctx, "SQWK");
+void Transponder::render_squawk_field(FieldContext& ctx) {
+    draw_box_label(fonts_, ctx, "SQWK");
     char text[8];
-    format_squawk(in.xpdr.shown_squawk(), text, sizeof text);
-    draw_box_value(in, ctx, text, ctx.slot_colour);
+    format_squawk(shown_squawk(), text, sizeof text);
+    draw_box_value(fonts_, ctx, text, ctx.slot_colour);
     ctx.squawk_present = true;
 }
 

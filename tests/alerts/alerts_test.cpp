@@ -7,7 +7,6 @@
 
 #include "core/cadence.h"
 #include "gfx/layers.h"
-#include "pages/attitude/attitude_display.h"
 #include "screens/screens.h"
 #include "settings/settings.h"
 #include "support/instrument_fixture.h"

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <thread>
+
 #include "host/host_run.h"
 #include "host/session.h"
 
@@ -74,6 +77,41 @@ TEST(BezelLoader, SessionPicturesMatchTheDecodedAssets) {
         ready.tick();
     }
     EXPECT_EQ(early.presenter().window_picture().px, ready.presenter().window_picture().px);
+}
+
+// Where each load ran, and whether before the owner asked for the pictures.
+std::atomic<bool> asked{false};
+std::atomic<int> early_loads{0};
+std::atomic<int> loads_elsewhere{0};
+std::thread::id owner;
+
+bool noted_load(HostImage& out, std::string&) {
+    if (!asked) ++early_loads;
+    if (std::this_thread::get_id() != owner) ++loads_elsewhere;
+    out = HostImage(2, 2);
+    return true;
+}
+
+// Threads beside the start-up where there are CPUs for them; on a single CPU they would only
+// delay it, and the loads wait for the first wait(), on the owner's thread.
+TEST(BezelLoader, DecodesBesideTheStartUpOnlyWithCpusToSpare) {
+    EXPECT_GE(usable_cpus(), 1);
+    owner = std::this_thread::get_id();
+    for (const int cpus : {1, 4}) {
+        asked = false;
+        early_loads = loads_elsewhere = 0;
+        BezelLoader loader(noted_load, noted_load, cpus);
+        if (cpus > 1) {
+            while (early_loads < 2)  // the threads run without being asked
+                std::this_thread::yield();
+        }
+        asked = true;
+        std::string error;
+        EXPECT_TRUE(loader.wait(error)) << error;
+        EXPECT_EQ(loader.get().bezel.width, 2);
+        EXPECT_EQ(early_loads, cpus > 1 ? 2 : 0) << cpus;
+        EXPECT_EQ(loads_elsewhere, cpus > 1 ? 2 : 0) << cpus;
+    }
 }
 
 // The host finds a failed decode when it starts the run: an error, not a picture.

@@ -20,8 +20,6 @@
 #include "link/framing.h"
 #include "link/link_messages.h"
 #include "nav/navigation.h"
-#include "pages/attitude/attitude_display.h"
-#include "pages/heading/heading_page.h"
 #include "sensors/flight_data.h"
 #include "settings/settings.h"
 #include "support/instrument_fixture.h"

@@ -45,4 +45,15 @@ SDL_AUDIODRIVER=no-such-driver xrun "$bin" --ticks 30 --script g.txt --stats --a
 [ "$(grep -c 'the run goes on silent' err.txt)" -eq 1 ] || fail "not reported once: $(cat err.txt)"
 grep -q '"audio":false' stats.json || fail "stats: $(cat stats.json)"
 [ -s quiet.wav ] || fail "no WAV without an audio device"
+echo "stage: a driver without a device is let go"
+# ALSA without a sound card starts and opens nothing; its thread that looks for new devices
+# must not outlive the failed opening.
+SDL_AUDIODRIVER=alsa xrun bash -c '"$0" --ticks 100 --stats >alsa.json 2>alsa.txt & pid=$!
+  sleep 1; cat /proc/$pid/task/*/comm >threads.txt; wait $pid' "$bin" ||
+  fail "a run on ALSA exited with $?"
+if grep -q '"audio":false' alsa.json; then
+  ! grep -qi hotplug threads.txt || fail "the audio driver still runs: $(tr '\n' ' ' <threads.txt)"
+else
+  echo "ALSA has a device here: stage skipped"
+fi
 echo "window audio test passed"

@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <nlohmann/detail/conversions/to_chars.hpp>
 #include <nlohmann/json.hpp>
 #include <random>
 #include <string>
@@ -146,6 +147,77 @@ TEST(LinkJson, RecordsAreTheTextTheObjectsGave) {
         write_record(line, r);
         const std::string got(line.finish());
         ASSERT_EQ(got, dumped(nlohmann::json{{"record", reference_record(r)}}));
+    }
+}
+
+std::string general_form(double v) {
+    char text[64];
+    return {text, nlohmann::detail::to_chars(text, text + sizeof text, v)};
+}
+
+std::string decimal_text(JsonLine& line, std::int64_t scaled, int places) {
+    line.start();
+    line.key<"v">();
+    line.decimal(scaled, places);
+    const std::string text(line.finish());
+    return text.substr(5, text.size() - 6);
+}
+
+// The decimals the tool writes without the general formatting must still be its text: where its
+// digits run long (a decimal almost half a unit in the last place from its double, just above a
+// power of two), small values that take an exponent, whole numbers, and ranges of every value.
+TEST(LinkJson, DecimalsAreTheGeneralFormattingsText) {
+    JsonLine line;
+    struct Case {
+        std::int64_t scaled;
+        int places;
+        const char* text;
+    };
+    const Case cases[] = {
+        {4547, 5, "0.045469999999999997"},
+        {52631, 5, "0.5263099999999999"},
+        {52265780, 6, "52.26578"},
+        {-3938913, 6, "-3.938913"},
+        {52000000, 6, "52.0"},
+        {-180000000, 6, "-180.0"},
+        {1, 6, "1e-06"},
+        {-99, 6, "-9.9e-05"},
+        {100, 6, "0.0001"},
+        {0, 3, "0.0"},
+        {12345, 2, "123.45"},
+        {35999, 2, "359.99"},
+        {2147483647, 3, "2147483.647"},
+        {-2147483647, 6, "-2147.483647"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(decimal_text(line, c.scaled, c.places), c.text) << c.scaled << " " << c.places;
+        EXPECT_EQ(general_form(static_cast<double>(c.scaled) / std::pow(10.0, c.places)), c.text);
+    }
+    for (int places = 1; places <= 9; ++places) {
+        const double unit = std::pow(10.0, places);
+        for (std::int64_t n = -20000; n <= 100000; ++n)
+            ASSERT_EQ(decimal_text(line, n, places), general_form(static_cast<double>(n) / unit))
+                << n << " " << places;
+        std::mt19937 rng(static_cast<unsigned>(places));
+        for (int i = 0; i < 30000; ++i) {
+            const std::int64_t n = static_cast<std::int32_t>(rng());
+            ASSERT_EQ(decimal_text(line, n, places), general_form(static_cast<double>(n) / unit))
+                << n << " " << places;
+        }
+    }
+}
+
+// Coordinates are rounded to millionths of a degree in floating point: values ending in 5 and
+// the few just below zero (minus zero) are where an integer rounding would differ.
+TEST(LinkJson, CoordinatesRoundAsTheDegreesDid) {
+    JsonLine line;
+    AdsbEntry e;
+    e.valid = ADSB_POSITION;
+    std::mt19937 rng(1090);
+    for (std::int64_t v = -60000; v <= 60000; ++v) {
+        e.latitude = static_cast<std::int32_t>(v % 2 == 0 ? v : v * 997);
+        e.longitude = static_cast<std::int32_t>(rng());
+        ASSERT_EQ(std::string(entry_line(line, &e)), reference_entry_line(&e)) << v;
     }
 }
 

@@ -1,6 +1,10 @@
 // orbis-link at its edges: unreadable input, unwritable output, endless or overlong lines, the
 // receiver-clock form and a reference without a GPS fix.
 #include <gtest/gtest.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <string>
@@ -55,6 +59,51 @@ TEST(OrbisLinkEdges, UnreadableInputAndUnwritableOutputExitOne) {
         EXPECT_EQ(r.status, 1) << c.args;
         EXPECT_TRUE(has(r.err, c.message)) << c.args << "\n" << r.err;
     }
+}
+
+// A feed that stays open, as from a receiver into a pipe: each line's output comes before the
+// next input, not when a block of output is full or the input ends.
+TEST(OrbisLinkEdges, ALiveFeedsLinesGoOutAsTheyAreDecoded) {
+    int in[2], out[2];
+    ASSERT_EQ(pipe(in), 0);
+    ASSERT_EQ(pipe(out), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        dup2(in[0], STDIN_FILENO);
+        dup2(out[1], STDOUT_FILENO);
+        for (int fd : {in[0], in[1], out[0], out[1]})
+            close(fd);
+        execl(ORBIS_LINK_BINARY, ORBIS_LINK_BINARY, "adsb", "-", "--ref", "52.2,3.9",
+              static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    close(in[0]);
+    close(out[1]);
+    // One JSON line back for each message written, within a few seconds.
+    std::string got;
+    const auto next_line = [&](const std::string& message) {
+        const std::string line = message + "\n";
+        if (write(in[1], line.data(), line.size()) != static_cast<ssize_t>(line.size()))
+            return false;
+        got.clear();
+        while (got.empty() || got.back() != '\n') {
+            pollfd p{out[0], POLLIN, 0};
+            char c;
+            if (poll(&p, 1, 5000) != 1 || read(out[0], &c, 1) != 1) return false;
+            got += c;
+        }
+        return true;
+    };
+    EXPECT_TRUE(next_line(kOdd));
+    EXPECT_TRUE(has(got, "\"address\":\"40621D\"")) << got;
+    EXPECT_TRUE(next_line(kEven));
+    EXPECT_TRUE(has(got, "\"latitude\":52.2")) << got;
+    close(in[1]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    close(out[0]);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
 }
 
 TEST(OrbisLinkEdges, AnOverlongLineIsReportedAndSkipped) {

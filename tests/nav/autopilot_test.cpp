@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "nav/demo_flight.h"
 #include "nav/nav_source.h"
 #include "nav/nav_support.h"
 #include "nav/navigation.h"

@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "gfx/layers.h"
-#include "nav/demo_flight.h"
 #include "screens/screens.h"
 #include "settings/settings.h"
 #include "support/instrument_fixture.h"

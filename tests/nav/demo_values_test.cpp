@@ -4,7 +4,6 @@
 #include <cstring>
 
 #include "nav/demo_flight.h"
-#include "pages/attitude/slip_indicator.h"
 #include "sensors/altimeter.h"
 #include "sensors/flight_data.h"
 #include "settings/settings.h"

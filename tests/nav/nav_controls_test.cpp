@@ -13,8 +13,8 @@
 #include "nav/navigation.h"
 #include "nav/obs.h"
 #include "nav/vloc_record.h"
+#include "pages/heading/heading_page.h"
 #include "ui/dispatcher.h"
-#include "ui/input_decoder.h"
 #include "ui/prompt_box.h"
 #include "ui/smoothing.h"
 
@@ -252,6 +252,39 @@ TEST_F(ObsControl, KnobHoldTakesTheReference) {
     }
 }
 
+// Without an autopilot the shown display decides: a display turned to the GPS track carries a
+// track bug, one turned to the heading a heading bug; the other display does not count.
+TEST_F(ObsControl, KnobHoldTakesWhatTheShownDisplayIsTurnedTo) {
+    struct Case {
+        int unit_function, page_reference;
+        bool tape_shows_track;
+        float course;
+    };
+    const Case cases[] = {
+        {UF_DG, HEADING_REF_GPS, false, 200.0f},
+        {UF_DG, HEADING_REF_HDG, true, 250.0f},
+        {UF_AI, HEADING_REF_GPS, false, 250.0f},
+        {UF_AI, HEADING_REF_HDG, true, 200.0f},
+    };
+    sim.set_heading(-110.0f);
+    in->nav.nav_set_track(200.0f);
+    FieldContext tape;
+    tape.front = in->layers.front();
+    tape.back = in->layers.back();
+    for (const Case& c : cases) {
+        in->dispatch.set_unit_function_cache(c.unit_function);
+        in->heading.state().reference = c.page_reference;
+        in->heading.tape().draw(tape, c.tape_shows_track);
+        Obs& obs = in->obs;
+        obs.obs_set(55);
+        obs.obs_open();
+        obs.obs_knob(EV_KNOB_HOLD);
+        EXPECT_EQ(obs.obs_course(), c.course)
+            << c.unit_function << " " << c.page_reference << " " << c.tape_shows_track;
+        obs.obs_close();
+    }
+}
+
 TEST(CourseDeviationRules, VorToFrom) {
     struct Case {
         float course, bearing, deviation;
@@ -276,42 +309,44 @@ using Deviation = Controls;
 
 TEST_F(Deviation, LateralBySource) {
     Navigation& nav = in->nav;
-    EXPECT_FALSE(nav_lateral_deviation(*in).present);
+    EXPECT_FALSE(nav_lateral_deviation(in->flight, in->nav_views, in->smooth).present);
     nav.nav_set_xtk(1.0f);
     nav.nav_set_lateral_scale(0.0f);
-    EXPECT_FLOAT_EQ(nav_lateral_deviation(*in).value, 0.5f) << "2 nm full scale";
+    EXPECT_FLOAT_EQ(nav_lateral_deviation(in->flight, in->nav_views, in->smooth).value, 0.5f)
+        << "2 nm full scale";
     nav.nav_set_lateral_scale(0.3f);
-    nav_lateral_deviation(*in);
+    nav_lateral_deviation(in->flight, in->nav_views, in->smooth);
     EXPECT_FLOAT_EQ(in->smooth.channel(SMOOTH_CDI_BAR).input, 1.0f / 0.3f);
 
     in->nav_source.nav_source_set(NAV_SOURCE_VLOC);
-    EXPECT_FALSE(nav_lateral_deviation(*in).present) << "no VLOC data";
+    EXPECT_FALSE(nav_lateral_deviation(in->flight, in->nav_views, in->smooth).present)
+        << "no VLOC data";
     set(CFG_INITIAL_BUG, 90);
     in->obs.obs_init();  // the display starts at the course
     in->vloc.vloc_set_vor_bearing(270.0f);
-    const CourseDeviation vor = nav_lateral_deviation(*in);
+    const CourseDeviation vor = nav_lateral_deviation(in->flight, in->nav_views, in->smooth);
     EXPECT_EQ(vor.to_from, TO_FROM_TO);
     in->vloc.vloc_set_lateral_dev(-0.4f);
-    nav_lateral_deviation(*in);
+    nav_lateral_deviation(in->flight, in->nav_views, in->smooth);
     EXPECT_FLOAT_EQ(in->smooth.channel(SMOOTH_CDI_BAR).input, -0.4f);
 
     set(CFG_DEMO_MODE, 0x55);
     in->demo.state().roll = 3.0f;
-    EXPECT_FLOAT_EQ(nav_lateral_deviation(*in).value, 0.6f);
+    EXPECT_FLOAT_EQ(nav_lateral_deviation(in->flight, in->nav_views, in->smooth).value, 0.6f);
 }
 
 TEST_F(Deviation, VerticalBySource) {
     Navigation& nav = in->nav;
     nav.nav_set_vdev(100.0f);
-    EXPECT_FALSE(nav_vertical_deviation(*in).present) << "no full scale";
+    EXPECT_FALSE(nav_vertical_deviation(in->flight, in->nav_views).present) << "no full scale";
     nav.nav_set_vertical_scale(200.0f);
-    EXPECT_FLOAT_EQ(nav_vertical_deviation(*in).value, 0.5f);
+    EXPECT_FLOAT_EQ(nav_vertical_deviation(in->flight, in->nav_views).value, 0.5f);
     in->nav_source.nav_source_set(NAV_SOURCE_VLOC);
-    EXPECT_FALSE(nav_vertical_deviation(*in).present);
+    EXPECT_FALSE(nav_vertical_deviation(in->flight, in->nav_views).present);
     in->vloc.vloc_set_gs_dev(0.25f);
-    EXPECT_FLOAT_EQ(nav_vertical_deviation(*in).value, 0.25f);
+    EXPECT_FLOAT_EQ(nav_vertical_deviation(in->flight, in->nav_views).value, 0.25f);
     in->nav_source.nav_source_set(NAV_SOURCE_FLIGHT_BAG);
-    EXPECT_FALSE(nav_vertical_deviation(*in).present);
+    EXPECT_FALSE(nav_vertical_deviation(in->flight, in->nav_views).present);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "nav/obs.h"
 #include "pages/attitude/air_instruments.h"
 #include "pages/fields/field_sources.h"
+#include "pages/fields/fields.h"
 #include "pages/heading/heading_page.h"
 #include "settings/settings.h"
 #include "support/instrument_fixture.h"
@@ -146,6 +148,63 @@ TEST_F(Sync, EachItemIsAppliedAsItsOwnerTakesIt) {
     EXPECT_EQ(in->settings.settings_get(CFG_AP_STATE), AP_HDG_BUG);
 }
 
+// The selections held by the bug editor, the attitude page and the heading page: each open
+// editor keeps the partner's value of its own item out, and of no other.
+TEST_F(Sync, AnOpenEditorKeepsOutItsOwnItemOnly) {
+    constexpr std::uint16_t kHeld =
+        SYNC_HEADING_BUG | SYNC_SELECTED_ALTITUDE | SYNC_SELECTED_VS | SYNC_BARO | SYNC_HEADING;
+    struct Case {
+        const char* editor;
+        int kept;
+        void (*open)(Instrument&);
+        void (*close)(Instrument&);
+    };
+    const Case cases[] = {
+        {"bug", SYNC_HEADING_BUG, [](Instrument& i) { i.bug.bug_open(); },
+         [](Instrument& i) { i.bug.bug_close(); }},
+        {"SET ALT", SYNC_SELECTED_ALTITUDE,
+         [](Instrument& i) { i.air_instruments.select().alt_enter(); },
+         [](Instrument& i) { i.air_instruments.select().alt_exit(); }},
+        {"SET VS", SYNC_SELECTED_VS, [](Instrument& i) { i.air_instruments.select().vs_enter(); },
+         [](Instrument& i) { i.air_instruments.select().vs_exit(); }},
+        {"baro", SYNC_BARO, [](Instrument& i) { i.air_instruments.baro().enter(); },
+         [](Instrument& i) { i.air_instruments.baro().exit(); }},
+        {"page DG ADJ", SYNC_HEADING, [](Instrument& i) { i.heading.dg_adjust_page().enter(); },
+         [](Instrument& i) { i.heading.dg_adjust_page().exit(); }},
+    };
+    sim.set_heading(90.0f);
+    StateSyncValues before = received(kHeld);
+    before.heading_bug = 10;
+    before.selected_altitude = 1000;
+    before.selected_vs = 100;
+    before.dg_heading = 90;
+    StateSyncValues partner = received(kHeld);
+    partner.heading_bug = 42;
+    partner.selected_altitude = 9500;
+    partner.selected_vs = 700;
+    partner.baro = 3012;
+    partner.dg_heading = 95;
+    for (const Case& c : cases) {
+        sync().sync_apply(before);
+        c.open(*in);
+        sync().sync_apply(partner);
+        const bool taken[] = {
+            in->bug.bug_get() == 42.0f,
+            in->air_instruments.select().selected_altitude() == 9500,
+            in->air_instruments.select().selected_vs() == 700,
+            sim.altimeter().setting_inhg100 == 3012.0f,
+            std::lround(sim.hw_heading()) == 95,
+        };
+        const int items[] = {SYNC_HEADING_BUG, SYNC_SELECTED_ALTITUDE, SYNC_SELECTED_VS, SYNC_BARO,
+                             SYNC_HEADING};
+        for (int k = 0; k < 5; ++k)
+            EXPECT_EQ(taken[k], items[k] != c.kept) << c.editor << " open, item " << items[k];
+        c.close(*in);
+        StateSyncValues sent;
+        sync().sync_build(sent);
+    }
+}
+
 // Only while an attitude is valid does the partner's heading move this unit's.
 TEST_F(Sync, HeadingNeedsTheAttitudeAndBothAdjustmentsClosed) {
     StateSyncValues v = received(SYNC_HEADING);
@@ -179,7 +238,7 @@ TEST_F(Sync, PartnerTemperatureInRangeForFiveSeconds) {
     StateSyncValues v = received(SYNC_OAT);
     v.oat = 12;
     sync().sync_apply(v);
-    const FlightValue shown = field_sources::partner_temperature(*in);
+    const FlightValue shown = field_sources::partner_temperature(in->fields.sources());
     EXPECT_TRUE(shown.valid) << "the OAT field's stand-in for a missing probe";
     EXPECT_EQ(shown.value, 12.0f);
     for (int s = 0; s < 4; ++s)

@@ -90,13 +90,13 @@ struct Call {
     int font;
 };
 std::vector<Call> g_calls;
-void record(Instrument&, FieldContext& ctx) {
+void record(FieldContext& ctx) {
     g_calls.push_back({ctx.x, ctx.y, ctx.slot_colour, ctx.font});
 }
 
 TEST_F(FieldPass, RenderPassDrawsTheSlotsInOrderAtTheirPlaces) {
     for (FieldId id : {FIELD_IAS, FIELD_BARO_ALT, FIELD_BUS_VOLTS, FIELD_BARO})
-        fields().register_renderer(id, record);
+        fields().register_renderer(id, FieldRenderer::of<record>());
     g_calls.clear();
     render();
     // Order 4, 1, 0, 2, 3, 5, 6, 7, 8: slot 1 (BUSV), 2 (IAS), 6 (BARO ALT), 7 (BARO).
@@ -136,7 +136,7 @@ TEST_F(FieldPass, PresenceFlagsOfThePass) {
 }
 
 TEST_F(FieldPass, HeadingArcStyleMovesSlots2And4) {
-    fields().register_renderer(FIELD_HDG, record);
+    fields().register_renderer(FIELD_HDG, FieldRenderer::of<record>());
     in->settings.settings_set(CFG_UNIT_FUNCTION, 1);
     g_calls.clear();
     render();
@@ -152,6 +152,28 @@ TEST_F(FieldPass, HeadingArcStyleMovesSlots2And4) {
     EXPECT_EQ(g_calls[0].y, 100);
 }
 
+// Two objects of one kind bound to two fields: each call reaches its own object, and a field
+// registered again draws from the later one only.
+struct Recorder {
+    std::vector<int> slots;
+    void draw(FieldContext& ctx) { slots.push_back(ctx.slot); }
+};
+
+TEST_F(FieldPass, RenderersDrawFromTheObjectTheyAreBoundTo) {
+    Recorder bus;
+    Recorder readout;
+    fields().register_renderer(FIELD_BUS_VOLTS, FieldRenderer::bind<&Recorder::draw>(bus));
+    fields().register_renderer(FIELD_BARO_ALT, FieldRenderer::bind<&Recorder::draw>(readout));
+    render();
+    EXPECT_EQ(bus.slots, std::vector<int>{1});
+    EXPECT_EQ(readout.slots, std::vector<int>{6});
+    Recorder later;
+    fields().register_renderer(FIELD_BUS_VOLTS, FieldRenderer::bind<&Recorder::draw>(later));
+    render();
+    EXPECT_EQ(bus.slots, std::vector<int>{1});
+    EXPECT_EQ(later.slots, std::vector<int>{1});
+    EXPECT_FALSE(fields().renderer(FIELD_TABLE_SIZE)) << "ids of 64 and above have none";
+}
 TEST(FieldLabels, NudgeByQuadrant) {
     struct Case {
         int x, y, n;

@@ -7,7 +7,6 @@
 
 #include "gfx/fonts.h"
 #include "gfx/sprites.h"
-#include "nav/demo_flight.h"
 #include "settings/settings.h"
 #include "support/instrument_fixture.h"
 #include "ui/prompt_box.h"

@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "mag_fixture.h"
-#include "pages/heading/heading_page.h"
 
 namespace orbis::test {
 namespace {

@@ -17,18 +17,13 @@
 #include <string>
 #include <vector>
 
-#include "alerts/alerts.h"
 #include "alloc/counting_allocator.h"
 #include "host/host_run.h"
 #include "host/link_host.h"
 #include "host/session.h"
 #include "host/sha256.h"
 #include "host/state_json.h"
-#include "link/kestrel.h"
 #include "link/link_reader.h"
-#include "menus/setup_menu.h"
-#include "pages/fields/fields.h"
-#include "screens/screens.h"
 #include "sensors/flight_data.h"
 #include "settings/settings.h"
 #include "soak/soak_controls.h"
@@ -38,7 +33,6 @@
 #include "support/instrument_fixture.h"
 #include "traffic/traffic_store.h"
 #include "ui/dispatcher.h"
-#include "ui/prompt_box.h"
 
 namespace orbis::soak {
 namespace {

@@ -6,7 +6,6 @@
 
 #include "control_harness.h"
 #include "core/cadence.h"
-#include "nav/autopilot.h"
 #include "pages/fields/fields.h"
 #include "screens/screens.h"
 #include "settings/settings.h"

@@ -7,7 +7,6 @@
 #include "gfx/fonts.h"
 #include "gfx/layers.h"
 #include "gfx/sprites.h"
-#include "pages/attitude/slip_indicator.h"
 #include "pages/fields/fields.h"
 #include "settings/settings.h"
 #include "support/golden.h"
@@ -318,7 +317,7 @@ TEST_F(XpdrPage, SquawkField) {
         ctx.slot_colour = 0xFF00FF00;
         ctx.squawk_present = false;
         gfx_clear(ctx.front);
-        Transponder::render_squawk_field(*in, ctx);
+        in->xpdr.render_squawk_field(ctx);
         EXPECT_TRUE(ctx.squawk_present);
         const Layer shown(ctx.front, ctx.front + kDisplayPixels);
         Layer alone(kDisplayPixels, 0);

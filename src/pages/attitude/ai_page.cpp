@@ -4,12 +4,10 @@
 #include <array>
 
 #include "alerts/alerts.h"
-#include "core/instrument.h"
 #include "gfx/layers.h"
 #include "gfx/primitives.h"
 #include "gfx/sprites.h"
-#include "hw/hardware.h"
-#include "menus/setup_menu.h"
+#include "hw/hw_transponder.h"
 #include "nav/autopilot.h"
 #include "nav/cdi_bar.h"
 #include "nav/nav_source.h"
@@ -67,7 +65,7 @@ void AiPage::flatten_with_frame_edges(int style, bool transponder_page) {
     if (style != UI_STYLE_LEGACY && style != UI_STYLE_VINTAGE) {
         bands[count++] = {kBlackRow.data(), kH - 2, 2, 0};
     } else {
-        LayerBand& ring = bands[count++] = band_of(in_.sprites.sprite(IMG_RING_BACKGROUND), 0);
+        LayerBand& ring = bands[count++] = band_of(c_.sprites.sprite(IMG_RING_BACKGROUND), 0);
         if (ring.image != nullptr && ring.rows == kH) {
             if (vignette_source_ != ring.image) {
                 gfx_band_over_empty(ring, vignette_over_empty_.data());
@@ -80,13 +78,13 @@ void AiPage::flatten_with_frame_edges(int style, bool transponder_page) {
             vignette_over_colours(ring);
         }
         if (transponder_page)
-            bands[count++] = band_of(in_.sprites.sprite(IMG_BOTTOM_BAR_AMBER), kBottomBarTop);
+            bands[count++] = band_of(c_.sprites.sprite(IMG_BOTTOM_BAR_AMBER), kBottomBarTop);
     }
-    gfx_flatten_twice(in_.layers.back(), in_.layers.front(), bands, count);
+    gfx_flatten_twice(c_.layers.back(), c_.layers.front(), bands, count);
 }
 
 void AiPage::vignette_over_colours(LayerBand& ring) {
-    const AttitudeColours& c = in_.attitude.colours();
+    const AttitudeColours& c = c_.attitude.colours();
     const Pixel wanted[2] = {c.sky, c.ground};
     for (int k = 0; k < 2; ++k) {
         if (vignette_colours_made_ && vignette_colour_[k] == wanted[k]) continue;
@@ -104,62 +102,55 @@ void AiPage::vignette_over_colours(LayerBand& ring) {
 // The transponder page shows the status page of a transponder on serial port 2.
 void AiPage::bottom_panel(bool transponder_page) {
     if (transponder_page) {
-        if (in_.hw.hw_xpdr_fitted()) in_.xpdr.status_page(in_.layers.front());
+        if (c_.xpdr_hw.hw_xpdr_fitted()) c_.xpdr.status_page(c_.layers.front());
         return;
     }
-    composite_sprite(in_.layers.front(), in_.sprites.sprite(IMG_BOTTOM_BAR_AMBER), 0,
-                     kBottomBarTop);
+    composite_sprite(c_.layers.front(), c_.sprites.sprite(IMG_BOTTOM_BAR_AMBER), 0, kBottomBarTop);
 }
 
 // The open mode refills the prompt box.
 void AiPage::mode_prompts() {
-    in_.prompt.clear_texts();
-    in_.fields.editor().prompt();
-    in_.menu.menu_draw();
-    in_.air_instruments.baro_frame();
-    in_.bug.bug_popup();
-    in_.brightness.brightness_draw();
-    in_.ap.ap_show();
-    in_.air_instruments.alt_vs_frame();
-    in_.heading.dg_adjust_prompt();
-    in_.xpdr.editor_title();
-    in_.nav_source.prompt();
-    in_.obs.prompt();
+    c_.prompt.clear_texts();
+    c_.fields.editor().prompt();
+    c_.menu_draw();
+    c_.air_instruments.baro_frame();
+    c_.bug.bug_popup();
+    c_.brightness.brightness_draw();
+    c_.ap.ap_show();
+    c_.air_instruments.alt_vs_frame();
+    c_.heading.dg_adjust_prompt();
+    c_.xpdr.editor_title();
+    c_.nav_source.prompt();
+    c_.obs.prompt();
 }
 
 void AiPage::bottom_labels() {
-    Pixel* f = in_.layers.front();
-    in_.prompt.draw(f);
-    in_.overlays.soft_key_labels(f, in_.layers.back());
-    in_.menu.menu_soft_keys(f);
-    in_.xpdr.soft_keys(f);
-    in_.obs.key_label(f);
-    in_.brightness.brightness_soft_keys(f);
-    in_.air_instruments.recall_std_label();
+    c_.prompt.draw(c_.layers.front());
+    c_.steps.editor_labels();
 }
 
 void AiPage::ai_page_frame(int style, bool transponder_page) {
-    Pixel* f = in_.layers.front();
-    Pixel* k = in_.layers.back();
-    in_.attitude.draw_attitude(f, k);
+    Pixel* f = c_.layers.front();
+    Pixel* k = c_.layers.back();
+    c_.attitude.draw_attitude(f, k);
     // The front is composited before and after the frame edges: it is not cleared between.
     flatten_with_frame_edges(style, transponder_page);
-    in_.fields.render_fields();
+    c_.fields.render_fields();
     bottom_panel(transponder_page);
     mode_prompts();
-    in_.slip.draw_slip(f, k);
+    c_.slip.draw_slip(f, k);
     // The deviation bar carries the navigator's messages above its scale.
     if (!transponder_page) {
-        in_.vdi.vdev_draw(f);
-        in_.cdi_bar.cdi_bar_draw(f, k);
+        c_.vdi.vdev_draw(f);
+        c_.cdi_bar.cdi_bar_draw(f, k);
     }
     bottom_labels();
-    composite_sprite(f, in_.sprites.sprite(IMG_ROLL_POINTER), kRollPointerX, kRollPointerY);
+    composite_sprite(f, c_.sprites.sprite(IMG_ROLL_POINTER), kRollPointerX, kRollPointerY);
     if (!transponder_page) {
-        in_.alerts.alerts_draw(f, true);
-        in_.frame_steps.config_qr();
+        c_.alerts.alerts_draw(f, true);
+        c_.steps.config_qr();
     }
-    in_.overlays.battery_status(f);
+    c_.overlays.battery_status(f);
 }
 
 }  // namespace orbis

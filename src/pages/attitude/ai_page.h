@@ -4,11 +4,58 @@
 
 #include "gfx/layers.h"
 #include "gfx/surface.h"
+#include "ui/dispatcher.h"
 #include "ui/page_frame.h"
 
 namespace orbis {
 
-class Instrument;
+class AirInstruments;
+class Alerts;
+class AttitudeDisplay;
+class Autopilot;
+class Brightness;
+class BugEditor;
+class CdiBar;
+class Fields;
+class FrameSteps;
+class HeadingPage;
+class HwTransponder;
+class NavSource;
+class Obs;
+class PageOverlays;
+class PromptBox;
+class SlipIndicator;
+class Sprites;
+class Transponder;
+class VerticalDeviation;
+
+// What the attitude page draws from: the horizon, the data fields and the overlays, and the
+// editors that may be open over it, whose prompts and labels it asks for in its order.
+struct AiPageContext {
+    FrameSteps& steps;  // the editors' soft-key labels and the configuration QR code
+    Layers& layers;
+    Sprites& sprites;
+    AttitudeDisplay& attitude;
+    SlipIndicator& slip;
+    PageOverlays& overlays;
+    AirInstruments& air_instruments;
+    Fields& fields;
+    HwTransponder& xpdr_hw;
+    Transponder& xpdr;
+    VerticalDeviation& vdi;
+    CdiBar& cdi_bar;
+    Alerts& alerts;
+    PromptBox& prompt;
+    // The setup menu's prompt, bound where the instrument is wired: the menus see this folder,
+    // so this folder does not see them.
+    Hook menu_draw;
+    BugEditor& bug;
+    Brightness& brightness;
+    Autopilot& ap;
+    HeadingPage& heading;
+    NavSource& nav_source;
+    Obs& obs;
+};
 
 // One complete attitude page: the horizon, the data fields and every overlay in their order.
 // Also the transponder page of each unit function, over the same horizon.
@@ -16,7 +63,7 @@ class AiPage : public PageFrame {
   public:
     static constexpr int kVignetteImage = 0;
 
-    explicit AiPage(Instrument& in) : in_(in) {}
+    explicit AiPage(const AiPageContext& c) : c_(c) {}
 
     void ai_page_frame(int style, bool transponder_page);
     void page_frame(int style) override { ai_page_frame(style, false); }
@@ -30,7 +77,7 @@ class AiPage : public PageFrame {
     void mode_prompts();
     void bottom_labels();
 
-    Instrument& in_;
+    AiPageContext c_;
     // The vignette over an empty front layer, kept for the decoded image it was made from.
     const Pixel* vignette_source_ = nullptr;
     std::array<Pixel, kDisplayPixels> vignette_over_empty_{};

@@ -9,6 +9,7 @@ class Fields;
 class FlightData;
 class Fonts;
 class HwAirData;
+class HwPanel;
 class InputDecoder;
 class PromptBox;
 class Settings;
@@ -16,11 +17,13 @@ class Sprites;
 class StateSync;
 
 // What the attitude page's air instruments read, draw with and tell: the air data and its
-// settings, the data fields' presence flags, the knob, the prompt box and the partner unit.
+// settings, the alerter's sound, the data fields' presence flags, the knob, the prompt box and
+// the partner unit.
 struct AirContext {
     Settings& settings;
     FlightData& flight;
     HwAirData& air_hw;
+    HwPanel& panel;  // the altitude alerter's sound
     DemoFlight& demo;
     Alerts& alerts;
     Fields& fields;

@@ -60,12 +60,15 @@ void AirInstruments::register_editors() {
 }
 
 void AirInstruments::register_renderers() {
-    c_.fields.register_renderer(FIELD_IAS, render_ias);
-    c_.fields.register_renderer(FIELD_BARO_ALT, render_baro_alt);
-    c_.fields.register_renderer(FIELD_AOA, render_aoa);
-    c_.fields.register_renderer(FIELD_V_TREND, render_v_trend);
-    c_.fields.register_renderer(FIELD_G_LOAD_LEFT, render_g_left);
-    c_.fields.register_renderer(FIELD_G_LOAD_RIGHT, render_g_right);
+    Fields& f = c_.fields;
+    f.register_renderer(FIELD_IAS, FieldRenderer::bind<render_ias>(*this));
+    f.register_renderer(FIELD_BARO_ALT, FieldRenderer::bind<render_baro_alt>(*this));
+    f.register_renderer(FIELD_AOA, FieldRenderer::bind<render_aoa>(*this));
+    f.register_renderer(FIELD_V_TREND, FieldRenderer::bind<render_v_trend>(*this));
+    f.register_renderer(FIELD_G_LOAD_LEFT, FieldRenderer::bind<render_g_left>(*this));
+    f.register_renderer(FIELD_G_LOAD_RIGHT, FieldRenderer::bind<render_g_right>(*this));
+    f.register_renderer(FIELD_BARO, FieldRenderer::bind<render_baro>(*this));
+    f.register_renderer(FIELD_SET_ALT, FieldRenderer::bind<render_selected_altitude>(*this));
 }
 
 void AirInstruments::baro_frame() {

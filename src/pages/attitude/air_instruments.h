@@ -32,7 +32,8 @@ class AirInstruments {
     // The two start-up rows that init() consists of: the altitude side, and the arc geometry.
     void init_altitude();
     void init_speed_arc();
-    // Registers the renderers of fields 9 to 14 with the render pass (part of wire()).
+    // Registers the renderers of fields 9 to 14, the baro setting's and the selected altitude's
+    // with the render pass (part of wire()).
     void register_renderers();
 
     // Per-frame work of the page frames, in the overlay order the frames give.
@@ -42,6 +43,7 @@ class AirInstruments {
     // The 500 ms step of the altitude alerter (flash phase and count).
     void alerter_500ms();
 
+    const AirContext& context() const { return c_; }
     AirspeedTape& tape() { return tape_; }
     AltitudeReadout& readout() { return readout_; }
     const AltitudeReadout& readout() const { return readout_; }

@@ -1,10 +1,10 @@
 #pragma once
 
+#include <functional>
+
 #include "gfx/surface.h"
 
 namespace orbis {
-
-class Instrument;
 
 // The record handed to every field renderer, filled at the start of each render pass; the
 // presence flags are read by other subsystems after the pass.
@@ -37,7 +37,28 @@ inline bool slot_selected(const FieldContext& ctx) {
     return ctx.field_select_active && ctx.selected_slot == ctx.slot;
 }
 
-// One field renderer: draws its field at the context's slot and sets its presence flags.
-using FieldRenderer = void (*)(Instrument& in, FieldContext& ctx);
+// One field renderer: draws its field at the context's slot and sets its presence flags. It is
+// bound to the object it draws from; an empty one draws nothing.
+struct FieldRenderer {
+    void* self = nullptr;
+    void (*call)(void*, FieldContext&) = nullptr;
+
+    explicit operator bool() const { return call != nullptr; }
+    void operator()(FieldContext& ctx) const { call(self, ctx); }
+    bool operator==(const FieldRenderer&) const = default;
+
+    // A function or member function called with obj and the context.
+    template <auto Function, class T>
+    static FieldRenderer bind(T& obj) {
+        return {&obj, [](void* p, FieldContext& ctx) {
+                    std::invoke(Function, *static_cast<T*>(p), ctx);
+                }};
+    }
+    // A function of the context alone.
+    template <auto Function>
+    static FieldRenderer of() {
+        return {nullptr, [](void*, FieldContext& ctx) { Function(ctx); }};
+    }
+};
 
 }  // namespace orbis

@@ -1,12 +1,12 @@
 #include "pages/fields/field_editor.h"
 
-#include "core/instrument.h"
-#include "hw/hardware.h"
+#include "hw/hw_air_data.h"
 #include "pages/fields/field_sources.h"
 #include "pages/fields/fields.h"
 #include "sensors/flight_data.h"
 #include "settings/settings.h"
 #include "ui/dispatcher.h"
+#include "ui/page_table.h"
 #include "ui/prompt_box.h"
 
 namespace orbis {
@@ -27,31 +27,31 @@ constexpr std::uint64_t bits(std::initializer_list<int> ids) {
     return set;
 }
 
-bool demo(const Instrument& in) {
-    return in.flight.demo_active();
+bool demo(const FieldSources& s) {
+    return s.flight.demo_active();
 }
 
 // What each piece of equipment feeds; without it those fields are not offered.
 struct Requirement {
-    bool (*fitted)(const Instrument&);
+    bool (*fitted)(const FieldSources&);
     std::uint64_t fields;
 };
 const Requirement kRequirements[] = {
-    {[](const Instrument& in) { return demo(in) || in.hw.hw_oat_fitted(); },
+    {[](const FieldSources& s) { return demo(s) || s.air_hw.hw_oat_fitted(); },
      bits({FIELD_OAT, FIELD_TAS, FIELD_DALT, FIELD_WIND_COMP, FIELD_WIND_VECT})},
-    {[](const Instrument& in) { return demo(in) || in.settings.settings_get(CFG_AOA_FUNC) != 0; },
+    {[](const FieldSources& s) { return demo(s) || s.settings.settings_get(CFG_AOA_FUNC) != 0; },
      bits({FIELD_AOA})},
     {field_sources::magnetic_reference, bits({FIELD_UNUSED_20, FIELD_WIND_COMP, FIELD_WIND_VECT})},
     {field_sources::gps_available,
      bits({FIELD_GPS_TRK_TAPE, FIELD_GPS_ROSE, FIELD_GPS_HSI, FIELD_GPS_ARC, FIELD_NAV_MODE,
            FIELD_CLIMB_FT_NM, FIELD_WIND_COMP, FIELD_WIND_VECT}) |
          field_range(FIELD_GPS_WPT, FIELD_GPS_BRG)},
-    {[](const Instrument& in) {
-         return in.settings.settings_get(CFG_SERIAL_2) == kSerial2Transponder;
+    {[](const FieldSources& s) {
+         return s.settings.settings_get(CFG_SERIAL_2) == kSerial2Transponder;
      },
      bits({FIELD_SQUAWK})},
-    {[](const Instrument& in) { return field_sources::co_reading(in).present; }, bits({FIELD_CO})},
-    {[](const Instrument& in) { return in.settings.settings_get(CFG_SERIAL_1) == kSerial1Kestrel; },
+    {[](const FieldSources& s) { return field_sources::co_reading(s).present; }, bits({FIELD_CO})},
+    {[](const FieldSources& s) { return s.settings.settings_get(CFG_SERIAL_1) == kSerial1Kestrel; },
      bits({FIELD_OBS})},
     {field_sources::autopilot_configured, bits({FIELD_AP_MODE})},
 };
@@ -61,19 +61,19 @@ constexpr int kFirstSlot[FIELD_PAGE_COUNT] = {kHeadingTapeSlot, kArcStyleSlot, 0
 
 }  // namespace
 
-std::uint64_t fitted_fields(const Instrument& in) {
+std::uint64_t fitted_fields(const FieldSources& s) {
     std::uint64_t missing = 0;
     for (const Requirement& r : kRequirements) {
-        if (!r.fitted(in)) missing |= r.fields;
+        if (!r.fitted(s)) missing |= r.fields;
     }
     return ~missing;
 }
 
-std::uint64_t available_fields(const Instrument& in, int page, int slot) {
+std::uint64_t available_fields(const FieldSources& s, int page, int slot) {
     if (page < 0 || page >= FIELD_PAGE_COUNT) return 0;
     const FieldPageLayout& p = kFieldPages[page];
     if (slot < 0 || slot >= p.slots) return 0;
-    return p.allowed[slot] & fitted_fields(in);
+    return p.allowed[slot] & fitted_fields(s);
 }
 
 void FieldEditor::wire(Dispatcher& d) {
@@ -84,7 +84,7 @@ void FieldEditor::wire(Dispatcher& d) {
 }
 
 int FieldEditor::page() const {
-    return field_page_of(in_.settings.unit_function());
+    return field_page_of(src_.settings.unit_function());
 }
 
 void FieldEditor::enter() {
@@ -126,14 +126,14 @@ bool FieldEditor::slot_tied() const {
 
 bool FieldEditor::lower_available() const {
     if (slot_tied()) return false;
-    const std::uint64_t set = available_fields(in_, page(), fields_.edit().selected_slot);
+    const std::uint64_t set = available_fields(src_, page(), fields_.edit().selected_slot);
     const int id = current_field();
     return id > 0 && (set & (id >= FIELD_TABLE_SIZE ? ~0ull : field_bit(id) - 1)) != 0;
 }
 
 bool FieldEditor::higher_available() const {
     if (slot_tied()) return false;
-    const std::uint64_t set = available_fields(in_, page(), fields_.edit().selected_slot);
+    const std::uint64_t set = available_fields(src_, page(), fields_.edit().selected_slot);
     const int id = current_field();
     if (id < 0 || id >= kTopId) return false;
     return (set & ~(field_bit(id + 1) - 1)) != 0;
@@ -160,7 +160,7 @@ void FieldEditor::change_field(int direction) {
     const int profile = fields_.shown_profile();
     const int id = current_field();
     if (p < 0 || id == Fields::kNoField || (direction > 0 && id >= kTopId)) return;
-    const std::uint64_t set = available_fields(in_, p, e.selected_slot);
+    const std::uint64_t set = available_fields(src_, p, e.selected_slot);
     int k = direction > 0 ? id + 1 : (id > kTopId ? kTopId : id - 1);
     for (; k >= 0 && k <= kTopId; k += direction) {
         if ((set & field_bit(k)) != 0) {
@@ -171,17 +171,17 @@ void FieldEditor::change_field(int direction) {
 }
 
 void FieldEditor::step_page() {
-    const int uf = in_.settings.unit_function();
+    const int uf = src_.settings.unit_function();
     const PageRow* row = page_row(uf);
     if (row == nullptr) return;
     // Past the last page the transponder page, past that the first page again.
     int p = fields_.shown_profile() + 1;
     if (p > row->transponder_set)
         p = 0;
-    else if (p >= in_.settings.settings_get(row->page_count))
+    else if (p >= src_.settings.settings_get(row->page_count))
         p = row->transponder_set;
     fields_.set_profile(uf, p);
-    in_.dispatch.exit_all_modes();
+    dispatch_.exit_all_modes();
 }
 
 int FieldEditor::page_event(int e) {
@@ -215,7 +215,7 @@ void FieldEditor::prompt() {
     FieldEditState& e = fields_.edit();
     if (!e.active()) return;
     if (e.countdown > 0) --e.countdown;
-    PromptBox& box = in_.prompt;
+    PromptBox& box = prompt_;
     if (!e.change_active) {
         box.set_title(e.moved ? "PUSH TO" : "EDIT FIELDS", kStyle, kSelectColour);
         box.set_value(e.moved ? "CHANGE" : "SEL FIELD", kStyle, kSelectColour);

@@ -7,13 +7,13 @@
 namespace orbis {
 
 class Dispatcher;
-
 class Fields;
-class Instrument;
+class PromptBox;
+struct FieldSources;
 
 // The fields the installed equipment can feed now, and of those the ones a slot allows.
-std::uint64_t fitted_fields(const Instrument& in);
-std::uint64_t available_fields(const Instrument& in, int page, int slot);
+std::uint64_t fitted_fields(const FieldSources& s);
+std::uint64_t available_fields(const FieldSources& s, int page, int slot);
 
 // The field editor and the page stepping. The left button opens the editor on a page with
 // fields; the knob then moves a selection frame from slot to slot, a click switches to the change
@@ -24,7 +24,9 @@ class FieldEditor : public ModalHandler {
   public:
     static constexpr int kEditCountdown = 30;
 
-    FieldEditor(Instrument& in, Fields& fields) : in_(in), fields_(fields) {}
+    FieldEditor(const FieldSources& sources, Fields& fields, PromptBox& prompt,
+                Dispatcher& dispatch)
+        : src_(sources), fields_(fields), prompt_(prompt), dispatch_(dispatch) {}
 
     // The editor as a mode (ended with every mode; never in the modal chain), the data-field page
     // handler, and the hooks of the left button's role: begin, and whether the change step runs.
@@ -56,8 +58,10 @@ class FieldEditor : public ModalHandler {
     void change_field(int direction);
     void step_page();
 
-    Instrument& in_;
+    const FieldSources& src_;
     Fields& fields_;
+    PromptBox& prompt_;
+    Dispatcher& dispatch_;
 };
 
 }  // namespace orbis

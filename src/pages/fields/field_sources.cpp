@@ -1,8 +1,7 @@
 #include "pages/fields/field_sources.h"
 
 #include "alerts/alerts.h"
-#include "core/instrument.h"
-#include "hw/hardware.h"
+#include "hw/hw_magnetometer.h"
 #include "nav/autopilot.h"
 #include "nav/flight_plan.h"
 #include "nav/nav_source.h"
@@ -23,74 +22,74 @@ constexpr FlightValue kNoValue{0.0f, false};
 
 }  // namespace
 
-bool magnetic_reference(const Instrument& in) {
-    if (in.settings.settings_get(CFG_SERIAL_4) == kRemoteMagnetometer) return true;
-    const Hardware& hw = in.hw;
+bool magnetic_reference(const FieldSources& s) {
+    if (s.settings.settings_get(CFG_SERIAL_4) == kRemoteMagnetometer) return true;
+    const HwMagnetometer& hw = s.mag_hw;
     const bool usable =
-        hw.hw_mag_present() && in.settings.settings_get(CFG_AID_MODE) != kAidModeNoMagnetometer;
+        hw.hw_mag_present() && s.settings.settings_get(CFG_AID_MODE) != kAidModeNoMagnetometer;
     return usable || hw.hw_mag_own_tilt();
 }
 
-bool autopilot_configured(const Instrument& in) {
-    return in.ap.ap_configured();
+bool autopilot_configured(const FieldSources& s) {
+    return s.ap.ap_configured();
 }
 
-int autopilot_mode(const Instrument& in) {
-    return in.ap.ap_mode();
+int autopilot_mode(const FieldSources& s) {
+    return s.ap.ap_mode();
 }
 
-bool autopilot_engaged(const Instrument& in) {
-    return in.ap.ap_enabled();
+bool autopilot_engaged(const FieldSources& s) {
+    return s.ap.ap_enabled();
 }
 
-bool gps_available(const Instrument& in) {
-    return in.nav.nav_gps_available();
+bool gps_available(const FieldSources& s) {
+    return s.nav.nav_gps_available();
 }
 
-int nav_source(const Instrument& in) {
-    return in.nav_source.nav_source();
+int nav_source(const FieldSources& s) {
+    return s.nav_source.nav_source();
 }
 
-FlightValue ground_speed(const Instrument& in) {
-    return {in.nav.nav_ground_speed_raw(), in.nav.nav_ground_speed_valid()};
+FlightValue ground_speed(const FieldSources& s) {
+    return {s.nav.nav_ground_speed_raw(), s.nav.nav_ground_speed_valid()};
 }
-FlightValue track(const Instrument& in) {
-    return {in.nav.nav_track(), in.nav.nav_track_valid()};
+FlightValue track(const FieldSources& s) {
+    return {s.nav.nav_track(), s.nav.nav_track_valid()};
 }
-FlightValue desired_track(const Instrument& in) {
-    return {in.nav.nav_dtk(), in.nav.nav_dtk_valid()};
+FlightValue desired_track(const FieldSources& s) {
+    return {s.nav.nav_dtk(), s.nav.nav_dtk_valid()};
 }
-FlightValue waypoint_bearing(const Instrument& in) {
-    return {in.nav.nav_waypoint_bearing(), in.nav.nav_waypoint_bearing_valid()};
+FlightValue waypoint_bearing(const FieldSources& s) {
+    return {s.nav.nav_waypoint_bearing(), s.nav.nav_waypoint_bearing_valid()};
 }
-FlightValue distance(const Instrument& in) {
-    return {in.nav.nav_distance(), in.nav.nav_distance_valid()};
+FlightValue distance(const FieldSources& s) {
+    return {s.nav.nav_distance(), s.nav.nav_distance_valid()};
 }
-FlightValue cross_track(const Instrument& in) {
-    return {in.nav.nav_xtk(), in.nav.nav_xtk_valid()};
+FlightValue cross_track(const FieldSources& s) {
+    return {s.nav.nav_xtk(), s.nav.nav_xtk_valid()};
 }
 
 // The active leg's TO waypoint, while the flight plan has one with a name.
-const char* waypoint_name(const Instrument& in) {
-    const int to = in.fp.fp_to_index();
+const char* waypoint_name(const FieldSources& s) {
+    const int to = s.fp.fp_to_index();
     if (to == FlightPlan::kNone) return nullptr;
-    const char* ident = in.fp.fp_ident(to);
+    const char* ident = s.fp.fp_ident(to);
     return ident != nullptr && ident[0] != 0 ? ident : nullptr;
 }
 
 // The smoothing steps with every read, as the course deviation page's does.
-FlightValue obs_course(Instrument& in) {
-    return {in.obs.obs_smoothed(), true};
+FlightValue obs_course(const FieldSources& s) {
+    return {s.obs.obs_smoothed(), true};
 }
 
 // The flight bag's data count as fresh while its position is valid.
-NavModeInputs nav_mode(const Instrument& in) {
-    const Navigation& nav = in.nav;
-    const VlocRecord& vloc = in.vloc;
+NavModeInputs nav_mode(const FieldSources& s) {
+    const Navigation& nav = s.nav;
+    const VlocRecord& vloc = s.vloc;
     NavModeInputs m;
-    m.demo = in.settings.settings_get(CFG_DEMO_MODE) != 0;
-    m.source = nav_source(in);
-    m.kestrel = in.settings.settings_get(CFG_SERIAL_1) == kSerial1Kestrel;
+    m.demo = s.settings.settings_get(CFG_DEMO_MODE) != 0;
+    m.source = nav_source(s);
+    m.kestrel = s.settings.settings_get(CFG_SERIAL_1) == kSerial1Kestrel;
     m.efb_active = m.source == NAV_SOURCE_FLIGHT_BAG;
     m.efb_fresh = nav.nav_position_valid();
     m.gps_valid = nav.nav_gps_valid();
@@ -106,14 +105,14 @@ NavModeInputs nav_mode(const Instrument& in) {
 }
 
 // The link's carbon-monoxide reading, as the link keeps it for the alerts.
-CoReading co_reading(const Instrument& in) {
-    const AlertSources& s = in.alerts.sources();
-    return {s.co_fitted, false, s.co_ppm};
+CoReading co_reading(const FieldSources& s) {
+    const AlertSources& a = s.alerts.sources();
+    return {a.co_fitted, false, a.co_ppm};
 }
 
 // The state-sync partner's temperature while it is current.
-FlightValue partner_temperature(const Instrument& in) {
-    const StateSync& sync = in.sync;
+FlightValue partner_temperature(const FieldSources& s) {
+    const StateSync& sync = s.sync;
     if (!sync.sync_partner_oat_valid()) return kNoValue;
     return {sync.sync_partner_oat(), true};
 }

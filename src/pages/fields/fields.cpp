@@ -1,14 +1,11 @@
 #include "pages/fields/fields.h"
 
-#include "core/instrument.h"
 #include "gfx/fonts.h"
 #include "gfx/layers.h"
 #include "gfx/primitives.h"
 #include "gfx/sprites.h"
-#include "pages/fields/field_sources.h"
 #include "pages/fields/small_fields.h"
 #include "settings/settings.h"
-#include "ui/dispatcher.h"
 #include "ui/prompt_box.h"
 #include "ui/smoothing.h"
 #include "ui/vdi.h"
@@ -65,11 +62,11 @@ constexpr int kAltitudeFrameShift = 2;
 }  // namespace
 
 void Fields::wire() {
-    register_small_fields(*this);
-    register_split_fields(*this);
-    register_nav_fields(*this);
-    register_wind_fields(*this);
-    editor_.wire(in_.dispatch);
+    register_small_fields(*this, src_);
+    register_split_fields(*this, src_);
+    register_nav_fields(*this, src_);
+    register_wind_fields(*this, src_);
+    editor_.wire(dispatch_);
 }
 
 void Fields::register_renderer(FieldId id, FieldRenderer r) {
@@ -77,7 +74,7 @@ void Fields::register_renderer(FieldId id, FieldRenderer r) {
 }
 
 FieldRenderer Fields::renderer(int id) const {
-    return id >= 0 && id < FIELD_TABLE_SIZE ? renderers_[id] : nullptr;
+    return id >= 0 && id < FIELD_TABLE_SIZE ? renderers_[id] : FieldRenderer{};
 }
 
 int Fields::word_of(int page, int profile, int slot) const {
@@ -127,15 +124,15 @@ void Fields::tie_baro_slot(int profile) {
 }
 
 void Fields::fields_load() {
-    const int uf = in_.settings.unit_function();
-    profiles_[uf] = static_cast<std::uint8_t>(in_.settings.settings_get_byte(CFG_FIELD_SET));
+    const int uf = src_.settings.unit_function();
+    profiles_[uf] = static_cast<std::uint8_t>(src_.settings.settings_get_byte(CFG_FIELD_SET));
     for (int w = 0; w < kLayoutWords; ++w)
-        tables_[w] = static_cast<std::uint16_t>(in_.settings.layout_get(w) & kFieldMask);
+        tables_[w] = static_cast<std::uint16_t>(src_.settings.layout_get(w) & kFieldMask);
     for (const PageLimit& l : kPageLimits) {
-        if (in_.settings.settings_get(l.setting) > l.most)
-            in_.settings.settings_set(l.setting, l.most);
+        if (src_.settings.settings_get(l.setting) > l.most)
+            src_.settings.settings_set(l.setting, l.most);
     }
-    in_.smooth.smooth_setup(SMOOTH_DATA_FIELD, kClimbGradientDivisor);
+    src_.smooth.smooth_setup(SMOOTH_DATA_FIELD, kClimbGradientDivisor);
 }
 
 void Fields::fields_reset() {
@@ -147,14 +144,14 @@ void Fields::fields_reset() {
         }
     }
     for (int w = 0; w < kLayoutWords; ++w)
-        in_.settings.layout_set(w, tables_[w]);
+        src_.settings.layout_set(w, tables_[w]);
 }
 
 void Fields::fields_save() {
     for (int w = 0; w < kLayoutWords; ++w) {
-        if (in_.settings.layout_get(w) != tables_[w]) in_.settings.layout_set(w, tables_[w]);
+        if (src_.settings.layout_get(w) != tables_[w]) src_.settings.layout_set(w, tables_[w]);
     }
-    in_.settings.settings_persist();
+    src_.settings.settings_persist();
 }
 
 int Fields::profile(int unit_function) const {
@@ -165,21 +162,22 @@ int Fields::profile(int unit_function) const {
 void Fields::set_profile(int unit_function, int p) {
     if (unit_function < 0 || unit_function >= kUnitFunctions) return;
     profiles_[unit_function] = static_cast<std::uint8_t>(p);
-    if (unit_function == in_.settings.unit_function()) in_.settings.settings_set(CFG_FIELD_SET, p);
-    in_.settings.settings_persist();
+    if (unit_function == src_.settings.unit_function())
+        src_.settings.settings_set(CFG_FIELD_SET, p);
+    src_.settings.settings_persist();
 }
 
 int Fields::shown_profile() const {
-    return in_.settings.settings_get_byte(CFG_FIELD_SET);
+    return src_.settings.settings_get_byte(CFG_FIELD_SET);
 }
 
 // ---- Render pass --------------------------------------------------------------------------
 
 // A style outside the table keeps the colours of the previous pass.
 void Fields::fill_context(int unit_function) {
-    ctx_.front = in_.layers.front();
-    ctx_.back = in_.layers.back();
-    const int style = in_.settings.settings_get_byte(CFG_UI_STYLE);
+    ctx_.front = layers_.front();
+    ctx_.back = layers_.back();
+    const int style = src_.settings.settings_get_byte(CFG_UI_STYLE);
     if (style >= 0 && style < static_cast<int>(std::size(kFieldColours))) {
         ctx_.value_colour = kFieldColours[style].value;
         ctx_.tape_colour = kFieldColours[style].tape;
@@ -200,7 +198,7 @@ void Fields::fill_context(int unit_function) {
 // The vertical deviation indicator of the last frame takes the last attitude slot's corner.
 int Fields::slot_count(int page) const {
     const int slots = kFieldPages[page].slots;
-    return page == FIELD_PAGE_ATTITUDE && in_.vdi.vdev_shown_get() ? slots - 1 : slots;
+    return page == FIELD_PAGE_ATTITUDE && vdi_.vdev_shown_get() ? slots - 1 : slots;
 }
 
 SlotPosition Fields::slot_position(int page, int profile, int slot) const {
@@ -222,10 +220,10 @@ void Fields::slot_style(int page, int slot, int id) {
         ctx_.slot_colour = ctx_.tape_colour;
     else
         ctx_.slot_colour = ctx_.value_colour;
-    const Fonts& f = in_.fonts;
+    const Fonts& f = src_.fonts;
     ctx_.font = f.font_for_size(attitude ? kAttitudeValueSize : kPageValueSize);
     if (id == FIELD_GPS_WPT || (attitude && id == FIELD_NAV_MODE)) {
-        const bool lcd = in_.settings.settings_get(CFG_UI_FONT) == kLcdFont;
+        const bool lcd = src_.settings.settings_get(CFG_UI_FONT) == kLcdFont;
         ctx_.font = f.font_for_size(lcd ? kLcdNameSize : kPageValueSize);
     }
 }
@@ -242,7 +240,7 @@ void Fields::draw_selection_frame(int page, int slot) {
             y = f.y;
         }
     }
-    const Sprite& s = in_.sprites.sprite(
+    const Sprite& s = src_.sprites.sprite(
         attitude && (slot == kTapeSlot || slot == kAltitudeSlot) ? IMG_FIELD_PANEL_CYAN : image);
     if (s.pixels == nullptr) return;
     if (x < 0) {
@@ -255,8 +253,8 @@ void Fields::draw_selection_frame(int page, int slot) {
 
 // The editor's arrows: whether the slot offers a lower or a higher field than the one it holds.
 void Fields::update_edit_arrows() {
-    in_.prompt.set_left_arrow(editor_.lower_available());
-    in_.prompt.set_right_arrow(editor_.higher_available());
+    prompt_.set_left_arrow(editor_.lower_available());
+    prompt_.set_right_arrow(editor_.higher_available());
 }
 
 void Fields::draw_slot(int page, int profile, int slot) {
@@ -271,14 +269,14 @@ void Fields::draw_slot(int page, int profile, int slot) {
     if (page == FIELD_PAGE_CDI && id == FIELD_SET_ALT) ctx_.selected_altitude_present = true;
     // With the heading tape slot empty, an engaged autopilot still has a heading to show.
     if (page == FIELD_PAGE_ATTITUDE && slot == kHeadingTapeSlot && id == FIELD_NONE)
-        ctx_.heading_display_present = field_sources::autopilot_engaged(in_);
+        ctx_.heading_display_present = field_sources::autopilot_engaged(src_);
     const FieldRenderer r = renderer(id);
-    if (r != nullptr) r(in_, ctx_);
+    if (r) r(ctx_);
     if (ctx_.field_change_active && selected) update_edit_arrows();
 }
 
 void Fields::render_fields() {
-    const int uf = in_.settings.unit_function();
+    const int uf = src_.settings.unit_function();
     fill_context(uf);
     const int page = field_page_of(uf);
     if (page < 0) return;

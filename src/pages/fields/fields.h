@@ -7,10 +7,14 @@
 #include "pages/fields/field_editor.h"
 #include "pages/fields/field_ids.h"
 #include "pages/fields/field_layouts.h"
+#include "pages/fields/field_sources.h"
 
 namespace orbis {
 
-class Instrument;
+class Dispatcher;
+struct Layers;
+class PromptBox;
+class VerticalDeviation;
 
 // What the field editor tells the render pass and the soft keys; the editor owns the changes.
 struct FieldEditState {
@@ -31,7 +35,14 @@ class Fields {
     static constexpr std::uint16_t kNoField = 0xFFFF;
     static constexpr int kUnitFunctions = 6;
 
-    explicit Fields(Instrument& in) : in_(in), editor_(in, *this) {}
+    Fields(const FieldSources& sources, Layers& layers, VerticalDeviation& vdi, PromptBox& prompt,
+           Dispatcher& dispatch)
+        : src_(sources),
+          layers_(layers),
+          vdi_(vdi),
+          prompt_(prompt),
+          dispatch_(dispatch),
+          editor_(src_, *this, prompt, dispatch) {}
 
     // Wiring: the label-and-value renderers into the table, and the editor's mode, hooks and
     // page handler with the dispatcher.
@@ -71,6 +82,8 @@ class Fields {
     // The profile of the page shown now.
     int shown_profile() const;
 
+    // What the renderers and the editor read.
+    const FieldSources& sources() const { return src_; }
     const FieldContext& context() const { return ctx_; }
     bool altitude_readout_present() const { return ctx_.altitude_readout_present; }
     bool heading_display_present() const { return ctx_.heading_display_present; }
@@ -98,7 +111,11 @@ class Fields {
     void update_edit_arrows();
     int word_of(int page, int profile, int slot) const;
 
-    Instrument& in_;
+    FieldSources src_;
+    Layers& layers_;
+    VerticalDeviation& vdi_;
+    PromptBox& prompt_;
+    Dispatcher& dispatch_;
     FieldContext ctx_{};
     FieldEditState edit_{};
     FieldEditor editor_;

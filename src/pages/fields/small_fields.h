@@ -6,7 +6,8 @@
 namespace orbis {
 
 class Fields;
-class Instrument;
+class Fonts;
+struct FieldSources;
 
 inline constexpr Pixel kFieldShadow = 0xFF303030;
 inline constexpr Pixel kTranslucentShadow = 0x90000000;
@@ -39,22 +40,29 @@ int label_shift(const FieldContext& ctx);
 Pixel gps_colour(const FieldContext& ctx);
 
 // The small-field layout: the label centred on the slot, the value 18 rows below it.
-void draw_box_label(Instrument& in, const FieldContext& ctx, const char* label,
+void draw_box_label(Fonts& fonts, const FieldContext& ctx, const char* label,
                     const BoxStyle& style = {});
-void draw_box_value(Instrument& in, const FieldContext& ctx, const char* value, Pixel colour,
+void draw_box_value(Fonts& fonts, const FieldContext& ctx, const char* value, Pixel colour,
                     const BoxStyle& style = {});
 // The value alone, or "---" in the slot colour when it is not valid.
-void draw_box_no_data(Instrument& in, const FieldContext& ctx, const BoxStyle& style = {});
+void draw_box_no_data(Fonts& fonts, const FieldContext& ctx, const BoxStyle& style = {});
 // Text over a copy one pixel right and down, centred or right-aligned (y is then the top).
-void draw_shadowed_centred(Instrument& in, const FieldContext& ctx, int font, int x, int y,
+void draw_shadowed_centred(Fonts& fonts, const FieldContext& ctx, int font, int x, int y,
                            Pixel colour, Pixel shadow, const char* text);
-void draw_shadowed_right(Instrument& in, const FieldContext& ctx, int font, int x, int y,
+void draw_shadowed_right(Fonts& fonts, const FieldContext& ctx, int font, int x, int y,
                          Pixel colour, Pixel shadow, const char* text);
+// Split thousands: the thousands in the large font, the rest in the small one, tops at y + 7.
+struct SplitPlace {
+    int thousands_right;
+    int rest_right;
+};
+void draw_split(Fonts& fonts, const FieldContext& ctx, const SplitPlace& at, const char* thousands,
+                const char* rest, Pixel colour);
 
 // The label-and-value renderers, into the renderer table, by family.
-void register_small_fields(Fields& fields);
-void register_split_fields(Fields& fields);
-void register_nav_fields(Fields& fields);
-void register_wind_fields(Fields& fields);
+void register_small_fields(Fields& fields, FieldSources& sources);
+void register_split_fields(Fields& fields, FieldSources& sources);
+void register_nav_fields(Fields& fields, FieldSources& sources);
+void register_wind_fields(Fields& fields, FieldSources& sources);
 
 }  // namespace orbis

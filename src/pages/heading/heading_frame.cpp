@@ -1,6 +1,5 @@
 #include "pages/heading/heading_frame.h"
 
-#include "core/instrument.h"
 #include "gfx/layers.h"
 #include "nav/cdi_bar.h"
 #include "pages/fields/fields.h"
@@ -13,20 +12,21 @@
 namespace orbis {
 
 void HeadingFrame::page_frame(int) {
-    FrameSteps& steps = in_.frame_steps;
-    in_.heading.apply_layout_style();
-    in_.heading.heading_page_frame(in_.layers.front(), in_.layers.back());
-    in_.compose.bottom_bar();
-    in_.heading.soft_keys(in_.layers.front());
-    in_.compose.flatten();
-    if (in_.heading.style() == HEADING_STYLE_ARC) {
-        in_.cdi_bar.cdi_bar_draw(in_.layers.front(), in_.layers.back());
-        in_.vdi.vdev_draw(in_.layers.front());
+    FrameSteps& steps = c_.steps;
+    Layers& layers = c_.layers;
+    c_.heading.apply_layout_style();
+    c_.heading.heading_page_frame(layers.front(), layers.back());
+    c_.compose.bottom_bar();
+    c_.heading.soft_keys(layers.front());
+    c_.compose.flatten();
+    if (c_.heading.style() == HEADING_STYLE_ARC) {
+        c_.cdi_bar.cdi_bar_draw(layers.front(), layers.back());
+        c_.vdi.vdev_draw(layers.front());
     }
     steps.black_bottom_rows();
     steps.overlay_list();
-    in_.fields.render_fields();
-    in_.prompt.draw(in_.layers.front());
+    c_.fields.render_fields();
+    c_.prompt.draw(layers.front());
     steps.editor_labels();
     steps.config_qr();
     steps.tail();

@@ -4,13 +4,11 @@
 #include <cstdio>
 
 #include "common/angles.h"
-#include "core/instrument.h"
 #include "gfx/fonts.h"
 #include "gfx/layers.h"
 #include "gfx/primitives.h"
 #include "gfx/sprites.h"
-#include "hw/hardware.h"
-#include "nav/autopilot.h"
+#include "hw/hw_attitude.h"
 #include "nav/nav_view.h"
 #include "pages/fields/fields.h"
 #include "pages/heading/heading_draw.h"
@@ -19,12 +17,15 @@
 #include "settings/settings.h"
 #include "ui/bug_editor.h"
 #include "ui/dispatcher.h"
-#include "ui/events.h"
 #include "ui/smoothing.h"
 #include "ui/vdi.h"
 
 namespace orbis {
 namespace {
+
+DgAdjustContext dg_context(const HeadingContext& c) {
+    return {c.flight, c.attitude_hw, c.mag_hw, c.input, c.prompt, c.settings, c.sync};
+}
 
 constexpr int kW = kDisplayWidth;
 constexpr int kH = kDisplayHeight;
@@ -83,17 +84,28 @@ float follow(float s, float target) {
 }
 
 template <int Field>
-void style_renderer(Instrument& in, FieldContext& ctx) {
-    in.heading.apply_style_field(Field, &ctx);
+void style_renderer(HeadingPage& page, FieldContext& ctx) {
+    page.apply_style_field(Field, &ctx);
+}
+
+void track_tape_renderer(HeadingPage& page, FieldContext& ctx) {
+    ctx.heading_display_present = true;
+    page.tape().draw(ctx, true);
+}
+
+void heading_tape_renderer(HeadingPage& page, FieldContext& ctx) {
+    ctx.heading_display_present = true;
+    ctx.heading_bug_shown = true;
+    page.tape().draw(ctx, false);
 }
 
 }  // namespace
 
-HeadingPage::HeadingPage(Instrument& in, const HeadingPageContext& c)
-    : in_(in),
-      dg_tape_(c.dg, DgAdjust::VARIANT_TAPE),
-      dg_page_(c.dg, DgAdjust::VARIANT_PAGE),
-      tape_(in),
+HeadingPage::HeadingPage(const HeadingContext& c)
+    : c_(c),
+      dg_tape_(dg_context(c), DgAdjust::VARIANT_TAPE),
+      dg_page_(dg_context(c), DgAdjust::VARIANT_PAGE),
+      tape_(c),
       hsi_(c.flight, c.fonts, c.nav_views, c.obs, c.settings, c.smooth, c.sprites),
       arc_(c.ap, c.bug, c.flight, c.fonts, c.nav_views, c.settings, c.sprites),
       map_(c.flight, c.fonts, c.fp, c.nav, c.nav_views, c.settings) {}
@@ -112,21 +124,14 @@ void HeadingPage::wire(Dispatcher& d) {
 }
 
 void HeadingPage::register_renderers(Fields& f) {
-    f.register_renderer(FIELD_GPS_TRK_TAPE, [](Instrument& in, FieldContext& ctx) {
-        ctx.heading_display_present = true;
-        in.heading.tape().draw(ctx, true);
-    });
-    f.register_renderer(FIELD_DG_HDG_TAPE, [](Instrument& in, FieldContext& ctx) {
-        ctx.heading_display_present = true;
-        ctx.heading_bug_shown = true;
-        in.heading.tape().draw(ctx, false);
-    });
-    f.register_renderer(FIELD_HDG_ROSE, style_renderer<FIELD_HDG_ROSE>);
-    f.register_renderer(FIELD_GPS_ROSE, style_renderer<FIELD_GPS_ROSE>);
-    f.register_renderer(FIELD_HDG_HSI, style_renderer<FIELD_HDG_HSI>);
-    f.register_renderer(FIELD_GPS_HSI, style_renderer<FIELD_GPS_HSI>);
-    f.register_renderer(FIELD_HDG_ARC, style_renderer<FIELD_HDG_ARC>);
-    f.register_renderer(FIELD_GPS_ARC, style_renderer<FIELD_GPS_ARC>);
+    f.register_renderer(FIELD_GPS_TRK_TAPE, FieldRenderer::bind<track_tape_renderer>(*this));
+    f.register_renderer(FIELD_DG_HDG_TAPE, FieldRenderer::bind<heading_tape_renderer>(*this));
+    f.register_renderer(FIELD_HDG_ROSE, FieldRenderer::bind<style_renderer<FIELD_HDG_ROSE>>(*this));
+    f.register_renderer(FIELD_GPS_ROSE, FieldRenderer::bind<style_renderer<FIELD_GPS_ROSE>>(*this));
+    f.register_renderer(FIELD_HDG_HSI, FieldRenderer::bind<style_renderer<FIELD_HDG_HSI>>(*this));
+    f.register_renderer(FIELD_GPS_HSI, FieldRenderer::bind<style_renderer<FIELD_GPS_HSI>>(*this));
+    f.register_renderer(FIELD_HDG_ARC, FieldRenderer::bind<style_renderer<FIELD_HDG_ARC>>(*this));
+    f.register_renderer(FIELD_GPS_ARC, FieldRenderer::bind<style_renderer<FIELD_GPS_ARC>>(*this));
 }
 
 void HeadingPage::build_strips() {
@@ -146,30 +151,29 @@ void HeadingPage::apply_style_field(int field, FieldContext* ctx) {
         ctx->heading_bug_shown = p.reference == HEADING_REF_HDG;
         const bool editing = ctx->field_select_active || ctx->field_change_active;
         if (editing && ctx->selected_slot == kArcStyleSlot) {
-            const int font = in_.fonts.font_for_size(kSmallSize);
-            in_.fonts.font_draw_text_centred(ctx->front, kW, kH, font, ctx->x, ctx->y + 5,
-                                             ctx->label_colour, kStyleWords[k][0]);
-            in_.fonts.font_draw_text_centred(ctx->front, kW, kH, font, ctx->x, ctx->y + 18,
-                                             ctx->label_colour, kStyleWords[k][1]);
+            const int font = c_.fonts.font_for_size(kSmallSize);
+            c_.fonts.font_draw_text_centred(ctx->front, kW, kH, font, ctx->x, ctx->y + 5,
+                                            ctx->label_colour, kStyleWords[k][0]);
+            c_.fonts.font_draw_text_centred(ctx->front, kW, kH, font, ctx->x, ctx->y + 18,
+                                            ctx->label_colour, kStyleWords[k][1]);
         }
         return;
     }
 }
 
 void HeadingPage::apply_layout_style() {
-    const int id =
-        in_.fields.field_at(FIELD_PAGE_HEADING, in_.fields.shown_profile(), kArcStyleSlot);
+    const int id = c_.fields.field_at(FIELD_PAGE_HEADING, c_.fields.shown_profile(), kArcStyleSlot);
     apply_style_field(id, nullptr);
 }
 
 // ---- "DG ADJ" -------------------------------------------------------------------------------
 
 bool HeadingPage::dg_adjust_changed() const {
-    return !autopilot_view(in_.ap).fitted && dg_adjust_any_change();
+    return !autopilot_view(c_.ap).fitted && dg_adjust_any_change();
 }
 
 bool HeadingPage::dg_adjust_offered() const {
-    return in_.fields.heading_bug_shown() || autopilot_view(in_.ap).heading_mode();
+    return c_.fields.heading_bug_shown() || autopilot_view(c_.ap).heading_mode();
 }
 
 void HeadingPage::dg_adjust_prompt() {
@@ -195,8 +199,8 @@ int HeadingPage::range_event(int e) {
 void HeadingPage::range_text(Pixel* layer) const {
     char text[16];
     std::snprintf(text, sizeof text, "%dnm", range_nm());
-    const int font = in_.fonts.font_for_size(kSmallSize);
-    in_.fonts.font_draw_text_centred(layer, kW, kH, font, 230, 198, s_.text, text);
+    const int font = c_.fonts.font_for_size(kSmallSize);
+    c_.fonts.font_draw_text_centred(layer, kW, kH, font, 230, 198, s_.text, text);
 }
 
 // ---- State ----------------------------------------------------------------------------------
@@ -212,13 +216,13 @@ void HeadingPage::first_frame() {
     s_.style = HEADING_STYLE_ROSE;
     s_.reference = HEADING_REF_HDG;
     s_.range_index = 2;
-    setup_course_smoothing(in_.smooth);
-    in_.smooth.smooth_setup(SMOOTH_HEADING_ROSE, 25);
+    setup_course_smoothing(c_.smooth);
+    c_.smooth.smooth_setup(SMOOTH_HEADING_ROSE, 25);
     started_ = true;
 }
 
 void HeadingPage::refresh_colours() {
-    const int style = in_.settings.settings_get_byte(CFG_UI_STYLE);
+    const int style = c_.settings.settings_get_byte(CFG_UI_STYLE);
     const CardColours c = card_colours(style);
     // The HSI turns the pointer green for VLOC; each frame starts from the style's colour.
     s_.pointer = c.pointer;
@@ -227,7 +231,7 @@ void HeadingPage::refresh_colours() {
     s_.card = c.card;
     s_.text = c.text;
     silhouette_.fill(0);
-    const Bitmap4& b = in_.sprites.bitmap(BMP_SILHOUETTE);
+    const Bitmap4& b = c_.sprites.bitmap(BMP_SILHOUETTE);
     if (b.data != nullptr)
         gfx_strip4_tinted(silhouette_.data(), b.width, b.rows, b.data, b.width, b.rows, 0, 0,
                           s_.card);
@@ -236,11 +240,11 @@ void HeadingPage::refresh_colours() {
 // GPS-derived targets for both references: from the navigation data while a track or a
 // desired track is valid, else zero and no track.
 void HeadingPage::nav_targets(HeadingTargets& t, bool gps_up) const {
-    if (course_targets(in_.flight, in_.nav_views, in_.settings, t)) {
+    if (course_targets(c_.flight, c_.nav_views, c_.settings, t)) {
         if (gps_up) t.up = t.ground_track;
         return;
     }
-    const NavView nav = nav_view(in_.nav_views);
+    const NavView nav = nav_view(c_.nav_views);
     if (gps_up && !(nav.gps_type == 4 || nav.gps_type == 255 || nav.gps_valid)) t.up = 0.0f;
 }
 
@@ -248,18 +252,18 @@ HeadingTargets HeadingPage::targets() {
     HeadingTargets t;
     const bool gps_up = s_.reference == HEADING_REF_GPS;
     t.up = s_.up;
-    if (in_.flight.demo_switch_on()) {
-        course_targets(in_.flight, in_.nav_views, in_.settings, t);
-        t.up = gps_up ? in_.flight.demo_ground_track() : in_.hw.hw_heading();
+    if (c_.flight.demo_switch_on()) {
+        course_targets(c_.flight, c_.nav_views, c_.settings, t);
+        t.up = gps_up ? c_.flight.demo_ground_track() : c_.attitude_hw.hw_heading();
         return t;
     }
-    if (!gps_up) t.up = in_.hw.hw_ahrs_valid() ? in_.hw.hw_heading() : 0.0f;
+    if (!gps_up) t.up = c_.attitude_hw.hw_ahrs_valid() ? c_.attitude_hw.hw_heading() : 0.0f;
     nav_targets(t, gps_up);
     return t;
 }
 
 void HeadingPage::smooth(const HeadingTargets& t) {
-    follow_targets(s_, t, static_cast<float>(range_nm()), in_.smooth);
+    follow_targets(s_, t, static_cast<float>(range_nm()), c_.smooth);
 }
 
 bool course_targets(FlightData& f, const NavViewSources& nav_views, const Settings& s,
@@ -313,7 +317,7 @@ void follow_targets(HeadingState& s, const HeadingTargets& t, float range_nm, Sm
 // ---- Compass rose ---------------------------------------------------------------------------
 
 void HeadingPage::rose_labels(Pixel* back) {
-    const Fonts& fonts = in_.fonts;
+    const Fonts& fonts = c_.fonts;
     for (int a = 0; a < 360; a += 30) {
         const float screen = wrap180(static_cast<float>(a) - s_.up);
         const PointF p = polar(kCx, kCy, kLabelRadius, screen);
@@ -345,41 +349,41 @@ void HeadingPage::rose_ticks(Pixel* back) const {
 }
 
 void HeadingPage::rose_pointers(Pixel* front, Pixel* back) {
-    const bool demo = in_.flight.demo_switch_on();
-    const AirData& air = in_.air;
+    const bool demo = c_.flight.demo_switch_on();
+    const AirData& air = c_.air;
     const bool wind_known =
-        in_.settings.settings_get(CFG_DEMO_MODE) == kDemoWithTraffic || air.wind_valid();
-    if (wind_known && in_.flight.tas().value > 40.0f && std::round(air.wind_speed()) > 4.0f) {
+        c_.settings.settings_get(CFG_DEMO_MODE) == kDemoWithTraffic || air.wind_valid();
+    if (wind_known && c_.flight.tas().value > 40.0f && std::round(air.wind_speed()) > 4.0f) {
         const float a = air.wind_direction() + 180.0f - s_.up;
         const PointF p = polar(kCx, kCy, kWindRadius, a);
-        draw_turned(back, in_.sprites.sprite(IMG_WIND_ARROW), p.x, p.y, a, kWindScale);
+        draw_turned(back, c_.sprites.sprite(IMG_WIND_ARROW), p.x, p.y, a, kWindScale);
     }
-    const NavView nav = nav_view(in_.nav_views);
+    const NavView nav = nav_view(c_.nav_views);
     if (nav.vor_radial_valid || demo) {
         const float a = nav.vor_radial + 180.0f - s_.up;
         const PointF p = polar(kCx, kCy, kBearingRadius, a);
-        draw_turned(front, in_.sprites.sprite(IMG_TRIANGLE_GREEN), p.x, p.y, a);
+        draw_turned(front, c_.sprites.sprite(IMG_TRIANGLE_GREEN), p.x, p.y, a);
     }
     if (nav.waypoint_bearing_valid || demo) {
         const float a = s_.bearing - s_.up;
         const PointF p = polar(kCx, kCy, kBearingRadius, a);
-        draw_turned(front, in_.sprites.sprite(IMG_TRIANGLE_MAGENTA), p.x, p.y, a);
+        draw_turned(front, c_.sprites.sprite(IMG_TRIANGLE_MAGENTA), p.x, p.y, a);
     }
     gfx_composite_layer(back, front, back);
 }
 
 void HeadingPage::rose_bugs(Pixel* front) {
-    const AutopilotView ap = autopilot_view(in_.ap);
+    const AutopilotView ap = autopilot_view(c_.ap);
     if (ap.steering_mode() && ap.target != kNoTarget) {
         const float a = ap.target - s_.up;
         const PointF p = polar(kCx, kCy, kBugRadius, a);
-        draw_turned(front, in_.sprites.sprite(IMG_HEADING_BUG), p.x, p.y, a, kTargetScale);
+        draw_turned(front, c_.sprites.sprite(IMG_HEADING_BUG), p.x, p.y, a, kTargetScale);
     }
-    const float a = in_.bug.bug_smoothed() - s_.up;
+    const float a = c_.bug.bug_smoothed() - s_.up;
     const PointF p = polar(kCx, kCy, kBugRadius, a);
     const int image =
         ap.heading_mode() || ap.track_mode() ? IMG_HEADING_BUG : IMG_HEADING_BUG_OUTLINE;
-    draw_turned(front, in_.sprites.sprite(image), p.x, p.y, a, 1.0f, ap.heading_mode() ? kCyan : 0);
+    draw_turned(front, c_.sprites.sprite(image), p.x, p.y, a, 1.0f, ap.heading_mode() ? kCyan : 0);
 }
 
 void HeadingPage::draw_rose(Pixel* front, Pixel* back) {
@@ -395,13 +399,13 @@ void HeadingPage::track_pointer(Pixel* layer, bool arc) {
     float angle = 0.0f;
     Pixel colour = kMagenta;
     if (s_.reference == HEADING_REF_HDG) {
-        const NavView nav = nav_view(in_.nav_views);
+        const NavView nav = nav_view(c_.nav_views);
         if (!nav.gps_steering_possible || !nav.position_valid || !nav.ground_speed_valid ||
             !(nav.ground_speed > 5.0f) || s_.ground_track == kNoTrack)
             return;
         angle = wrap180(s_.ground_track - s_.up);
-    } else if (autopilot_view(in_.ap).heading_mode()) {
-        angle = wrap180(in_.flight.heading().value - s_.up);
+    } else if (autopilot_view(c_.ap).heading_mode()) {
+        angle = wrap180(c_.flight.heading().value - s_.up);
         colour = kCyan;
     } else {
         return;
@@ -412,24 +416,24 @@ void HeadingPage::track_pointer(Pixel* layer, bool arc) {
 // ---- Page frame -----------------------------------------------------------------------------
 
 bool HeadingPage::gps_fix() const {
-    const NavView nav = nav_view(in_.nav_views);
+    const NavView nav = nav_view(c_.nav_views);
     return nav.position_valid || nav.track_valid;
 }
 
 void HeadingPage::no_gps_message(Pixel* layer, int x, int y) const {
-    const char* text = nav_view(in_.nav_views).gps_valid ? "NO GPS" : "NO DATA";
-    const int font = in_.fonts.font_for_size(kMessageSize);
-    in_.fonts.font_draw_text_centred(layer, kW, kH, font, x, y, kMessageColour, text);
+    const char* text = nav_view(c_.nav_views).gps_valid ? "NO GPS" : "NO DATA";
+    const int font = c_.fonts.font_for_size(kMessageSize);
+    c_.fonts.font_draw_text_centred(layer, kW, kH, font, x, y, kMessageColour, text);
 }
 
 void HeadingPage::reference_labels(Pixel* back) const {
     for (const RefLabel& l : s_.reference == HEADING_REF_GPS ? kGpsLabels : kHdgLabels)
-        composite_clipped(back, in_.sprites.sprite(l.image), l.x, kRefLabelY);
+        composite_clipped(back, c_.sprites.sprite(l.image), l.x, kRefLabelY);
 }
 
 void HeadingPage::frame_rose(Pixel* front, Pixel* back) {
     gfx_copy_image(back, silhouette_.data(), kW, kH, 96, 44, 128, 153);
-    if (s_.reference == HEADING_REF_GPS && !in_.flight.demo_switch_on() && !gps_fix())
+    if (s_.reference == HEADING_REF_GPS && !c_.flight.demo_switch_on() && !gps_fix())
         no_gps_message(front, 163, 122);
     draw_rose(front, back);
     track_pointer(front, false);
@@ -440,9 +444,9 @@ void HeadingPage::frame_rose(Pixel* front, Pixel* back) {
 // Without the data for a course the HSI shows why. The vertical deviation indicator follows
 // the course display; it knows itself whether there is guidance to show.
 void HeadingPage::hsi_course(Pixel* front, Pixel* back) {
-    const NavView nav = nav_view(in_.nav_views);
-    const bool demo = in_.flight.demo_switch_on();
-    const Fonts& fonts = in_.fonts;
+    const NavView nav = nav_view(c_.nav_views);
+    const bool demo = c_.flight.demo_switch_on();
+    const Fonts& fonts = c_.fonts;
     const int font = fonts.font_for_size(kMessageSize);
     if (nav.source == NAV_SOURCE_VLOC) {
         if (nav.loc_valid || nav.vor_radial_valid) {
@@ -452,7 +456,7 @@ void HeadingPage::hsi_course(Pixel* front, Pixel* back) {
             fonts.font_draw_text_centred(front, kW, kH, font, 163, 107, kMessageColour,
                                          "NO VLOC DATA");
         }
-        if (nav.glideslope) in_.vdi.vdev_draw(front);
+        if (nav.glideslope) c_.vdi.vdev_draw(front);
         return;
     }
     if (!(gps_fix() || demo)) {
@@ -463,36 +467,36 @@ void HeadingPage::hsi_course(Pixel* front, Pixel* back) {
         hsi_.draw(front, back, s_);
     else if (nav.gps_type != 4)
         fonts.font_draw_text_centred(front, kW, kH, font, 163, 107, kMessageColour, "NO COURSE");
-    in_.vdi.vdev_draw(front);
+    c_.vdi.vdev_draw(front);
 }
 
 void HeadingPage::frame_hsi(Pixel* front, Pixel* back) {
     hsi_course(front, back);
-    const bool vintage = in_.settings.settings_get_byte(CFG_UI_STYLE) == UI_STYLE_VINTAGE;
-    const Sprite& plane = in_.sprites.sprite(vintage ? IMG_OWNSHIP_VINTAGE : IMG_OWNSHIP);
+    const bool vintage = c_.settings.settings_get_byte(CFG_UI_STYLE) == UI_STYLE_VINTAGE;
+    const Sprite& plane = c_.sprites.sprite(vintage ? IMG_OWNSHIP_VINTAGE : IMG_OWNSHIP);
     if (vintage)
         composite_clipped(front, plane, 160 - plane.width / 2, 120 - plane.height / 2);
     else
         composite_clipped(front, plane, 161 - plane.width / 2, 125 - plane.height / 2);
     draw_rose(front, back);
     track_pointer(front, false);
-    const int h57 = in_.sprites.sprite_height(IMG_OWNSHIP);
+    const int h57 = c_.sprites.sprite_height(IMG_OWNSHIP);
     gfx_line_aa(front, kW, kH, 160.0f, 20.0f, 160.0f, static_cast<float>(118 - h57 / 2), kGrey);
 }
 
 // The map needs a bearing to the waypoint (or the demo flight); without a fix there is none.
 void HeadingPage::arc_course(Pixel* front, Pixel* back) {
-    const bool demo = in_.flight.demo_switch_on();
+    const bool demo = c_.flight.demo_switch_on();
     if (!(gps_fix() || demo)) {
         no_gps_message(front, 162, 172);
         return;
     }
-    if (nav_view(in_.nav_views).waypoint_bearing_valid || demo) {
+    if (nav_view(c_.nav_views).waypoint_bearing_valid || demo) {
         map_.draw(front, back, s_);
         return;
     }
-    const int font = in_.fonts.font_for_size(kMessageSize);
-    in_.fonts.font_draw_text_centred(front, kW, kH, font, 162, 172, kMessageColour, "NO BEARING");
+    const int font = c_.fonts.font_for_size(kMessageSize);
+    c_.fonts.font_draw_text_centred(front, kW, kH, font, 162, 172, kMessageColour, "NO BEARING");
 }
 
 void HeadingPage::frame_arc(Pixel* front, Pixel* back) {
@@ -500,7 +504,7 @@ void HeadingPage::frame_arc(Pixel* front, Pixel* back) {
     arc_course(front, back);
     arc_.draw_pointers(front, back, s_);
     track_pointer(front, true);
-    const Sprite& plane = in_.sprites.sprite(IMG_OWNSHIP);
+    const Sprite& plane = c_.sprites.sprite(IMG_OWNSHIP);
     composite_clipped(front, plane, 160 - plane.width / 2, 190 - plane.height / 2);
     range_text(front);
     arc_.mode_text(front, s_);

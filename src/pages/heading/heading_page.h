@@ -3,16 +3,17 @@
 #include <array>
 
 #include "gfx/surface.h"
+#include "nav/heading_reference.h"
 #include "pages/fields/field_context.h"
 #include "pages/heading/arc_card.h"
 #include "pages/heading/dg_adjust.h"
+#include "pages/heading/heading_context.h"
 #include "pages/heading/heading_tape.h"
 #include "pages/heading/hsi.h"
 #include "pages/heading/moving_map.h"
 
 namespace orbis {
 
-class Instrument;
 class Dispatcher;
 class Fields;
 class FlightData;
@@ -20,25 +21,8 @@ class Settings;
 struct NavViewSources;
 
 enum HeadingStyle : int { HEADING_STYLE_ROSE = 1, HEADING_STYLE_HSI = 2, HEADING_STYLE_ARC = 3 };
-enum HeadingReference : int { HEADING_REF_HDG = 0, HEADING_REF_GPS = 1 };
 
 inline constexpr float kNoTrack = 999.0f;
-
-// What the page's parts are built from.
-struct HeadingPageContext {
-    DgAdjustContext dg;
-    Autopilot& ap;
-    BugEditor& bug;
-    FlightData& flight;
-    const Fonts& fonts;
-    FlightPlan& fp;
-    Navigation& nav;
-    NavViewSources& nav_views;
-    Obs& obs;
-    const Settings& settings;
-    Smoothing& smooth;
-    const Sprites& sprites;
-};
 
 // The heading page's state: smoothed angles and distances, style, reference, range, colours.
 struct HeadingState {
@@ -85,7 +69,7 @@ void follow_targets(HeadingState& s, const HeadingTargets& t, float range_nm, Sm
 // The "DG" unit function's page: the compass card in its "ROSE", "HSI" or "ARC" style under a
 // fixed lubber line, heading or GPS track up; its "DG ADJ" adjustments; the range selection;
 // the page-style fields 3 to 8; and the heading tape of the attitude page (fields 1 and 2).
-class HeadingPage {
+class HeadingPage : public HeadingReferences {
   public:
     static constexpr int kRanges[] = {1, 2, 5, 10, 20, 50, 100};
     static constexpr int kRangeCount = 7;
@@ -93,7 +77,7 @@ class HeadingPage {
     static constexpr Pixel kCyan = 0xFF00FFFF;
     static constexpr Pixel kMagenta = 0xFFFF00FF;
 
-    HeadingPage(Instrument& in, const HeadingPageContext& c);
+    explicit HeadingPage(const HeadingContext& c);
 
     // Registers both "DG ADJ" variants' hooks and modes and the range handler.
     void wire(Dispatcher& d);
@@ -116,9 +100,9 @@ class HeadingPage {
     void apply_style_field(int field, FieldContext* ctx);
 
     int style() const { return s_.style; }
-    int reference() const { return s_.reference; }
+    int reference() const override { return s_.reference; }
     // The attitude page's heading tape: 1 while it shows the GPS track, else 0.
-    int tape_reference() const { return tape_.reference(); }
+    int tape_reference() const override { return tape_.reference(); }
     const HeadingState& state() const { return s_; }
     HeadingState& state() { return s_; }
     int range_nm() const { return kRanges[s_.range_index]; }
@@ -162,7 +146,7 @@ class HeadingPage {
     void track_pointer(Pixel* layer, bool arc);
     void range_text(Pixel* layer) const;
 
-    Instrument& in_;
+    HeadingContext c_;
     HeadingState s_{};
     bool started_ = false;
     int colour_style_ = -1;

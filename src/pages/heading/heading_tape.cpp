@@ -3,12 +3,10 @@
 #include <cmath>
 
 #include "common/angles.h"
-#include "core/instrument.h"
 #include "gfx/damage.h"
 #include "gfx/fonts.h"
 #include "gfx/primitives.h"
 #include "gfx/sprites.h"
-#include "nav/autopilot.h"
 #include "nav/nav_view.h"
 #include "pages/heading/heading_draw.h"
 #include "sensors/flight_data.h"
@@ -54,15 +52,15 @@ constexpr int kLabelY = 46;
 constexpr int kCornerCut[] = {3, 2, 1};
 
 // The GPS ground track, as the heading displays take it.
-FlightValue gps_track(const Instrument& in, const NavView& nav) {
-    if (in.flight.demo_switch_on()) return {in.flight.demo_ground_track(), true};
+FlightValue gps_track(const HeadingContext& c, const NavView& nav) {
+    if (c.flight.demo_switch_on()) return {c.flight.demo_ground_track(), true};
     if (!nav.track_valid) return {0.0f, false};
-    const bool stab = in.settings.settings_get(CFG_TRAK_STAB) != 0;
+    const bool stab = c.settings.settings_get(CFG_TRAK_STAB) != 0;
     return {stab ? nav.track_now : nav.track, true};
 }
 
-FlightValue gps_bearing(const Instrument& in, const NavView& nav) {
-    if (in.flight.demo_switch_on()) return {in.flight.demo_bearing(), true};
+FlightValue gps_bearing(const HeadingContext& c, const NavView& nav) {
+    if (c.flight.demo_switch_on()) return {c.flight.demo_bearing(), true};
     return {nav.waypoint_bearing, nav.waypoint_bearing_valid};
 }
 
@@ -72,13 +70,13 @@ void HeadingTape::build() {
     const BitmapId ids[2] = {BMP_HEADING_TAPE_0, BMP_HEADING_TAPE_1};
     for (int phase = 0; phase < 2; ++phase) {
         strips_[phase].fill(0);
-        const Bitmap4& b = in_.sprites.bitmap(ids[phase]);
+        const Bitmap4& b = c_.sprites.bitmap(ids[phase]);
         if (b.data == nullptr) continue;
         gfx_strip4_grey(strips_[phase].data(), kStripWidth, kStripRows, b.data, b.width, b.rows, 0,
                         0);
     }
-    in_.smooth.smooth_setup(SMOOTH_HEADING_A, kTapeDivisor);
-    in_.smooth.smooth_setup(SMOOTH_HEADING_B, kSecondDivisor);
+    c_.smooth.smooth_setup(SMOOTH_HEADING_A, kTapeDivisor);
+    c_.smooth.smooth_setup(SMOOTH_HEADING_B, kSecondDivisor);
 }
 
 HeadingTape::Offset HeadingTape::pointer_offset(float angle, float shown, int limit) {
@@ -93,7 +91,7 @@ HeadingTape::Offset HeadingTape::pointer_offset(float angle, float shown, int li
 // The channel is fed the angle unwrapped to the turn nearest its output, so that the tape
 // runs the short way through north.
 float HeadingTape::smooth_shown(float angle) {
-    Smoothing& sm = in_.smooth;
+    Smoothing& sm = c_.smooth;
     const float last = sm.smooth_get(SMOOTH_HEADING_A);
     float input = angle;
     if (std::isfinite(last)) input += 360.0f * std::round((last - angle) / 360.0f);
@@ -121,29 +119,29 @@ void HeadingTape::copy_strip(Pixel* layer, float angle) const {
 
 void HeadingTape::labels(Pixel* back, bool track, int d) const {
     for (const TapeLabel& l : track ? kTrackLabels : kHeadingLabels)
-        composite_clipped(back, in_.sprites.sprite(l.image), l.x, kLabelY + d);
+        composite_clipped(back, c_.sprites.sprite(l.image), l.x, kLabelY + d);
 }
 
 void HeadingTape::pinned_mark(Pixel* front, int side, int left_x, int right_x, Pixel colour) const {
     if (side == 0) return;
-    centred_over_shadow(in_.fonts, front, kMarkFont, side < 0 ? left_x : right_x, kMarkY, colour,
+    centred_over_shadow(c_.fonts, front, kMarkFont, side < 0 ? left_x : right_x, kMarkY, colour,
                         kMarkShadow, side < 0 ? "<" : ">");
 }
 
 // Drawn in this order, so that the bug lies over the others.
 void HeadingTape::pointers(Pixel* front, bool track) {
-    const NavView nav = nav_view(in_.nav_views);
-    const AutopilotView ap = autopilot_view(in_.ap);
+    const NavView nav = nav_view(c_.nav_views);
+    const AutopilotView ap = autopilot_view(c_.ap);
     const float shown = shown_;
     const auto image_x = [](const Sprite& s, int off) { return kCentre + off + 1 - s.width / 2; };
 
     FlightValue line{0.0f, false};
     Pixel line_colour = kMagenta;
     if (track) {
-        if (ap.heading_mode()) line = in_.flight.heading();
+        if (ap.heading_mode()) line = c_.flight.heading();
         line_colour = kCyan;
     } else {
-        line = gps_track(in_, nav);
+        line = gps_track(c_, nav);
     }
     if (line.valid) {
         const Offset o = pointer_offset(line.value, shown, 1000);
@@ -153,25 +151,25 @@ void HeadingTape::pointers(Pixel* front, bool track) {
         }
     }
 
-    const FlightValue bearing = gps_bearing(in_, nav);
+    const FlightValue bearing = gps_bearing(c_, nav);
     if (bearing.valid) {
-        const Sprite& s = in_.sprites.sprite(IMG_TRIANGLE_MAGENTA);
+        const Sprite& s = c_.sprites.sprite(IMG_TRIANGLE_MAGENTA);
         const Offset o = pointer_offset(bearing.value, shown, kBearingLimit);
         composite_clipped(front, s, image_x(s, o.x), kBearingY);
         pinned_mark(front, o.side, 90, 230, kMagenta);
     }
 
     if (ap.steering_mode() && ap.target != kNoTarget) {
-        const Sprite& s = in_.sprites.sprite(IMG_HEADING_BUG);
+        const Sprite& s = c_.sprites.sprite(IMG_HEADING_BUG);
         const Offset o = pointer_offset(ap.target, shown, kBugLimit);
         composite_clipped(front, s, image_x(s, o.x), kBugY);
         pinned_mark(front, o.side, 100, 220, kMagenta);
     }
 
-    const float bug = in_.bug.bug_smoothed();
+    const float bug = c_.bug.bug_smoothed();
     const int image =
         ap.heading_mode() || ap.track_mode() ? IMG_HEADING_BUG : IMG_HEADING_BUG_OUTLINE;
-    const Sprite& s = in_.sprites.sprite(image);
+    const Sprite& s = c_.sprites.sprite(image);
     const Offset o = pointer_offset(bug, shown, kBugLimit);
     composite_clipped(front, s, image_x(s, o.x), kBugY, ap.heading_mode() ? kCyan : 0);
     pinned_mark(front, o.side, 100, 220, ap.heading_mode() ? kCyan : kMagenta);
@@ -196,26 +194,24 @@ void HeadingTape::frame(Pixel* front, Pixel* back, bool efis) const {
 
 // Field 1 outside demo mode without a GPS position and track: only the reason is shown.
 bool HeadingTape::no_data(FieldContext& ctx, int d) const {
-    if (in_.flight.demo_switch_on()) return false;
-    const NavView nav = nav_view(in_.nav_views);
+    if (c_.flight.demo_switch_on()) return false;
+    const NavView nav = nav_view(c_.nav_views);
     if (nav.position_valid && nav.track_valid) return false;
     const char* text = nav.gps_valid ? "NO GPS" : "NO DATA";
-    const int font = in_.fonts.font_for_size(kMessageSize);
-    in_.fonts.font_draw_text_centred(ctx.front, kW, kH, font, kCentre, 61 + d, kShadow, text);
-    in_.fonts.font_draw_text_centred(ctx.front, kW, kH, font, kCentre, 60 + d, kMessageColour,
-                                     text);
+    const int font = c_.fonts.font_for_size(kMessageSize);
+    c_.fonts.font_draw_text_centred(ctx.front, kW, kH, font, kCentre, 61 + d, kShadow, text);
+    c_.fonts.font_draw_text_centred(ctx.front, kW, kH, font, kCentre, 60 + d, kMessageColour, text);
     return true;
 }
 
 void HeadingTape::draw(FieldContext& ctx, bool track) {
     reference_ = track ? 1 : 0;
-    if (in_.dispatch.on_transponder_page()) return;
-    const bool efis = in_.settings.settings_get_byte(CFG_UI_STYLE) == UI_STYLE_EFIS;
+    if (c_.dispatch.on_transponder_page()) return;
+    const bool efis = c_.settings.settings_get_byte(CFG_UI_STYLE) == UI_STYLE_EFIS;
     const int d = efis ? kEfisShift : 0;
     if (track && no_data(ctx, d)) return;
     labels(ctx.back, track, d);
-    const FlightValue angle =
-        track ? gps_track(in_, nav_view(in_.nav_views)) : in_.flight.heading();
+    const FlightValue angle = track ? gps_track(c_, nav_view(c_.nav_views)) : c_.flight.heading();
     const float shown = smooth_shown(std::isfinite(angle.value) ? angle.value : 0.0f);
     copy_strip(ctx.back, shown);
     pointers(ctx.front, track);

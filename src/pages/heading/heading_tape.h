@@ -4,10 +4,9 @@
 
 #include "gfx/surface.h"
 #include "pages/fields/field_context.h"
+#include "pages/heading/heading_context.h"
 
 namespace orbis {
-
-class Instrument;
 
 // The heading or track tape across the top of the attitude page (fields 1 "GPS TRK" and
 // 2 "DG HDG"): a strip of one pixel per degree under the pointers of the track, the bearing,
@@ -23,7 +22,7 @@ class HeadingTape {
     static constexpr int kTapeDivisor = 50;
     static constexpr int kSecondDivisor = 100;
 
-    explicit HeadingTape(Instrument& in) : in_(in) {}
+    explicit HeadingTape(const HeadingContext& c) : c_(c) {}
 
     // Start-up: both half-pixel strips rendered, smoothing channels 1 and 2 set up.
     void build();
@@ -54,7 +53,7 @@ class HeadingTape {
     void frame(Pixel* front, Pixel* back, bool efis) const;
     bool no_data(FieldContext& ctx, int d) const;
 
-    Instrument& in_;
+    HeadingContext c_;
     std::array<std::array<Pixel, kStripWidth * kStripRows>, 2> strips_{};
     int reference_ = 0;
     float shown_ = 0.0f;

@@ -1,6 +1,5 @@
 #include "pages/traffic/traffic_frame.h"
 
-#include "core/instrument.h"
 #include "gfx/layers.h"
 #include "nav/autopilot.h"
 #include "nav/nav_source.h"
@@ -16,23 +15,23 @@
 namespace orbis {
 
 void TrafficFrame::page_frame(int) {
-    FrameSteps& steps = in_.frame_steps;
-    FieldContext& ctx = in_.fields.context_mut();
+    FieldContext& ctx = c_.fields.context_mut();
     ctx.heading_display_present = true;
     ctx.heading_bug_shown = false;
-    in_.traffic_page.draw(in_.layers.front(), in_.layers.back());
-    in_.compose.bottom_bar();
-    in_.prompt.clear_texts();
-    in_.traffic_page.menu_draw();
-    in_.brightness.brightness_draw();
-    in_.bug.bug_popup();
-    in_.ap.ap_show();
-    in_.heading.dg_adjust_prompt();
-    in_.nav_source.prompt();
-    in_.prompt.draw(in_.layers.front());
-    in_.traffic_page.soft_keys(in_.layers.front());
-    in_.brightness.brightness_soft_keys(in_.layers.front());
-    steps.tail();
+    Pixel* front = c_.layers.front();
+    c_.traffic_page.draw(front, c_.layers.back());
+    c_.compose.bottom_bar();
+    c_.prompt.clear_texts();
+    c_.traffic_page.menu_draw();
+    c_.brightness.brightness_draw();
+    c_.bug.bug_popup();
+    c_.ap.ap_show();
+    c_.heading.dg_adjust_prompt();
+    c_.nav_source.prompt();
+    c_.prompt.draw(front);
+    c_.traffic_page.soft_keys(front);
+    c_.brightness.brightness_soft_keys(front);
+    c_.steps.tail();
 }
 
 }  // namespace orbis

@@ -4,16 +4,42 @@
 
 namespace orbis {
 
-class Instrument;
+class Autopilot;
+class Brightness;
+class BugEditor;
+class Composer;
+class Fields;
+class FrameSteps;
+class HeadingPage;
+struct Layers;
+class NavSource;
+class PromptBox;
+class TrafficPage;
+
+// What the traffic page's frame draws, in its order: the page, the bottom bar, the prompts of
+// the editors open over it, the soft keys and the shared tail.
+struct TrafficFrameContext {
+    FrameSteps& steps;
+    TrafficPage& traffic_page;
+    Fields& fields;
+    Layers& layers;
+    Composer& compose;
+    PromptBox& prompt;
+    Brightness& brightness;
+    BugEditor& bug;
+    Autopilot& ap;
+    HeadingPage& heading;
+    NavSource& nav_source;
+};
 
 // Unit function 4: the traffic page.
 class TrafficFrame : public PageFrame {
   public:
-    explicit TrafficFrame(Instrument& in) : in_(in) {}
+    explicit TrafficFrame(const TrafficFrameContext& c) : c_(c) {}
     void page_frame(int style) override;
 
   private:
-    Instrument& in_;
+    TrafficFrameContext c_;
 };
 
 }  // namespace orbis

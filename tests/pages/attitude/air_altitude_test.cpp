@@ -27,7 +27,7 @@ struct Readout : ::testing::Test, InstrumentFixture {
         ctx.x = 290;
         ctx.y = 140;
         ctx.font = in->fonts.font_for_size(14);
-        render_baro_alt(*in, ctx);
+        render_baro_alt(in->air_instruments, ctx);
     }
     // Text right-aligned at (x, y) over its shadow at (x + 1, y + 1), as the readout draws it.
     void text(DisplaySurface& s, int size, int x, int y, Pixel colour, const char* t,
@@ -110,7 +110,7 @@ TEST_F(Readout, BoxBlendsOverTheHorizon) {
         for (int i = 0; i < 2; ++i) {
             back.px.fill(kSky);
             ctx = field_context(front.data(), back.data());
-            render_baro_alt(*in, ctx);
+            render_baro_alt(in->air_instruments, ctx);
         }
         const bool wide = feet >= 10000;
         ASSERT_EQ(in->air_instruments.readout().wide_box(), wide);

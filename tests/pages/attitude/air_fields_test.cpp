@@ -17,14 +17,25 @@ struct Fields : ::testing::Test, InstrumentFixture {
     FieldRenderer renderer(FieldId id) { return in->fields.renderer(id); }
 };
 
-TEST_F(Fields, RegistersFieldsNineToFourteen) {
-    EXPECT_EQ(renderer(FIELD_IAS), &render_ias);
-    EXPECT_EQ(renderer(FIELD_BARO_ALT), &render_baro_alt);
-    EXPECT_EQ(renderer(FIELD_AOA), &render_aoa);
-    EXPECT_EQ(renderer(FIELD_V_TREND), &render_v_trend);
-    EXPECT_EQ(renderer(FIELD_G_LOAD_LEFT), &render_g_left);
-    EXPECT_EQ(renderer(FIELD_G_LOAD_RIGHT), &render_g_right);
-    EXPECT_EQ(renderer(FIELD_UNUSED_20), nullptr);
+// Fields 9 to 14, the baro setting and the selected altitude draw from the air instruments.
+TEST_F(Fields, RegistersTheAirInstrumentsFields) {
+    AirInstruments& air = in->air_instruments;
+    const struct {
+        FieldId id;
+        FieldRenderer want;
+    } rows[] = {
+        {FIELD_IAS, FieldRenderer::bind<render_ias>(air)},
+        {FIELD_BARO_ALT, FieldRenderer::bind<render_baro_alt>(air)},
+        {FIELD_AOA, FieldRenderer::bind<render_aoa>(air)},
+        {FIELD_V_TREND, FieldRenderer::bind<render_v_trend>(air)},
+        {FIELD_G_LOAD_LEFT, FieldRenderer::bind<render_g_left>(air)},
+        {FIELD_G_LOAD_RIGHT, FieldRenderer::bind<render_g_right>(air)},
+        {FIELD_BARO, FieldRenderer::bind<render_baro>(air)},
+        {FIELD_SET_ALT, FieldRenderer::bind<render_selected_altitude>(air)},
+    };
+    for (const auto& r : rows)
+        EXPECT_TRUE(renderer(r.id) == r.want) << r.id;
+    EXPECT_FALSE(renderer(FIELD_UNUSED_20));
 }
 
 // The tape ignores the slot and draws everything on the front layer.
@@ -35,7 +46,7 @@ TEST_F(Fields, TapeDrawsOnTheFrontAtFixedPlaces) {
     ctx.x = 200;
     ctx.y = 30;
     sim.values().ias = 120.0f;
-    renderer(FIELD_IAS)(*in, ctx);
+    renderer(FIELD_IAS)(ctx);
     EXPECT_TRUE(empty_in(back.data(), 0, 0, kDisplayWidth, kDisplayHeight));
     EXPECT_EQ(at(front.data(), 53, 138), 0xFFDFDFDFu);
     EXPECT_TRUE(empty_in(front.data(), 150, 0, kDisplayWidth, kDisplayHeight));

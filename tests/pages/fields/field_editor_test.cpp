@@ -477,7 +477,7 @@ TEST(FieldAvailability, EquipmentDecidesWhatIsOffered) {
         auto in = std::make_unique<Instrument>(sim);
         in->settings.settings_set(CFG_DEMO_MODE, 0);
         c.setup(*in, sim);
-        const std::uint64_t fitted = fitted_fields(*in);
+        const std::uint64_t fitted = fitted_fields(in->fields.sources());
         for (int id : c.missing)
             EXPECT_EQ(fitted & field_bit(id), 0u) << c.name << ": " << id;
         for (int id : c.present)

@@ -454,11 +454,13 @@ TEST_F(Render, ClimbGradientSettlesThroughItsChannel) {
 }
 
 int g_trend_calls = 0;
+void count_trend(FieldContext&) {
+    ++g_trend_calls;
+}
 
 // The indicator drawn last frame leaves the attitude page eight slots; slot 8 is the one skipped.
 TEST_F(Render, VerticalDeviationTakesTheLastAttitudeSlot) {
-    in->fields.register_renderer(FIELD_V_TREND,
-                                 [](Instrument&, FieldContext&) { ++g_trend_calls; });
+    in->fields.register_renderer(FIELD_V_TREND, FieldRenderer::of<count_trend>());
     in->settings.settings_set(CFG_FIELD_SET, 1);
     in->nav.nav_set_vdev(100.0f);
     in->nav.nav_set_vertical_scale(200.0f);

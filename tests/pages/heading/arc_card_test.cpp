@@ -8,7 +8,6 @@
 #include "gfx/colour.h"
 #include "gfx/layers.h"
 #include "gfx/text_log.h"
-#include "nav/demo_flight.h"
 #include "nav/nav_source.h"
 #include "nav/navigation.h"
 #include "nav/vloc_record.h"

@@ -110,7 +110,7 @@ TEST_F(Heading, StyleFieldsSetStyleReferenceAndFlags) {
         FieldContext ctx;
         ctx.heading_display_present = false;
         ctx.heading_bug_shown = !c.bug_shown;
-        in->fields.renderer(c.field)(*in, ctx);
+        in->fields.renderer(c.field)(ctx);
         EXPECT_EQ(page().style(), c.style) << c.field;
         EXPECT_EQ(page().reference(), c.reference) << c.field;
         EXPECT_TRUE(ctx.heading_display_present) << c.field;
@@ -283,7 +283,7 @@ struct HeadingTapeField : ::testing::Test, ControlHarness {
         FieldContext ctx = in->fields.context();
         ctx.front = in->layers.front();
         ctx.back = in->layers.back();
-        in->fields.renderer(field)(*in, ctx);
+        in->fields.renderer(field)(ctx);
     }
     bool magenta_near(int x, int y) {
         for (int j = y - 6; j <= y + 6; ++j)

@@ -4,21 +4,17 @@
 
 #include <limits>
 
-#include "gfx/fonts.h"
 #include "gfx/layers.h"
 #include "gfx/sprites.h"
 #include "gfx/text_log.h"
 #include "nav/nav_source.h"
-#include "nav/nav_view.h"
 #include "nav/navigation.h"
 #include "nav/obs.h"
 #include "nav/vloc_record.h"
 #include "pages/heading/heading_page.h"
 #include "screens/screens.h"
-#include "sensors/flight_data.h"
 #include "settings/settings.h"
 #include "support/instrument_fixture.h"
-#include "ui/smoothing.h"
 
 namespace orbis::test {
 namespace {

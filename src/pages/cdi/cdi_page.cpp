@@ -1,10 +1,9 @@
-#include "nav/cdi_page.h"
+#include "pages/cdi/cdi_page.h"
 
 #include <algorithm>
 #include <cmath>
 
 #include "common/angles.h"
-#include "core/instrument.h"
 #include "gfx/colour.h"
 #include "gfx/fonts.h"
 #include "gfx/layers.h"
@@ -13,6 +12,7 @@
 #include "nav/approach_status.h"
 #include "nav/course_deviation.h"
 #include "nav/nav_source.h"
+#include "nav/nav_view.h"
 #include "nav/navigation.h"
 #include "nav/obs.h"
 #include "nav/vloc_record.h"
@@ -102,7 +102,7 @@ float limited(float v, float limit) {
 }  // namespace
 
 void CdiPage::refresh_colours() {
-    const int style = in_.settings.settings_get_byte(CFG_UI_STYLE);
+    const int style = c_.settings.settings_get_byte(CFG_UI_STYLE);
     if (style == colour_style_) return;
     colour_style_ = style;
     const PageColours& c = style == UI_STYLE_VINTAGE ? kVintage : kPlain;
@@ -112,19 +112,19 @@ void CdiPage::refresh_colours() {
 
 void CdiPage::cdi_page_draw(Pixel* front, Pixel* back) {
     refresh_colours();
-    course_ = in_.obs.obs_smoothed();
-    const bool demo = in_.flight.demo_active();
+    course_ = obs_.obs_smoothed();
+    const bool demo = c_.flight.demo_active();
     card(back);
     marks(back);
     bearing_pointers(back);
-    const Sprite& reticle = in_.sprites.sprite(IMG_DEVIATION_RETICLE);
+    const Sprite& reticle = c_.sprites.sprite(IMG_DEVIATION_RETICLE);
     if (reticle.pixels != nullptr)
         composite_at(back, reticle.pixels, reticle.width, reticle.height, kReticleX, kReticleY);
     for (float x : {161.0f, 160.5f}) {
         gfx_line_aa(front, kW, kH, x, 0.0f, x, 35.0f, card_);
         gfx_line_aa(front, kW, kH, x, 240.0f, x, 205.0f, card_);
     }
-    const int source = in_.nav_source.nav_source();
+    const int source = c_.nav_views.nav_source.nav_source();
     lateral_ = {};
     if (source == NAV_SOURCE_VLOC)
         lateral_ = vloc_lateral(demo);
@@ -138,7 +138,7 @@ void CdiPage::cdi_page_draw(Pixel* front, Pixel* back) {
 // ---- Card -----------------------------------------------------------------------------------
 
 void CdiPage::card(Pixel* back) {
-    const Fonts& fonts = in_.fonts;
+    const Fonts& fonts = c_.fonts;
     for (int h = 0; h < 360; h += 30) {
         const float screen = static_cast<float>(h) - course_;
         const char* text = kCardTexts[h / 30];
@@ -174,23 +174,23 @@ void CdiPage::turned_over(Pixel* layer, int image, float cx, float cy, float deg
     const int y = static_cast<int>(std::floor(cy));
     constexpr int kHalf = kScratchSize / 2;
     scratch_.fill(0);
-    draw_turned(scratch_.data(), kScratchSize, kScratchSize, in_.sprites.sprite(image),
+    draw_turned(scratch_.data(), kScratchSize, kScratchSize, c_.sprites.sprite(image),
                 static_cast<float>(kHalf) + (cx - static_cast<float>(x)),
                 static_cast<float>(kHalf) + (cy - static_cast<float>(y)), degrees);
     composite_at(layer, scratch_.data(), kScratchSize, kScratchSize, x - kHalf, y - kHalf);
 }
 
 void CdiPage::bearing_pointers(Pixel* back) {
-    const bool demo = in_.flight.demo_active();
-    const VlocRecord& vloc = in_.vloc;
+    const bool demo = c_.flight.demo_active();
+    const VlocRecord& vloc = c_.nav_views.vloc;
     if (vloc.vloc_vor_bearing_valid() || demo) {
         const float a = wrap360(vloc.vloc_vor_bearing() + 180.0f - course_);
         const Point p = polar_point(kBearingRadius, a);
         turned_over(back, IMG_TRIANGLE_GREEN, p.x, p.y, a);
     }
-    const Navigation& nav = in_.nav;
+    const Navigation& nav = c_.nav_views.nav;
     if (nav.nav_waypoint_bearing_valid() || demo) {
-        const float bearing = demo ? in_.flight.demo_bearing() : nav.nav_waypoint_bearing();
+        const float bearing = demo ? c_.flight.demo_bearing() : nav.nav_waypoint_bearing();
         const float a = wrap360(bearing - course_);
         const Point p = polar_point(kBearingRadius, a);
         turned_over(back, IMG_TRIANGLE_MAGENTA, p.x, p.y, a);
@@ -200,14 +200,15 @@ void CdiPage::bearing_pointers(Pixel* back) {
 // ---- Lateral needle -------------------------------------------------------------------------
 
 CdiPage::Lateral CdiPage::gps_lateral(bool demo) {
-    const Navigation& nav = in_.nav;
+    const Navigation& nav = c_.nav_views.nav;
     Lateral l;
     if (!(nav.nav_xtk_valid() || demo)) return l;
     l.shown = true;
     l.colour = kGpsColour;
-    l.deviation = limited(nav_lateral_deviation(in_).value, kGpsLimit);
+    l.deviation =
+        limited(nav_lateral_deviation(c_.flight, c_.nav_views, c_.smooth).value, kGpsLimit);
     l.left_colour = l.right_colour = text_;
-    const bool flight_bag = in_.nav_source.nav_source() == NAV_SOURCE_FLIGHT_BAG;
+    const bool flight_bag = c_.nav_views.nav_source.nav_source() == NAV_SOURCE_FLIGHT_BAG;
     if (demo) {
         l.left = flight_bag ? "VFR" : "APPR";
         l.right = flight_bag ? "EFB" : "LPV";
@@ -228,7 +229,7 @@ CdiPage::Lateral CdiPage::gps_lateral(bool demo) {
 // The approach status: loss of integrity alone, else the phase, the alert and the approach
 // type (TO/FROM without an approach).
 void CdiPage::gps_status(Lateral& l) const {
-    const Navigation& nav = in_.nav;
+    const Navigation& nav = c_.nav_views.nav;
     const NavStatus& st = nav.nav_status();
     if (st.loi) {
         l.left = "GPS LOI";
@@ -246,10 +247,10 @@ void CdiPage::gps_status(Lateral& l) const {
 }
 
 CdiPage::Lateral CdiPage::vloc_lateral(bool demo) {
-    const VlocRecord& v = in_.vloc;
+    const VlocRecord& v = c_.nav_views.vloc;
     Lateral l;
     if (!(v.vloc_lateral_dev_valid() || v.vloc_vor_bearing_valid() || demo)) return l;
-    const CourseDeviation d = nav_lateral_deviation(in_);
+    const CourseDeviation d = nav_lateral_deviation(c_.flight, c_.nav_views, c_.smooth);
     l.shown = true;
     l.colour = kVlocColour;
     l.deviation = limited(d.value, kVlocLimit);
@@ -273,7 +274,7 @@ CdiPage::Lateral CdiPage::vloc_lateral(bool demo) {
 
 float CdiPage::needle_x() const {
     const float w =
-        static_cast<float>(in_.sprites.sprite_width(IMG_DEVIATION_RETICLE) - kReticleMargin);
+        static_cast<float>(c_.sprites.sprite_width(IMG_DEVIATION_RETICLE) - kReticleMargin);
     return kCx + lateral_.deviation * w / 2.0f;
 }
 
@@ -282,7 +283,7 @@ void CdiPage::draw_lateral(Pixel* front) const {
     const float x = needle_x();
     gfx_line_aa(front, kW, kH, x, kNeedleTop, x, kNeedleBottom, lateral_.colour);
     gfx_line_aa(front, kW, kH, x + 1.0f, kNeedleTop, x + 1.0f, kNeedleBottom, lateral_.colour);
-    const Fonts& fonts = in_.fonts;
+    const Fonts& fonts = c_.fonts;
     const int font = fonts.font_for_size(kTextSize);
     const auto say = [&](int tx, int ty, Pixel colour, const char* text) {
         if (text[0] != '\0')
@@ -298,22 +299,24 @@ void CdiPage::draw_lateral(Pixel* front) const {
 
 // The GPS navigator's vertical deviation or the glideslope; the flight bag has neither.
 CdiPage::Vertical CdiPage::vertical_deviation(bool demo) const {
-    const int source = in_.nav_source.nav_source();
-    const Navigation& nav = in_.nav;
+    const int source = c_.nav_views.nav_source.nav_source();
+    const Navigation& nav = c_.nav_views.nav;
     Vertical v;
     if (source == NAV_SOURCE_GPS) {
         if (!((nav.nav_vdev_valid() && nav.nav_vertical_scale_valid()) || demo)) return v;
-        v = {true, limited(nav_vertical_deviation(in_).value, kGpsLimit), kGpsColour};
+        v = {true, limited(nav_vertical_deviation(c_.flight, c_.nav_views).value, kGpsLimit),
+             kGpsColour};
     } else if (source == NAV_SOURCE_VLOC) {
-        if (!(in_.vloc.vloc_gs_dev_valid() || demo)) return v;
-        v = {true, limited(nav_vertical_deviation(in_).value, kVlocLimit), kVlocColour};
+        if (!(c_.nav_views.vloc.vloc_gs_dev_valid() || demo)) return v;
+        v = {true, limited(nav_vertical_deviation(c_.flight, c_.nav_views).value, kVlocLimit),
+             kVlocColour};
     }
     return v;
 }
 
 float CdiPage::bar_y() const {
     const float h =
-        static_cast<float>(in_.sprites.sprite_height(IMG_DEVIATION_RETICLE) - kReticleMargin);
+        static_cast<float>(c_.sprites.sprite_height(IMG_DEVIATION_RETICLE) - kReticleMargin);
     return kCy + vertical_.deviation * h / 2.0f;
 }
 

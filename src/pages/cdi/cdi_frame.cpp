@@ -1,8 +1,7 @@
-#include "nav/cdi_frame.h"
+#include "pages/cdi/cdi_frame.h"
 
-#include "core/instrument.h"
 #include "gfx/layers.h"
-#include "nav/cdi_page.h"
+#include "pages/cdi/cdi_page.h"
 #include "pages/fields/fields.h"
 #include "ui/brightness.h"
 #include "ui/compose.h"
@@ -13,15 +12,16 @@ namespace orbis {
 
 // The page's own output before the common one is left out: the common output replaces it.
 void CourseDeviationFrame::page_frame(int) {
-    FrameSteps& steps = in_.frame_steps;
-    in_.fields.render_fields();
-    in_.cdi_page.cdi_page_draw(in_.layers.front(), in_.layers.back());
+    FrameSteps& steps = c_.steps;
+    Pixel* front = c_.layers.front();
+    c_.fields.render_fields();
+    c_.cdi_page.cdi_page_draw(front, c_.layers.back());
     steps.config_qr();
-    in_.compose.bottom_bar();
-    in_.brightness.brightness_draw();
+    c_.compose.bottom_bar();
+    c_.brightness.brightness_draw();
     steps.overlay_list();
-    in_.prompt.draw(in_.layers.front());
-    in_.prompt.draw(in_.layers.front());
+    c_.prompt.draw(front);
+    c_.prompt.draw(front);
     steps.editor_labels();
     steps.tail();
 }

@@ -3,10 +3,11 @@
 #include <array>
 
 #include "gfx/surface.h"
+#include "nav/cdi_context.h"
 
 namespace orbis {
 
-class Instrument;
+class Obs;
 
 // The course deviation page, the whole display of the "CDI" unit function: a compass card with
 // the selected course at the top, the bearing pointers, the reticle, a lateral needle with the
@@ -20,7 +21,7 @@ class CdiPage {
     static constexpr Pixel kVlocColour = 0xFF00FF00;
     static constexpr Pixel kWarning = 0xFFFFFF00;
 
-    explicit CdiPage(Instrument& in) : in_(in) {}
+    CdiPage(const CdiContext& c, Obs& obs) : c_(c), obs_(obs) {}
 
     void cdi_page_draw(Pixel* front, Pixel* back);
 
@@ -61,7 +62,8 @@ class CdiPage {
     void draw_lateral(Pixel* front) const;
     void draw_vertical(Pixel* front) const;
 
-    Instrument& in_;
+    CdiContext c_;
+    Obs& obs_;
     int colour_style_ = -1;
     Pixel card_ = 0xFFB0B0B0;
     Pixel text_ = 0xFFFFFFFF;

@@ -1,0 +1,51 @@
+#pragma once
+
+namespace orbis {
+
+class AirData;
+class Autopilot;
+class BugEditor;
+class Dispatcher;
+class Fields;
+class FlightData;
+class FlightPlan;
+class Fonts;
+class HwAttitude;
+class HwMagnetometer;
+class InputDecoder;
+class Navigation;
+class Obs;
+class PromptBox;
+class Settings;
+class Smoothing;
+class Sprites;
+class StateSync;
+class VerticalDeviation;
+struct NavViewSources;
+
+// What the heading page, its styles, its "DG ADJ" variants and the attitude page's heading tape
+// read, draw with and tell.
+struct HeadingContext {
+    Settings& settings;
+    FlightData& flight;
+    AirData& air;
+    HwAttitude& attitude_hw;
+    HwMagnetometer& mag_hw;
+    NavViewSources& nav_views;
+    Navigation& nav;
+    FlightPlan& fp;
+    Obs& obs;
+    Autopilot& ap;
+    BugEditor& bug;
+    VerticalDeviation& vdi;
+    Fields& fields;
+    Dispatcher& dispatch;
+    InputDecoder& input;
+    StateSync& sync;
+    PromptBox& prompt;
+    Smoothing& smooth;
+    Fonts& fonts;
+    Sprites& sprites;
+};
+
+}  // namespace orbis
