@@ -255,6 +255,8 @@ ORBIS_WIDE_VECTORS void flatten_twice_row(Pixel* base, Pixel* layer, const Pixel
             }
             continue;
         }
+        // An all-zero block with no band leaves the base and itself as they are.
+        if (count == 0 && block_zero(l)) continue;
         Pixel once[kBlock];
         composite_block(once, b, l);
         for (int k = 0; k < count; ++k)
@@ -264,8 +266,10 @@ ORBIS_WIDE_VECTORS void flatten_twice_row(Pixel* base, Pixel* layer, const Pixel
     }
 }
 
+// All-zero blocks of the layer (most of a drawn row) are neither composited nor cleared again.
 ORBIS_WIDE_VECTORS void flatten_row(Pixel* base, Pixel* layer) {
     for (int i = 0; i < kDisplayWidth; i += kBlock) {
+        if (block_zero(layer + i)) continue;
         composite_block(base + i, base + i, layer + i);
         std::fill_n(layer + i, kBlock, Pixel{0});
     }

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <functional>
@@ -180,10 +181,15 @@ void draw_random_rows(Pixel* tracked, DisplaySurface& copy, std::mt19937& rng, i
     for (int k = 0; k < rows; ++k) {
         const int y = static_cast<int>(rng() % kH);
         std::vector<Pixel> row(kW);
+        const int empty_block = static_cast<int>(rng() % kCoverBlocksPerRow);
         for (Pixel& p : row) {
             const unsigned a = rng() % 4 == 0 ? 0u : rng() % 4 == 0 ? 255u : rng() & 0xFFu;
             p = a == 0 ? 0 : (a << 24) | (rng() & 0x00FFFFFFu);
         }
+        // Whole empty blocks, and a block of empty pixels that carry colour.
+        std::fill_n(row.begin() + empty_block * kCoverBlockWidth, kCoverBlockWidth, Pixel{0});
+        std::fill_n(row.begin() + ((empty_block + 3) % kCoverBlocksPerRow) * kCoverBlockWidth,
+                    kCoverBlockWidth, Pixel{0x00FFFFFFu});
         gfx_copy_image(tracked, row.data(), kW, kH, 0, y, kW, 1);
         std::copy(row.begin(), row.end(), copy.px.begin() + y * kW);
     }
