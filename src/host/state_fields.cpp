@@ -2,8 +2,6 @@
 #include <nlohmann/json.hpp>
 
 #include "host/state_json.h"
-#include "pages/fields/field_ids.h"
-#include "pages/fields/field_layouts.h"
 #include "pages/fields/fields.h"
 #include "ui/dispatcher.h"
 

@@ -12,7 +12,6 @@
 #include "link/kestrel.h"
 #include "link/link_messages.h"
 #include "nav/autopilot.h"
-#include "nav/config_qr.h"
 #include "nav/demo_flight.h"
 #include "nav/flight_plan.h"
 #include "nav/nav_source.h"
@@ -26,7 +25,6 @@
 #include "sensors/magnetometer.h"
 #include "settings/settings.h"
 #include "ui/dispatcher.h"
-#include "ui/inactivity.h"
 #include "ui/input_decoder.h"
 #include "ui/prompt_box.h"
 

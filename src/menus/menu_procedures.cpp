@@ -8,14 +8,8 @@
 #include "link/kestrel.h"
 #include "link/link_messages.h"
 #include "menus/procedure_tables.h"
-#include "nav/autopilot.h"
 #include "nav/config_qr.h"
-#include "nav/demo_flight.h"
-#include "nav/flight_plan.h"
 #include "nav/nav_source.h"
-#include "nav/navigation.h"
-#include "nav/state_sync.h"
-#include "pages/attitude/air_instruments.h"
 #include "pages/fields/fields.h"
 #include "pages/heading/heading_page.h"
 #include "sensors/flight_data.h"
@@ -23,7 +17,6 @@
 #include "settings/settings.h"
 #include "ui/dispatcher.h"
 #include "ui/inactivity.h"
-#include "ui/input_decoder.h"
 #include "ui/prompt_box.h"
 
 namespace orbis {

@@ -12,7 +12,6 @@
 #include "nav/autopilot.h"
 #include "nav/config_qr.h"
 #include "nav/demo_flight.h"
-#include "nav/flight_plan.h"
 #include "nav/nav_source.h"
 #include "nav/navigation.h"
 #include "nav/state_sync.h"
@@ -23,8 +22,6 @@
 #include "sensors/magnetometer.h"
 #include "settings/settings.h"
 #include "ui/dispatcher.h"
-#include "ui/inactivity.h"
-#include "ui/input_decoder.h"
 #include "ui/prompt_box.h"
 
 namespace orbis {

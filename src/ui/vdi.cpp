@@ -9,7 +9,7 @@
 #include "pages/heading/heading_page.h"
 #include "sensors/flight_data.h"
 #include "settings/settings.h"
-#include "ui/dispatcher.h"
+#include "ui/editor_ids.h"
 #include "ui/smoothing.h"
 
 namespace orbis {

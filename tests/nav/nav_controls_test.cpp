@@ -305,48 +305,51 @@ TEST(CourseDeviationRules, VorToFrom) {
     }
 }
 
-using Deviation = Controls;
+struct Deviation : Controls {
+    CourseDeviation lateral() {
+        return nav_lateral_deviation(in->flight, in->nav_views, in->smooth);
+    }
+    CourseDeviation vertical() { return nav_vertical_deviation(in->flight, in->nav_views); }
+};
 
 TEST_F(Deviation, LateralBySource) {
     Navigation& nav = in->nav;
-    EXPECT_FALSE(nav_lateral_deviation(in->flight, in->nav_views, in->smooth).present);
+    EXPECT_FALSE(lateral().present);
     nav.nav_set_xtk(1.0f);
     nav.nav_set_lateral_scale(0.0f);
-    EXPECT_FLOAT_EQ(nav_lateral_deviation(in->flight, in->nav_views, in->smooth).value, 0.5f)
-        << "2 nm full scale";
+    EXPECT_FLOAT_EQ(lateral().value, 0.5f) << "2 nm full scale";
     nav.nav_set_lateral_scale(0.3f);
-    nav_lateral_deviation(in->flight, in->nav_views, in->smooth);
+    lateral();
     EXPECT_FLOAT_EQ(in->smooth.channel(SMOOTH_CDI_BAR).input, 1.0f / 0.3f);
 
     in->nav_source.nav_source_set(NAV_SOURCE_VLOC);
-    EXPECT_FALSE(nav_lateral_deviation(in->flight, in->nav_views, in->smooth).present)
-        << "no VLOC data";
+    EXPECT_FALSE(lateral().present) << "no VLOC data";
     set(CFG_INITIAL_BUG, 90);
     in->obs.obs_init();  // the display starts at the course
     in->vloc.vloc_set_vor_bearing(270.0f);
-    const CourseDeviation vor = nav_lateral_deviation(in->flight, in->nav_views, in->smooth);
+    const CourseDeviation vor = lateral();
     EXPECT_EQ(vor.to_from, TO_FROM_TO);
     in->vloc.vloc_set_lateral_dev(-0.4f);
-    nav_lateral_deviation(in->flight, in->nav_views, in->smooth);
+    lateral();
     EXPECT_FLOAT_EQ(in->smooth.channel(SMOOTH_CDI_BAR).input, -0.4f);
 
     set(CFG_DEMO_MODE, 0x55);
     in->demo.state().roll = 3.0f;
-    EXPECT_FLOAT_EQ(nav_lateral_deviation(in->flight, in->nav_views, in->smooth).value, 0.6f);
+    EXPECT_FLOAT_EQ(lateral().value, 0.6f);
 }
 
 TEST_F(Deviation, VerticalBySource) {
     Navigation& nav = in->nav;
     nav.nav_set_vdev(100.0f);
-    EXPECT_FALSE(nav_vertical_deviation(in->flight, in->nav_views).present) << "no full scale";
+    EXPECT_FALSE(vertical().present) << "no full scale";
     nav.nav_set_vertical_scale(200.0f);
-    EXPECT_FLOAT_EQ(nav_vertical_deviation(in->flight, in->nav_views).value, 0.5f);
+    EXPECT_FLOAT_EQ(vertical().value, 0.5f);
     in->nav_source.nav_source_set(NAV_SOURCE_VLOC);
-    EXPECT_FALSE(nav_vertical_deviation(in->flight, in->nav_views).present);
+    EXPECT_FALSE(vertical().present);
     in->vloc.vloc_set_gs_dev(0.25f);
-    EXPECT_FLOAT_EQ(nav_vertical_deviation(in->flight, in->nav_views).value, 0.25f);
+    EXPECT_FLOAT_EQ(vertical().value, 0.25f);
     in->nav_source.nav_source_set(NAV_SOURCE_FLIGHT_BAG);
-    EXPECT_FALSE(nav_vertical_deviation(in->flight, in->nav_views).present);
+    EXPECT_FALSE(vertical().present);
 }
 
 }  // namespace

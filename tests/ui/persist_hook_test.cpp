@@ -2,7 +2,6 @@
 
 #include "core/cadence.h"
 #include "menus/menu_rig.h"
-#include "menus/setup_menu.h"
 #include "pages/fields/fields.h"
 #include "settings/settings.h"
 #include "ui/dispatcher.h"

@@ -9,7 +9,6 @@
 #include "nav/demo_flight.h"
 #include "nav/state_sync.h"
 #include "pages/attitude/air_common.h"
-#include "pages/attitude/air_fields.h"
 #include "pages/fields/fields.h"
 #include "sensors/altimeter.h"
 #include "sensors/flight_data.h"

@@ -6,7 +6,6 @@
 #include "hw/hw_air_data.h"
 #include "nav/state_sync.h"
 #include "pages/attitude/air_common.h"
-#include "pages/attitude/air_fields.h"
 #include "pages/fields/fields.h"
 #include "sensors/altimeter.h"
 #include "settings/settings.h"

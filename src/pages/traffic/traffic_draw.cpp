@@ -16,7 +16,6 @@
 #include "sensors/flight_data.h"
 #include "settings/settings.h"
 #include "traffic/traffic_store.h"
-#include "ui/smoothing.h"
 
 namespace orbis {
 namespace {

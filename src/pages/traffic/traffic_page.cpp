@@ -12,7 +12,6 @@
 #include "traffic/traffic_store.h"
 #include "ui/bug_editor.h"
 #include "ui/dispatcher.h"
-#include "ui/smoothing.h"
 
 namespace orbis {
 

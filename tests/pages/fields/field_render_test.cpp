@@ -23,7 +23,6 @@
 #include "pages/attitude/air_support.h"
 #include "pages/attitude_fixture.h"
 #include "pages/fields/fields.h"
-#include "pages/fields/small_fields.h"
 #include "sensors/air_data.h"
 #include "settings/settings.h"
 #include "ui/events.h"
