@@ -68,10 +68,12 @@ void AiPage::flatten_with_frame_edges(int style, bool transponder_page) {
         if (ring.image != nullptr && ring.rows == kH) {
             if (vignette_source_ != ring.image) {
                 gfx_band_over_empty(ring, vignette_over_empty_.data());
+                gfx_block_covers(vignette_over_empty_.data(), kH, vignette_cover_.data());
                 vignette_source_ = ring.image;
                 vignette_colours_made_ = false;
             }
             ring.over_empty = vignette_over_empty_.data();
+            ring.over_empty_cover = vignette_cover_.data();
             vignette_over_colours(ring);
         }
         if (transponder_page)

@@ -81,6 +81,7 @@ class AiPage : public PageFrame {
     // The vignette over an empty front layer, kept for the decoded image it was made from.
     const Pixel* vignette_source_ = nullptr;
     std::array<Pixel, kDisplayPixels> vignette_over_empty_{};
+    std::array<std::uint8_t, kDisplayHeight * kCoverBlocksPerRow> vignette_cover_{};
     // That over the sky and the ground colours of the style last drawn: most of the vignette
     // lies over one or the other.
     std::array<std::array<Pixel, kDisplayPixels>, 2> vignette_over_colour_{};

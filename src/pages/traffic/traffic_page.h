@@ -132,7 +132,8 @@ class TrafficPage : public ModalHandler {
   private:
     // Frame.
     TrafficOrientation compute_orientation() const;
-    void draw_rings(Pixel* back) const;
+    // The black back with its three range rings, the same every frame: drawn once, then copied.
+    void draw_rings(Pixel* back);
     float turned_since_ownship_report() const;
     void draw_compass(Pixel* front, Pixel* back);
     void follow_compass();
@@ -189,6 +190,8 @@ class TrafficPage : public ModalHandler {
     int halo_step_ = 4;
     int drawn_count_ = 0;
     bool message_shown_ = false;
+    DisplaySurface rings_{};
+    bool rings_drawn_ = false;
 };
 
 }  // namespace orbis
