@@ -60,12 +60,13 @@ def reach(graph, start):
 
 
 def lower_modules():
-    """The lower libraries cut out of a folder (orbis_static_module ... ONLY) in CMakeLists.txt:
+    """The libraries cut out of a folder (orbis_static_module or orbis_upper_module ... ONLY) in
+    CMakeLists.txt:
     [(folder, file-name regex, module)]."""
     text = open(os.path.join(ROOT, "CMakeLists.txt"), encoding="utf-8").read()
     variables = dict(re.findall(r'set\((\w+) "([^"]+)"\)', text))
     cuts = []
-    for name, d, only in re.findall(r'orbis_static_module\((\w+) DIR (\S+) ONLY "([^"]+)"', text):
+    for name, d, only in re.findall(r'orbis_(?:static|upper)_module\((\w+) DIR (\S+) ONLY "([^"]+)"', text):
         only = re.sub(r"\$\{(\w+)\}", lambda m: variables.get(m.group(1), ""), only)
         only = only.replace("\\\\", "\\")  # CMake's escaped backslash
         cuts.append((d, re.compile(r"(%s)[^/]*$" % only), name))

@@ -1,7 +1,7 @@
-#include "pages/cdi/cdi_frame.h"
+#include "nav/cdi_frame.h"
 
 #include "gfx/layers.h"
-#include "pages/cdi/cdi_page.h"
+#include "nav/cdi_page.h"
 #include "pages/fields/fields.h"
 #include "ui/brightness.h"
 #include "ui/prompt_box.h"
