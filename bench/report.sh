@@ -48,6 +48,10 @@ share() { # share LABEL COMMAND... (the command takes --ticks last)
     '{ printf "%-34s %.2f %%\n", l, 100 * ($4 + $5 - $1 - $2) / ($6 - $3) }'
 }
 headless() { timed "$dir/run.time" taskset -c "$core" "$sim" --headless --realtime --ticks "$1"; }
+headless_static() {
+  timed "$dir/run.time" taskset -c "$core" "$sim" --headless --realtime --script "$dir/static.txt" \
+    --ticks "$1"
+}
 # Xvfb runs on another core and is not counted: the share is the simulator's own.
 window() {
   xvfb-run -a -s "-screen 0 640x700x24" bash -c \
@@ -63,6 +67,8 @@ ticks=$((host_seconds * 50))
 # Demo off, the splash screen ended by a knob click: a still page.
 printf '0 setting 6 0\n1 press knob\n2 release knob\n' >"$dir/static.txt"
 share "headless --realtime, demo:" headless
+# The same still page without a window: what the firmware's ticks cost there, under any host.
+share "headless --realtime, static page:" headless_static
 if command -v xvfb-run >/dev/null && command -v Xvfb >/dev/null; then
   share "window, demo:" window_demo
   share "window, static page (demo off):" window_static

@@ -4,7 +4,7 @@ set -euo pipefail
 
 packages=(
   build-essential cmake pkg-config ninja-build
-  libsdl2-dev libpng-dev zlib1g-dev libqrcodegen-dev nlohmann-json3-dev rapidjson-dev
+  libsdl2-dev libpng-dev zlib1g-dev libqrcodegen-dev nlohmann-json3-dev
   libgtest-dev libgmock-dev libbenchmark-dev libzbar-dev
   clang-format xvfb xauth desktop-file-utils x11-utils
   clang libclang-rt-14-dev

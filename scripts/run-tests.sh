@@ -13,6 +13,9 @@ if [ ${#sources[@]} -gt 0 ]; then
     clang-format --dry-run --Werror "${sources[@]}"
 fi
 
+step "checking that no two modules include each other and no interface exceeds 40 functions" "" \
+  bash scripts/structure-figures.sh --check=cycles,interface
+
 jobs="$(nproc)"
 cmake --preset debug >/dev/null
 step "building the debug preset with $jobs jobs" "the first time about 4 minutes on 8 cores, then seconds" \

@@ -7,7 +7,9 @@
   - the module pairs of src/ that include each other (a folder, or a lower library cut out of
     one, including one that includes it back).
 
-Usage: scripts/structure-figures.py [--check]   (--check exits 1 when a budget is exceeded)
+Usage: scripts/structure-figures.py [--check | --check=PART,...] [--list-instrument]
+  --check exits 1 when a budget is exceeded; --check=cycles,interface checks only those parts
+  (recompile, instrument, interface, cycles).
 """
 import os
 import re
@@ -58,13 +60,15 @@ def reach(graph, start):
 
 
 def lower_modules():
-    """The lower libraries cut out of a folder (orbis_static_module ... ONLY) in CMakeLists.txt:
+    """The libraries cut out of a folder (orbis_static_module or orbis_upper_module ... ONLY) in
+    CMakeLists.txt:
     [(folder, file-name regex, module)]."""
     text = open(os.path.join(ROOT, "CMakeLists.txt"), encoding="utf-8").read()
     variables = dict(re.findall(r'set\((\w+) "([^"]+)"\)', text))
     cuts = []
-    for name, d, only in re.findall(r'orbis_static_module\((\w+) DIR (\S+) ONLY "([^"]+)"', text):
+    for name, d, only in re.findall(r'orbis_(?:static|upper)_module\((\w+) DIR (\S+) ONLY "([^"]+)"', text):
         only = re.sub(r"\$\{(\w+)\}", lambda m: variables.get(m.group(1), ""), only)
+        only = only.replace("\\\\", "\\")  # CMake's escaped backslash
         cuts.append((d, re.compile(r"(%s)[^/]*$" % only), name))
     return cuts
 
@@ -114,7 +118,11 @@ def folder_cycles(graph):
     return pairs, edges
 
 
+PARTS = ["recompile", "instrument", "interface", "cycles"]
+
+
 def main():
+    parts = checked_parts(PARTS)
     files = sorted(sources())
     graph = include_graph(files)
     units = [f for f in files if f.endswith(".cpp")]
@@ -139,10 +147,32 @@ def main():
         print(f"  {a} <-> {b}")
     if "--list-instrument" in sys.argv:
         print("\n".join(instrument))
-    ok = (worst[0] <= BUDGET_RECOMPILE and len(instrument) <= BUDGET_INSTRUMENT
-          and interface[0] <= BUDGET_INTERFACE and not cycles)
-    if "--check" in sys.argv and not ok:
-        sys.exit(1)
+    within = {
+        "recompile": worst[0] <= BUDGET_RECOMPILE,
+        "instrument": len(instrument) <= BUDGET_INSTRUMENT,
+        "interface": interface[0] <= BUDGET_INTERFACE,
+        "cycles": not cycles,
+    }
+    if parts is not None:
+        failed = [p for p in parts if not within[p]]
+        print(f"checked: {', '.join(parts)}; over budget: {', '.join(failed) or 'none'}")
+        if failed:
+            sys.exit(1)
+
+
+def checked_parts(known):
+    """The parts --check names (--check=cycles,interface), all of them for a bare --check, or
+    None without --check."""
+    for arg in sys.argv[1:]:
+        if arg == "--check":
+            return list(known)
+        if arg.startswith("--check="):
+            parts = [p for p in arg[len("--check="):].split(",") if p]
+            unknown = [p for p in parts if p not in known]
+            if unknown or not parts:
+                sys.exit(f"--check takes parts among {', '.join(known)}; not {', '.join(unknown)}")
+            return parts
+    return None
 
 
 main()

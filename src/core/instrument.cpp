@@ -18,6 +18,8 @@
 #include "menus/setup_menu.h"
 #include "nav/autopilot.h"
 #include "nav/cdi_bar.h"
+#include "nav/cdi_frame.h"
+#include "nav/cdi_page.h"
 #include "nav/config_qr.h"
 #include "nav/demo_flight.h"
 #include "nav/flight_plan.h"
@@ -32,8 +34,6 @@
 #include "pages/attitude/attitude_display.h"
 #include "pages/attitude/page_overlays.h"
 #include "pages/attitude/slip_indicator.h"
-#include "pages/cdi/cdi_frame.h"
-#include "pages/cdi/cdi_page.h"
 #include "pages/fields/fields.h"
 #include "pages/heading/heading_frame.h"
 #include "pages/heading/heading_page.h"
@@ -49,7 +49,7 @@
 #include "ui/brightness.h"
 #include "ui/bug_editor.h"
 #include "ui/compose.h"
-#include "ui/dispatcher.h"
+#include "ui/dispatch_stages.h"
 #include "ui/inactivity.h"
 #include "ui/input_decoder.h"
 #include "ui/page_frames.h"
@@ -74,7 +74,7 @@ struct Instrument::Parts {
     Screens screens;
     Smoothing smooth;
     Composer compose;
-    FrameSteps frame_steps;
+    CommonFrameSteps frame_steps;
     Cadence cadence;
     FlightData flight;
     AirData air;
@@ -93,7 +93,7 @@ struct Instrument::Parts {
     Alerts alerts;
     AddressEditor address_editor;
     InputDecoder input;
-    Dispatcher dispatch;
+    DispatchStages dispatch;
     Brightness brightness;
     Inactivity inactivity;
     AirInstruments air_instruments;
@@ -136,7 +136,7 @@ Instrument::Parts::Parts(Hardware& hw, Instrument& in)
       cadence(in),
       flight(demo, settings, hw, hw),
       air(hw, hw, flight),
-      mag(menu, settings, hw, hw),
+      mag(settings, hw, hw),
       fp(flight),
       nav(air, flight, fp, nav_source, settings, hw, hw),
       nav_source(ap, fp, nav, prompt, settings),
@@ -191,11 +191,11 @@ Instrument::Parts::Parts(Hardware& hw, Instrument& in)
                                       nav_source, nav_views, fp, ap, bug, dispatch, prompt, smooth,
                                       fonts, sprites}),
       heading_frame(
-          HeadingFrameContext{frame_steps, heading, layers, compose, cdi_bar, vdi, fields, prompt}),
-      traffic_frame(TrafficFrameContext{frame_steps, traffic_page, fields, layers, compose, prompt,
+          HeadingFrameContext{frame_steps, heading, layers, cdi_bar, vdi, fields, prompt}),
+      traffic_frame(TrafficFrameContext{frame_steps, traffic_page, fields, layers, prompt,
                                         brightness, bug, ap, heading, nav_source}),
-      cdi_frame(CourseDeviationFrameContext{frame_steps, cdi_page, layers, compose, brightness,
-                                            fields, prompt}),
+      cdi_frame(
+          CourseDeviationFrameContext{frame_steps, cdi_page, layers, brightness, fields, prompt}),
       menu(MenuContext{hw,       settings,     prompt,          fonts,
                        dispatch, input,        inactivity,      mag,
                        flight,   demo,         air_instruments, fields,
@@ -291,6 +291,7 @@ void Instrument::wire() {
     sync.wire();
     link_messages.wire();
     menu.wire(dispatch);
+    mag.on_setting_changed({&menu, [](void* m) { static_cast<SetupMenu*>(m)->menu_load(); }});
 }
 
 }  // namespace orbis

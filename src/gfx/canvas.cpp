@@ -1,8 +1,11 @@
 #include "gfx/canvas.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+
+#include "gfx/damage.h"
 
 namespace orbis {
 namespace {
@@ -61,6 +64,34 @@ int sample_alpha(const Sprite& s, float sx, float sy) {
     return static_cast<int>((top * (65536 - fy) + bottom * fy) >> 32);
 }
 
+// The point of canvas_splat without marking its rows.
+bool splat(const Canvas& canvas, float x, float y, Pixel colour) {
+    const float fx0 = std::floor(x);
+    const float fy0 = std::floor(y);
+    const int X = static_cast<int>(fx0);
+    const int Y = static_cast<int>(fy0);
+    if (X >= canvas.width || Y >= canvas.height) return false;
+    const float fx = x - fx0;
+    const float fy = y - fy0;
+    blend_at(canvas, X, Y, colour, static_cast<int>((1.0f - fx) * (1.0f - fy) * 65536.0f));
+    blend_at(canvas, X + 1, Y, colour, static_cast<int>(fx * (1.0f - fy) * 65536.0f));
+    blend_at(canvas, X, Y + 1, colour, static_cast<int>((1.0f - fx) * fy * 65536.0f));
+    blend_at(canvas, X + 1, Y + 1, colour, static_cast<int>(fx * fy * 65536.0f));
+    return true;
+}
+
+// Rows floor(lo) to ceil(hi) of the canvas, all of them when a bound is not a number.
+void mark_rows(const Canvas& c, float lo, float hi) {
+    if (!(lo <= hi)) {
+        gfx_mark_rows(c.pixels, c.width, c.height, 0, c.height);
+        return;
+    }
+    const float top = std::max(std::floor(lo), -1.0f);
+    const float bottom = std::min(std::ceil(hi), static_cast<float>(c.height));
+    if (bottom < top) return;
+    gfx_mark_rows(c.pixels, c.width, c.height, static_cast<int>(top), static_cast<int>(bottom) + 1);
+}
+
 }  // namespace
 
 Pixel canvas_coverage_blend(Pixel p, Pixel c, int w) {
@@ -87,28 +118,19 @@ Pixel canvas_alpha_over(Pixel b, Pixel c, int a) {
 }
 
 bool canvas_splat(const Canvas& canvas, float x, float y, Pixel colour) {
-    const float fx0 = std::floor(x);
-    const float fy0 = std::floor(y);
-    const int X = static_cast<int>(fx0);
-    const int Y = static_cast<int>(fy0);
-    if (X >= canvas.width || Y >= canvas.height) return false;
-    const float fx = x - fx0;
-    const float fy = y - fy0;
-    blend_at(canvas, X, Y, colour, static_cast<int>((1.0f - fx) * (1.0f - fy) * 65536.0f));
-    blend_at(canvas, X + 1, Y, colour, static_cast<int>(fx * (1.0f - fy) * 65536.0f));
-    blend_at(canvas, X, Y + 1, colour, static_cast<int>((1.0f - fx) * fy * 65536.0f));
-    blend_at(canvas, X + 1, Y + 1, colour, static_cast<int>(fx * fy * 65536.0f));
-    return true;
+    mark_rows(canvas, y, y + 1.0f);
+    return splat(canvas, x, y, colour);
 }
 
 void canvas_circle(const Canvas& canvas, Pixel colour, float cx, float cy, float r) {
     if (r <= 0.0f) return;
+    mark_rows(canvas, cy - r - 1.0f, cy + r + 1.0f);
     const float step = 1.0f / (2.0f * r);
     for (float t = 0.0f; t <= kPi; t += step) {
         const float x = cx + r * std::cos(t);
         const float dy = r * std::sin(t);
-        canvas_splat(canvas, x, cy + dy, colour);
-        canvas_splat(canvas, x, cy - dy, colour);
+        splat(canvas, x, cy + dy, colour);
+        splat(canvas, x, cy - dy, colour);
     }
 }
 
@@ -120,10 +142,11 @@ bool canvas_ray(const Canvas& canvas, float x0, float y0, float x1, float y1, Pi
     const float w = static_cast<float>(canvas.width);
     const float h = static_cast<float>(canvas.height);
     bool drew = false;
+    mark_rows(canvas, std::min(y0, y1) - 1.0f, std::max(y0, y1) + 1.0f);
     for (float x = x0, y = y0;
          x >= 0.0f && x < w && !passed(x, x1, sx) && y >= 0.0f && y < h && !passed(y, y1, sy);
          x += sx, y += sy) {
-        canvas_splat(canvas, x, y, colour);
+        splat(canvas, x, y, colour);
         drew = true;
     }
     return drew;
@@ -145,6 +168,7 @@ bool canvas_draw_rotated_mask(const Canvas& dst, const Pixel* bg, const Sprite& 
     const int y0 = static_cast<int>(cy - bh / 2);
     const int cols = static_cast<int>(std::ceil(bw)) + 1;
     const int rows = static_cast<int>(std::ceil(bh)) + 1;
+    gfx_mark_rows(dst.pixels, dst.width, dst.height, y0, y0 + rows);
     for (int j = 0; j < rows; ++j) {
         for (int i = 0; i < cols; ++i) {
             const int x = x0 + i;

@@ -6,6 +6,7 @@
 
 #include "common/embedded.h"
 #include "gfx/colour.h"
+#include "gfx/damage.h"
 #include "gfx/primitives.h"
 #include "settings/settings.h"
 
@@ -160,6 +161,7 @@ int Fonts::draw_glyph(Pixel* s, int w, int h, int font, int x, int y, const Ink&
     const int width = d.starts[k + 1] - g;
     const std::uint8_t* cov = coverage_.data() + coverage_at_[font] + g;
     const bool inside = x >= 0 && x <= w - width && y >= -1 && y + d.height < h;
+    gfx_mark_rows(s, w, h, y + 1, y + 1 + d.height);
     for (int r = 0; r < d.height; ++r, cov += d.strip_width) {
         const int py = y + 1 + r;
         if (inside) {
@@ -172,7 +174,9 @@ int Fonts::draw_glyph(Pixel* s, int w, int h, int font, int x, int y, const Ink&
         for (int c = 0; c < width; ++c) {
             if (cov[c] == 0) continue;
             const int px = x + c;
-            gfx_put_pixel(s, w, h, px, py, ink.over(gfx_get_pixel(s, w, h, px, py), cov[c]));
+            if (px < 0 || px >= w || py < 0 || py >= h) continue;
+            Pixel& p = s[static_cast<std::ptrdiff_t>(py) * w + px];
+            p = ink.over(p, cov[c]);
         }
     }
     return width;

@@ -1,6 +1,12 @@
 #include "gfx/layers.h"
 
 #include <algorithm>
+#include <climits>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+
+#include "gfx/damage.h"
 
 #if defined(__x86_64__)
 #include <immintrin.h>
@@ -177,6 +183,7 @@ ORBIS_WIDE_VECTORS void composite_span(Pixel* dst, const Pixel* img, const Pixel
 // one band's over-empty image when a single band with one covers the row.
 struct OverEmptyRow {
     const Pixel* image = nullptr;
+    const std::uint8_t* cover = nullptr;
     const Pixel* over_colour[2] = {nullptr, nullptr};
     Pixel colour[2] = {0, 0};
 };
@@ -192,6 +199,9 @@ int bands_on_row(const LayerBand* bands, int count, int y, const Pixel** rows,
         if (band.over_empty == nullptr) continue;
         const std::ptrdiff_t offset = static_cast<std::ptrdiff_t>(y - band.top) * kDisplayWidth;
         over_empty.image = band.over_empty + offset;
+        over_empty.cover = band.over_empty_cover != nullptr
+                               ? band.over_empty_cover + (y - band.top) * kCoverBlocksPerRow
+                               : nullptr;
         for (int c = 0; c < 2; ++c) {
             over_empty.over_colour[c] =
                 band.over_colour[c] != nullptr ? band.over_colour[c] + offset : nullptr;
@@ -224,12 +234,20 @@ inline bool block_zero(const Pixel* p) {
 // One row of gfx_flatten_twice. Where the layer's block is all zero, its first composite leaves
 // the base as it is and the band over it is the band over empty: one composite remains.
 // Over a block of a colour that has its own over-colour row, that row is the composite.
+// A row the layer's damage leaves out is known to be all zero (layer_empty).
 ORBIS_WIDE_VECTORS void flatten_twice_row(Pixel* base, Pixel* layer, const Pixel* const* bands,
-                                          int count, const OverEmptyRow& over_empty) {
+                                          int count, const OverEmptyRow& over_empty,
+                                          bool layer_empty) {
     for (int i = 0; i < kDisplayWidth; i += kBlock) {
         Pixel* b = base + i;
         Pixel* l = layer + i;
-        if (over_empty.image != nullptr && block_zero(l)) {
+        if (over_empty.image != nullptr && (layer_empty || block_zero(l))) {
+            const int cover = over_empty.cover != nullptr ? over_empty.cover[i / kBlock] : -1;
+            if (cover == BLOCK_EMPTY) continue;
+            if (cover == BLOCK_WHOLE) {
+                std::copy_n(over_empty.image + i, kBlock, b);
+                continue;
+            }
             if (const Pixel* done = over_uniform(b, over_empty)) {
                 std::copy_n(done + i, kBlock, b);
             } else {
@@ -237,6 +255,8 @@ ORBIS_WIDE_VECTORS void flatten_twice_row(Pixel* base, Pixel* layer, const Pixel
             }
             continue;
         }
+        // An all-zero block with no band leaves the base and itself as they are.
+        if (count == 0 && block_zero(l)) continue;
         Pixel once[kBlock];
         composite_block(once, b, l);
         for (int k = 0; k < count; ++k)
@@ -246,14 +266,57 @@ ORBIS_WIDE_VECTORS void flatten_twice_row(Pixel* base, Pixel* layer, const Pixel
     }
 }
 
+// All-zero blocks of the layer (most of a drawn row) are neither composited nor cleared again.
 ORBIS_WIDE_VECTORS void flatten_row(Pixel* base, Pixel* layer) {
     for (int i = 0; i < kDisplayWidth; i += kBlock) {
+        if (block_zero(layer + i)) continue;
         composite_block(base + i, base + i, layer + i);
         std::fill_n(layer + i, kBlock, Pixel{0});
     }
 }
 
 static_assert(kDisplayWidth % kBlock == 0, "whole blocks per row");
+static_assert(kBlock == kCoverBlockWidth, "the published block covers are the composite's");
+
+// Runs of rows [y0, y1) that the damage marks (or leaves out, when marked is false).
+template <class F>
+void for_runs(const RowDamage& d, bool marked, F&& fn) {
+    for (int y = 0; y < kDisplayHeight;) {
+        if (d.marked(y) != marked) {
+            ++y;
+            continue;
+        }
+        const int y0 = y;
+        while (y < kDisplayHeight && d.marked(y) == marked)
+            ++y;
+        fn(y0, y);
+    }
+}
+
+Pixel* row_of(Pixel* s, int y) {
+    return s + static_cast<std::ptrdiff_t>(y) * kDisplayWidth;
+}
+const Pixel* row_of(const Pixel* s, int y) {
+    return s + static_cast<std::ptrdiff_t>(y) * kDisplayWidth;
+}
+
+// The debug build proves on every use that the rows a layer's damage leaves out are all zero,
+// that is that no drawing reached the layer without marking it.
+void check_damage([[maybe_unused]] const Pixel* layer) {
+#if !defined(NDEBUG)
+    if (gfx_damage_holds(layer)) return;
+    std::fprintf(stderr, "gfx: a layer holds pixels in rows that were never marked\n");
+    std::abort();
+#endif
+}
+
+// Layer rows that are drawn but not marked are the one way damage could go wrong; every layer
+// operation below checks first.
+RowDamage* checked_damage(const Pixel* layer) {
+    RowDamage* d = gfx_damage(layer);
+    if (d != nullptr) check_damage(layer);
+    return d;
+}
 
 }  // namespace
 
@@ -284,17 +347,27 @@ bool gfx_use_composite_isa(CompositeIsa isa) {
 }
 
 void gfx_clear(Pixel* layer) {
-    std::fill_n(layer, kDisplayPixels, Pixel{0});
+    RowDamage* d = checked_damage(layer);
+    if (d == nullptr) {
+        std::fill_n(layer, kDisplayPixels, Pixel{0});
+        return;
+    }
+    for_runs(*d, true, [&](int y0, int y1) {
+        std::fill_n(row_of(layer, y0), (y1 - y0) * kDisplayWidth, Pixel{0});
+    });
+    d->reset();
 }
 
 void gfx_fill_rect(Pixel* layer, int x, int y, int w, int h, Pixel colour) {
     if (w <= 0 || h <= 0) return;
+    gfx_mark_rows(layer, kDisplayWidth, INT_MAX, y, y + h);
     for (int j = 0; j < h; ++j)
         std::fill_n(layer + (y + j) * kDisplayWidth + x, w, colour);
 }
 
 void gfx_copy_image(Pixel* dst, const Pixel* image, int stride, int /*height*/, int x, int y, int w,
                     int h) {
+    gfx_mark_rows(dst, stride, INT_MAX, y, y + h);
     for (int j = 0; j < h; ++j) {
         std::copy_n(image + j * w, w, dst + (y + j) * stride + x);
     }
@@ -302,44 +375,114 @@ void gfx_copy_image(Pixel* dst, const Pixel* image, int stride, int /*height*/, 
 
 void gfx_composite(Pixel* dst, const Pixel* image, const Pixel* bg, int stride, int /*height*/,
                    int x, int y, int w, int h) {
+    gfx_mark_rows(dst, stride, INT_MAX, y, y + h);
     for (int j = 0; j < h; ++j) {
         const int row = (y + j) * stride + x;
         composite_span(dst + row, image + j * w, bg + row, w);
     }
 }
 
+void gfx_composite_clipped(Pixel* dst, const Pixel* image, int iw, int ih, int x, int y) {
+    const auto x0 = std::max<std::int64_t>(x, 0);
+    const auto x1 = std::min<std::int64_t>(std::int64_t{x} + iw, kDisplayWidth);
+    const auto y0 = std::max<std::int64_t>(y, 0);
+    const auto y1 = std::min<std::int64_t>(std::int64_t{y} + ih, kDisplayHeight);
+    if (x1 <= x0 || y1 <= y0) return;
+    gfx_mark_rows(dst, kDisplayWidth, kDisplayHeight, static_cast<int>(y0), static_cast<int>(y1));
+    for (auto j = y0; j < y1; ++j) {
+        Pixel* row = row_of(dst, static_cast<int>(j)) + x0;
+        composite_span(row, image + (j - y) * iw + (x0 - x), row, static_cast<int>(x1 - x0));
+    }
+}
+
 void gfx_sync() {}
 
+// Rows the layer leaves out take the base as it is; those the base leaves out too are zero.
 void gfx_composite_layer(Pixel* dst, const Pixel* layer, const Pixel* base) {
-    gfx_composite(dst, layer, base, kDisplayWidth, kDisplayHeight, 0, 0, kDisplayWidth,
-                  kDisplayHeight);
+    const RowDamage* ld = checked_damage(layer);
+    if (ld == nullptr) {
+        gfx_composite(dst, layer, base, kDisplayWidth, kDisplayHeight, 0, 0, kDisplayWidth,
+                      kDisplayHeight);
+        return;
+    }
+    const RowDamage* bd = checked_damage(base);
+    RowDamage out = *ld;
+    if (bd != nullptr) {
+        out |= *bd;
+    } else {
+        out.mark_all();
+    }
+    for_runs(*ld, true, [&](int y0, int y1) {
+        composite_span(row_of(dst, y0), row_of(layer, y0), row_of(base, y0),
+                       (y1 - y0) * kDisplayWidth);
+    });
+    if (dst != base) {
+        for_runs(*ld, false, [&](int y0, int y1) {
+            for (int y = y0; y < y1; ++y) {
+                if (out.marked(y)) {
+                    std::copy_n(row_of(base, y), kDisplayWidth, row_of(dst, y));
+                } else {
+                    std::fill_n(row_of(dst, y), kDisplayWidth, Pixel{0});
+                }
+            }
+        });
+    }
+    if (RowDamage* dd = gfx_damage(dst)) *dd = out;
 }
 
 void gfx_flatten(Pixel* base, Pixel* layer) {
-    for (int y = 0; y < kDisplayHeight; ++y)
-        flatten_row(base + y * kDisplayWidth, layer + y * kDisplayWidth);
+    RowDamage* ld = checked_damage(layer);
+    if (ld == nullptr) {
+        gfx_mark_rows(base, kDisplayWidth, kDisplayHeight, 0, kDisplayHeight);
+        for (int y = 0; y < kDisplayHeight; ++y)
+            flatten_row(row_of(base, y), row_of(layer, y));
+        return;
+    }
+    for_runs(*ld, true, [&](int y0, int y1) {
+        for (int y = y0; y < y1; ++y)
+            flatten_row(row_of(base, y), row_of(layer, y));
+    });
+    if (RowDamage* bd = gfx_damage(base)) *bd |= *ld;
+    ld->reset();
 }
 
+// A row the layer leaves out and no band covers is left as it is: both composites of an empty
+// layer give the base.
 void gfx_flatten_twice(Pixel* base, Pixel* layer, const LayerBand* bands, int count) {
     const Pixel* rows[kMaxLayerBands];
     count = std::clamp(count, 0, kMaxLayerBands);
+    RowDamage* ld = checked_damage(layer);
+    RowDamage touched;
     for (int y = 0; y < kDisplayHeight; ++y) {
         OverEmptyRow over_empty;
         const int n = bands_on_row(bands, count, y, rows, over_empty);
-        flatten_twice_row(base + y * kDisplayWidth, layer + y * kDisplayWidth, rows, n, over_empty);
+        const bool empty = ld != nullptr && !ld->marked(y);
+        if (empty && n == 0) continue;
+        touched.mark(y, y + 1);
+        flatten_twice_row(row_of(base, y), row_of(layer, y), rows, n, over_empty, empty);
     }
+    if (RowDamage* bd = gfx_damage(base)) *bd |= touched;
+    if (ld != nullptr) ld->reset();
 }
 
 void gfx_over_colour(const LayerBand& band, const Pixel* over_empty, Pixel colour, Pixel* out) {
     Pixel row[kDisplayWidth];
     std::fill_n(row, kDisplayWidth, colour);
+    gfx_mark_rows(out, kDisplayWidth, INT_MAX, 0, band.rows);
     for (int r = 0; r < band.rows; ++r)
         composite_span(out + r * kDisplayWidth, over_empty + r * kDisplayWidth, row, kDisplayWidth);
+}
+
+void gfx_block_covers(const Pixel* image, int rows, std::uint8_t* out) {
+    constexpr std::uint8_t kOf[] = {BLOCK_EMPTY, BLOCK_WHOLE, BLOCK_PART};
+    for (int k = 0; k < rows * kCoverBlocksPerRow; ++k)
+        out[k] = kOf[static_cast<int>(block_cover(image + k * kBlock))];
 }
 
 void gfx_band_over_empty(const LayerBand& band, Pixel* out) {
     static constexpr Pixel kEmpty[kDisplayWidth] = {};
     if (band.image == nullptr) return;
+    gfx_mark_rows(out, kDisplayWidth, INT_MAX, 0, band.rows);
     for (int r = 0; r < band.rows; ++r)
         composite_span(out + r * kDisplayWidth, band.image + r * band.stride, kEmpty,
                        kDisplayWidth);

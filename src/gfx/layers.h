@@ -1,5 +1,6 @@
 #pragma once
 
+#include "gfx/damage.h"
 #include "gfx/surface.h"
 
 namespace orbis {
@@ -7,8 +8,16 @@ namespace orbis {
 // The three drawing layers of a frame, in the order of the layer table.
 enum LayerId : int { LAYER_FRONT = 0, LAYER_BACK = 1, LAYER_SCRATCH = 2, LAYER_COUNT = 3 };
 
+// Each layer's rows are tracked: the operations below visit only rows that were drawn.
 struct Layers {
+    Layers() = default;
+    Layers(const Layers&) = delete;
+    Layers& operator=(const Layers&) = delete;
+
     DisplaySurface surfaces[LAYER_COUNT];
+    TrackedSurface tracked[LAYER_COUNT] = {TrackedSurface(surfaces[LAYER_FRONT].data()),
+                                           TrackedSurface(surfaces[LAYER_BACK].data()),
+                                           TrackedSurface(surfaces[LAYER_SCRATCH].data())};
 
     Pixel* front() { return surfaces[LAYER_FRONT].data(); }
     Pixel* back() { return surfaces[LAYER_BACK].data(); }
@@ -18,7 +27,8 @@ struct Layers {
     const Pixel* back() const { return surfaces[LAYER_BACK].data(); }
 };
 
-// Whole-area operations on 320-wide surfaces. None of them clips: callers keep inside.
+// Whole-area operations on 320-wide surfaces. None of them clips: callers keep inside. On a
+// tracked surface they mark what they write and read only the marked rows of a layer.
 void gfx_clear(Pixel* layer);
 void gfx_fill_rect(Pixel* layer, int x, int y, int w, int h, Pixel colour);
 void gfx_copy_image(Pixel* dst, const Pixel* image, int stride, int height, int x, int y, int w,
@@ -26,6 +36,9 @@ void gfx_copy_image(Pixel* dst, const Pixel* image, int stride, int height, int 
 // dst = bg blended toward the image pixel by its alpha; dst and bg may be the same surface.
 void gfx_composite(Pixel* dst, const Pixel* image, const Pixel* bg, int stride, int height, int x,
                    int y, int w, int h);
+// A whole iw x ih image composited onto a 320 x 240 surface with its top-left corner at (x, y);
+// the parts off the display are left out.
+void gfx_composite_clipped(Pixel* dst, const Pixel* image, int iw, int ih, int x, int y);
 // Called after groups of layer operations; nothing to flush on this host.
 void gfx_sync();
 
@@ -58,6 +71,9 @@ struct LayerBand {
     // the sweep would composite over_empty onto a block of such a colour, it copies instead.
     const Pixel* over_colour[2] = {nullptr, nullptr};
     Pixel colour[2] = {0, 0};
+    // Optionally the cover of over_empty's blocks (gfx_block_covers): where the layer is empty,
+    // a block with nothing to add leaves the base unread, and a wholly opaque one is copied.
+    const std::uint8_t* over_empty_cover = nullptr;
 };
 inline constexpr int kMaxLayerBands = 4;
 
@@ -71,5 +87,12 @@ void gfx_over_colour(const LayerBand& band, const Pixel* over_empty, Pixel colou
 
 // The band's rows composited over an all-zero layer into out (band.rows full-width rows).
 void gfx_band_over_empty(const LayerBand& band, Pixel* out);
+
+// What each block of kCoverBlockWidth pixels of a full-width image holds, for `rows` rows:
+// nothing (alpha 0 throughout), a whole cover (alpha 255 throughout) or a part.
+enum BlockCover : std::uint8_t { BLOCK_EMPTY = 0, BLOCK_WHOLE = 1, BLOCK_PART = 2 };
+inline constexpr int kCoverBlockWidth = 32;
+inline constexpr int kCoverBlocksPerRow = kDisplayWidth / kCoverBlockWidth;
+void gfx_block_covers(const Pixel* image, int rows, std::uint8_t* out);
 
 }  // namespace orbis

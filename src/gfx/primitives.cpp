@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "gfx/colour.h"
+#include "gfx/damage.h"
 
 namespace orbis {
 namespace {
@@ -19,6 +20,23 @@ int trunc_within(float v, int lo, int hi) {
     if (!(v >= static_cast<float>(lo))) return lo;
     if (v > static_cast<float>(hi)) return hi;
     return static_cast<int>(v);
+}
+
+// The checked pixel write of the routines below, which mark their rows once beforehand.
+void put_pixel(Pixel* s, int w, int h, int x, int y, Pixel colour) {
+    if (x < 0 || x >= w || y < 0 || y >= h) return;
+    s[y * w + x] = colour;
+}
+
+// Marks the rows from floor(lo) to ceil(hi) of a tracked surface; all of them when a bound is
+// not a number.
+void mark_span(const Pixel* s, int w, int h, float lo, float hi) {
+    if (!(lo <= hi)) {
+        gfx_mark_rows(s, w, h, 0, h);
+        return;
+    }
+    gfx_mark_rows(s, w, h, trunc_within(std::floor(lo), -1, h),
+                  trunc_within(std::ceil(hi), -1, h) + 1);
 }
 
 void blend_pixel(Pixel* s, int w, int h, int x, int y, const BlendToward& colour, float t) {
@@ -52,9 +70,9 @@ struct AaLine {
     }
     void put(int i, int k) const {
         if (steep) {
-            gfx_put_pixel(s, w, h, k, i, colour.colour());
+            put_pixel(s, w, h, k, i, colour.colour());
         } else {
-            gfx_put_pixel(s, w, h, i, k, colour.colour());
+            put_pixel(s, w, h, i, k, colour.colour());
         }
     }
     // k = trunc(v); rows beyond the margins are all clipped, so v saturates there.
@@ -114,7 +132,7 @@ void arc_point(Pixel* s, int w, int h, float x, float y, const BlendToward& colo
     const int Y = trunc_within(y, -2, h + 1);
     const float below = static_cast<float>(Y + 1) - y;
     if (mode == 1) blend_pixel(s, w, h, X, Y - 1, colour, 0.7f * below);
-    gfx_put_pixel(s, w, h, X, Y, colour.colour());
+    put_pixel(s, w, h, X, Y, colour.colour());
     if (mode == 2) blend_pixel(s, w, h, X, Y + 1, colour, 0.7f * (1.0f - below));
 }
 
@@ -191,10 +209,12 @@ constexpr std::array<float, 256> kAlphaWeight = [] {
 
 void gfx_put_pixel(Pixel* s, int w, int h, int x, int y, Pixel colour) {
     if (x < 0 || x >= w || y < 0 || y >= h) return;
+    gfx_mark_rows(s, w, h, y, y + 1);
     s[y * w + x] = colour;
 }
 
-void gfx_put_pixel_unchecked(Pixel* s, int w, int /*h*/, int x, int y, Pixel colour) {
+void gfx_put_pixel_unchecked(Pixel* s, int w, int h, int x, int y, Pixel colour) {
+    gfx_mark_rows(s, w, h, y, y + 1);
     s[y * w + x] = colour;
 }
 
@@ -209,10 +229,13 @@ void gfx_hline(Pixel* s, int stride, int /*h*/, int x0, int x1, int y, Pixel col
     x1 = std::clamp(x1, 0, kDisplayWidth - 1);
     y = std::clamp(y, 0, kDisplayHeight - 1);
     if (x1 < x0) return;
+    gfx_mark_rows(s, stride, kDisplayHeight, y, y + 1);
     std::fill_n(s + y * stride + x0, x1 - x0 + 1, colour);
 }
 
 void gfx_line_aa(Pixel* s, int w, int h, float x0, float y0, float x1, float y1, Pixel colour) {
+    // Three pixels across and one column past each end: two rows either side cover it.
+    mark_span(s, w, h, std::min(y0, y1) - 2.0f, std::max(y0, y1) + 2.0f);
     const bool steep = std::fabs(x1 - x0) < std::fabs(y1 - y0);
     if (steep) {
         std::swap(x0, y0);
@@ -259,6 +282,7 @@ void gfx_fill_box(Pixel* s, int w, int h, int x0, int y0, int x1, int y1, Pixel 
     const int ya = std::max(std::min(y0, y1), 0);
     const int yb = std::min(std::max(y0, y1), h);
     if (xb <= xa) return;
+    gfx_mark_rows(s, w, h, ya, yb);
     for (int y = ya; y < yb; ++y)
         std::fill_n(s + y * w + xa, xb - xa, colour);
 }
@@ -270,6 +294,8 @@ void gfx_fill_disc(Pixel* s, int w, int h, int cx, int cy, int r, Pixel colour) 
     const std::int64_t j_hi = std::min<std::int64_t>(r, std::int64_t{h} - 1 - cy);
     const std::int64_t i_lo = std::max<std::int64_t>(-std::int64_t{r}, -std::int64_t{cx});
     const std::int64_t i_hi = std::min<std::int64_t>(r, std::int64_t{w} - 1 - cx);
+    if (j_lo <= j_hi && i_lo <= i_hi)
+        gfx_mark_rows(s, w, h, static_cast<int>(cy + j_lo), static_cast<int>(cy + j_hi + 1));
     for (std::int64_t j = j_lo; j <= j_hi; ++j) {
         for (std::int64_t i = i_lo; i <= i_hi; ++i) {
             if (i * i + j * j <= r2) s[(cy + j) * w + (cx + i)] = colour;
@@ -291,6 +317,8 @@ int gfx_arc(Pixel* s, int w, int h, float cx, float cy, float r, float angle, fl
     if (std::isnan(steps)) return 0;
     const int n = static_cast<int>(std::lround(std::clamp(steps, -kArcMaxSteps, kArcMaxSteps)));
     if (n == 0) return 0;
+    const float reach = std::fabs(r) + 2.0f;
+    mark_span(s, w, h, cy - reach, cy + reach);
     const BlendToward toward(colour);
     for (int i = 0; i <= n; ++i) {
         const float t = start + static_cast<float>(i) * (end - start) / static_cast<float>(n);
@@ -581,16 +609,23 @@ void gfx_draw_rotated(Pixel* dst, int dw, int dh, const Pixel* image, int iw, in
     const ImageColumns columns(q, m, fw, fh);
     const ImageColumns inner(q, m, fw - 1.0f, fh - 1.0f);
     const bool quads = iw >= 2 && ih >= 2;
+    int first_row = i_end;
+    int last_row = i_begin - 1;
     for (int i = i_begin; i < i_end; ++i) {
         const float dy = static_cast<float>(i) - oy;
         int from = j_begin;
         int to = j_end;
         narrow_to_image(columns, ox, dy, from, to);
+        if (from < to) {
+            first_row = std::min(first_row, i);
+            last_row = i;
+        }
         int begin = from;
         int end = from;
         if (quads && from < to) inner_columns(inner, ox, dy, from, to, begin, end);
         draw.row(i, from, to, begin, end, dy);
     }
+    gfx_mark_rows(dst, dw, dh, first_row, last_row + 1);
 }
 
 void gfx_draw_rotated_at(Pixel* dst, int dw, int dh, const Pixel* image, int iw, int ih, float ox,
@@ -615,25 +650,26 @@ void gfx_draw_rotated_centred_tinted(Pixel* dst, int dw, int dh, const Pixel* im
 
 void gfx_strip4_grey(Pixel* s, int w, int h, const std::uint8_t* strip, int strip_w, int rows,
                      int x, int y) {
+    gfx_mark_rows(s, w, h, y, y + rows);
     for (int k = 0; k < rows; ++k) {
         const int row = y + rows - 1 - k;  // data row 0 is the bottom row
         for (int c = 0; c < strip_w; ++c) {
             const unsigned v = strip_value(strip, strip_w, k, c);
             const Pixel grey = 0xFF000000u + v * 0x101010u;
             const float coverage = static_cast<float>(16u * v) / 255.0f;
-            gfx_put_pixel(s, w, h, x + c, row, gfx_blend(0, grey, coverage));
+            put_pixel(s, w, h, x + c, row, gfx_blend(0, grey, coverage));
         }
     }
 }
 
 void gfx_strip4_tinted(Pixel* s, int w, int h, const std::uint8_t* strip, int strip_w, int rows,
                        int x, int y, Pixel colour) {
+    gfx_mark_rows(s, w, h, y + 1, y + rows + 1);
     for (int k = 0; k < rows; ++k) {
         const int row = y + rows - k;  // one row lower than the grey strip
         for (int c = 0; c < strip_w; ++c) {
             const unsigned v = strip_value(strip, strip_w, k, c);
-            gfx_put_pixel(s, w, h, x + c, row,
-                          gfx_scale_colour(colour, static_cast<float>(v) / 15.0f));
+            put_pixel(s, w, h, x + c, row, gfx_scale_colour(colour, static_cast<float>(v) / 15.0f));
         }
     }
 }

@@ -93,6 +93,14 @@ Settings& SimSession::settings() {
     return in_->settings;
 }
 
+const Settings& SimSession::settings() const {
+    return in_->settings;
+}
+
+const Magnetometer& SimSession::magnetometer() const {
+    return in_->mag;
+}
+
 const LinkCounters& SimSession::link_counters() const {
     return in_->link_reader.counters();
 }

@@ -17,6 +17,7 @@ namespace orbis {
 
 class Cadence;
 class Instrument;
+class Magnetometer;
 class Settings;
 struct LinkCounters;
 
@@ -59,6 +60,8 @@ class SimSession {
     // What most host files need of the instrument, so that they need not include its header.
     const Cadence& cadence() const;
     Settings& settings();
+    const Settings& settings() const;
+    const Magnetometer& magnetometer() const;
     // What the instrument's link reader counted of the bridge link.
     const LinkCounters& link_counters() const;
     SimHardware& hardware() { return sim_; }

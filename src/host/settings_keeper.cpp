@@ -2,7 +2,6 @@
 
 #include <cstdio>
 
-#include "core/instrument.h"
 #include "host/session.h"
 #include "sensors/magnetometer.h"
 #include "settings/settings.h"
@@ -33,21 +32,21 @@ bool SettingsKeeper::save(const SettingsReport& report) {
 
 void SettingsKeeper::attach(SimSession& session) {
     session_ = &session;
-    session.instrument().settings.keep_tables(&config_.tables);
+    session.settings().keep_tables(&config_.tables);
     AltimeterSetting baro;
     baro.setting_inhg100 = config_.baro_inhg100;
     baro.setting_hpa = config_.baro_hpa;
     session.hardware().restore_altimeter(baro);
-    persist_seen_ = session.instrument().settings.persist_count();
+    persist_seen_ = session.settings().persist_count();
 }
 
 KeptConfiguration SettingsKeeper::capture() const {
     KeptConfiguration c;
-    const Instrument& in = session_->instrument();
-    c.tables = in.settings.tables();
+    const SimSession& session = *session_;
+    c.tables = session.settings().tables();
     // A run that ends during a compass calibration keeps the pilot's "SPD ASST", not the 0
     // the calibration holds it at.
-    c.tables.settings[CFG_SPD_ASST] = in.mag.speed_assist_kept();
+    c.tables.settings[CFG_SPD_ASST] = session.magnetometer().speed_assist_kept();
     const AltimeterSetting& baro = session_->hardware().altimeter();
     c.baro_inhg100 = baro.setting_inhg100;
     c.baro_hpa = baro.setting_hpa;
@@ -56,7 +55,7 @@ KeptConfiguration SettingsKeeper::capture() const {
 
 void SettingsKeeper::after_tick(const SettingsReport& report) {
     if (session_ == nullptr) return;
-    const std::uint32_t count = session_->instrument().settings.persist_count();
+    const std::uint32_t count = session_->settings().persist_count();
     if (count == persist_seen_) return;
     persist_seen_ = count;
     const KeptConfiguration now = capture();

@@ -11,9 +11,9 @@
 #include "nav/navigation.h"
 #include "sensors/flight_data.h"
 #include "settings/settings.h"
-#include "ui/bug_editor.h"
 #include "ui/dispatcher.h"
 #include "ui/events.h"
+#include "ui/heading_bug.h"
 #include "ui/prompt_box.h"
 
 namespace orbis {

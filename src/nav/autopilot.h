@@ -8,9 +8,9 @@ namespace orbis {
 
 class Dispatcher;
 
-class BugEditor;
 class FlightData;
 class FlightPlan;
+class HeadingBug;
 class NavSource;
 class Navigation;
 class PromptBox;
@@ -44,7 +44,7 @@ class Autopilot {
     static constexpr float kNoHeadingCommand = 65535.0f;
     static constexpr std::uint8_t kNoSecondDisplayConfig = 255;
 
-    Autopilot(BugEditor& bug, FlightData& flight, FlightPlan& fp, Navigation& nav,
+    Autopilot(HeadingBug& bug, FlightData& flight, FlightPlan& fp, Navigation& nav,
               NavSource& nav_source, PromptBox& prompt, Settings& settings)
         : bug_(bug),
           flight_(flight),
@@ -124,7 +124,7 @@ class Autopilot {
     float commanded_course(Steering steering, Bug bug) const;
     float cross_track_to_next_waypoint(float leg_track) const;
 
-    BugEditor& bug_;
+    HeadingBug& bug_;
     FlightData& flight_;
     FlightPlan& fp_;
     Navigation& nav_;

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "common/geo.h"
 #include "nav/demo_traffic.h"
+#include "sensors/demo_readings.h"
 
 namespace orbis {
 
@@ -12,37 +12,12 @@ class LinkFraming;
 class Settings;
 class TrafficStore;
 
-// The demo flight generator's state; demo_init gives these values.
-struct DemoState {
-    float roll = 0.0f;
-    int roll_direction = 1;
-    float pitch = 0.0f;
-    int pitch_direction = 1;
-    float vs_filter = 0.0f;
-    float g_filter = 0.0f;
-    float g = 0.0f;
-    float g_max = -10.0f;
-    float g_min = 10.0f;
-    int altitude = 6000;
-    int altitude_direction = 1;
-    float ownship_latitude = 41.708759f;
-    float ownship_longitude = -91.578018f;
-    float slip_filter = 0.0f;
-    float distance = 20.0f;
-};
-
 // The self-running demo flight: a synthetic flight stepped once per composed frame, the values
 // it stands in for and the synthetic traffic around it. Consumers read the substitutes through
 // the flight data record, never from here directly.
-class DemoFlight {
+class DemoFlight final : public DemoReadings {
   public:
     static constexpr float kSwitchOffIas = 35.0f;
-    static constexpr float kTrack = 347.0f;
-    static constexpr float kDesiredTrack = 24.0f;
-    static constexpr float kBearing = 16.0f;
-    static constexpr float kCrossTrack = -0.5f;
-    static constexpr const char* kWaypointIdent = " KABQ";
-    static constexpr LatLon kNavPosition{34.95881f, -106.78787f};
 
     DemoFlight(AirData& air, FlightData& flight, LinkFraming& link, Settings& settings,
                TrafficStore& traffic, HwAirData& hw_air)
@@ -59,16 +34,15 @@ class DemoFlight {
     // From demo_step and once a second; only with demo mode 1 (0x55).
     void demo_traffic();
 
-    const DemoState& state() const { return s_; }
+    const DemoState& state() const override { return s_; }
     // For scripted scenarios that start the flight from a chosen state.
     DemoState& state() { return s_; }
-    float airspeed() const { return 100.0f - 4.0f * s_.pitch; }
-    float turn_rate() const;
-    // The reads that advance a filter by one step each time.
-    float read_slip();
-    int read_vertical_speed();
-    int read_report_vertical_speed();
-    float read_distance();
+    float airspeed() const override { return 100.0f - 4.0f * s_.pitch; }
+    float turn_rate() const override;
+    float read_slip() override;
+    int read_vertical_speed() override;
+    int read_report_vertical_speed() override;
+    float read_distance() override;
     // The setup menu's load-factor reset.
     void reset_g_extremes();
 

@@ -4,8 +4,8 @@
 
 #include "hw/hw_air_data.h"
 #include "hw/hw_attitude.h"
-#include "nav/demo_flight.h"
 #include "sensors/altimeter.h"
+#include "sensors/demo_readings.h"
 #include "settings/settings.h"
 
 namespace orbis {
@@ -157,25 +157,25 @@ float FlightData::demo_ground_speed() const {
     return demo_airspeed() + kDemoGroundSpeedExcess;
 }
 float FlightData::demo_ground_track() const {
-    return DemoFlight::kTrack;
+    return DemoReadings::kTrack;
 }
 float FlightData::demo_desired_track() const {
-    return DemoFlight::kDesiredTrack;
+    return DemoReadings::kDesiredTrack;
 }
 float FlightData::demo_bearing() const {
-    return DemoFlight::kBearing;
+    return DemoReadings::kBearing;
 }
 float FlightData::demo_distance() {
     return demo_.read_distance();
 }
 float FlightData::demo_cross_track() const {
-    return DemoFlight::kCrossTrack;
+    return DemoReadings::kCrossTrack;
 }
 const char* FlightData::demo_waypoint_ident() const {
-    return DemoFlight::kWaypointIdent;
+    return DemoReadings::kWaypointIdent;
 }
 LatLon FlightData::demo_nav_position() const {
-    return DemoFlight::kNavPosition;
+    return DemoReadings::kNavPosition;
 }
 LatLon FlightData::demo_ownship_position() const {
     return {demo_.state().ownship_latitude, demo_.state().ownship_longitude};

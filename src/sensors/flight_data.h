@@ -4,7 +4,7 @@
 
 namespace orbis {
 
-class DemoFlight;
+class DemoReadings;
 class HwAirData;
 class HwAttitude;
 class Settings;
@@ -24,7 +24,7 @@ class FlightData {
     static constexpr int kDemoFull = 0x55;
     static constexpr int kDemoQuiet = 0xAA;
 
-    FlightData(DemoFlight& demo, Settings& settings, HwAirData& hw_air, HwAttitude& hw_attitude)
+    FlightData(DemoReadings& demo, Settings& settings, HwAirData& hw_air, HwAttitude& hw_attitude)
         : demo_(demo), settings_(settings), hw_air_(hw_air), hw_attitude_(hw_attitude) {}
 
     // Setting 6 is 0x55 or 0xAA.
@@ -99,7 +99,7 @@ class FlightData {
   private:
     FlightValue pick(float demo_value, float raw, bool raw_valid) const;
 
-    DemoFlight& demo_;
+    DemoReadings& demo_;
     Settings& settings_;
     HwAirData& hw_air_;
     HwAttitude& hw_attitude_;

@@ -8,7 +8,6 @@
 #include "common/angles.h"
 #include "hw/hw_attitude.h"
 #include "hw/hw_magnetometer.h"
-#include "menus/setup_menu.h"
 #include "settings/settings.h"
 
 namespace orbis {
@@ -142,7 +141,7 @@ void Magnetometer::unusable_step() {
     const int aid = settings_.settings_get(CFG_AID_MODE);
     if (!remote_ && invalid_passes_ > kUnusableSteps && (aid == kAidMag1 || aid == kAidMag2)) {
         settings_.settings_set(CFG_AID_MODE, kAidNone);
-        menu_.menu_load();
+        setting_changed_();
     }
 }
 

@@ -9,7 +9,6 @@ namespace orbis {
 class HwAttitude;
 class HwMagnetometer;
 class Settings;
-class SetupMenu;
 
 // Calibration states: X(value, name).
 #define ORBIS_MAG_CAL_STATES(X) \
@@ -30,6 +29,17 @@ enum MagCalState : int {
 
 enum MagCalMethod : int { MAG_METHOD_ROSE = 0, MAG_METHOD_SWING = 1 };
 
+// Told when the magnetometer changes a setting on its own (it leaves heading aiding), so that
+// the setup menu reloads what it shows; unbound, nobody is told.
+struct MagSettingTell {
+    void* self = nullptr;
+    void (*call)(void*) = nullptr;
+
+    void operator()() const {
+        if (call != nullptr) call(self);
+    }
+};
+
 // The magnetic heading from the internal magnetometer or the remote one on serial port 4, its
 // hard- and soft-iron correction, and the calibrations that produce the constants: the swing
 // (four full circles), the twelve-point compass rose and the installation levelling.
@@ -44,9 +54,10 @@ class Magnetometer {
     static constexpr int kUnusableSteps = 4;  // more than this turns MAG1/MAG2 aiding off
     static constexpr int kLevelLastStep = 11;
 
-    Magnetometer(SetupMenu& menu, Settings& settings, HwAttitude& hw_attitude,
-                 HwMagnetometer& hw_mag)
-        : menu_(menu), settings_(settings), hw_attitude_(hw_attitude), hw_mag_(hw_mag) {}
+    Magnetometer(Settings& settings, HwAttitude& hw_attitude, HwMagnetometer& hw_mag)
+        : settings_(settings), hw_attitude_(hw_attitude), hw_mag_(hw_mag) {}
+
+    void on_setting_changed(MagSettingTell tell) { setting_changed_ = tell; }
 
     // Start-up, and whenever the calibration or the source changes: the constants of the
     // selected source from the calibration table.
@@ -147,7 +158,7 @@ class Magnetometer {
     void fail_at_start();
     void store(const int* items, const MagVector& v);
 
-    SetupMenu& menu_;
+    MagSettingTell setting_changed_;
     Settings& settings_;
     HwAttitude& hw_attitude_;
     HwMagnetometer& hw_mag_;

@@ -2,6 +2,7 @@
 
 #include "gfx/surface.h"
 #include "sensors/flight_data.h"
+#include "ui/heading_bug.h"
 
 namespace orbis {
 
@@ -34,7 +35,7 @@ struct BugEditorContext {
 
 // The heading (or track) bug: its value, the "HDG BUG" / "TRK BUG" editor that the knob opens,
 // the pop-up shown while it is open and the smoothed copy the pages draw.
-class BugEditor {
+class BugEditor : public HeadingBug {
   public:
     static constexpr Pixel kPopupColour = 0xFFFF00FF;
 
@@ -61,11 +62,10 @@ class BugEditor {
     void bug_add(int n);
     void bug_sub(int n);
     // One smoothing step of the drawn copy, halving the distance the shorter way round.
-    float bug_smoothed();
-    float bug_display() const { return display_; }
+    float bug_smoothed() override;
+    float bug_display() const override { return display_; }
 
-    // Title and value into the prompt box while the editor is open.
-    void bug_popup();
+    void bug_popup() override;
     // The title the pop-up shows now.
     const char* popup_title() const;
 

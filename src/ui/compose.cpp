@@ -1,5 +1,9 @@
 #include "ui/compose.h"
 
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
 #include "gfx/layers.h"
 #include "gfx/sprites.h"
 #include "gfx/text_log.h"
@@ -83,6 +87,23 @@ void Composer::flatten() {
 
 void Composer::output(Pixel* surface) {
     gfx_composite_layer(surface, c_.layers.front(), c_.layers.back());
+    check_output(surface);
+}
+
+// The debug build composes every frame in full once more, ignoring the rows' damage, and stops
+// at the first frame whose output differs.
+void Composer::check_output([[maybe_unused]] const Pixel* surface) {
+#if !defined(NDEBUG)
+    static DisplaySurface full;
+    gfx_composite(full.data(), c_.layers.front(), c_.layers.back(), kDisplayWidth, kDisplayHeight,
+                  0, 0, kDisplayWidth, kDisplayHeight);
+    const bool held = gfx_damage_holds(c_.layers.front()) && gfx_damage_holds(c_.layers.back()) &&
+                      gfx_damage_holds(c_.layers.scratch());
+    if (held && std::memcmp(full.data(), surface, sizeof full.px) == 0) return;
+    std::fprintf(stderr,
+                 "compose: a layer's damage or the output differs from the full composition\n");
+    std::abort();
+#endif
 }
 
 void Composer::bottom_bar() {

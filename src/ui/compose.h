@@ -78,6 +78,7 @@ class Composer {
     void bottom_bar();
 
   private:
+    void check_output(const Pixel* surface);
     void draw_start_up_screen(Pixel* surface);
     bool draw_display_test();
     void draw_status_tab();

@@ -8,40 +8,7 @@
 
 namespace orbis {
 
-class Alerts;
-class Brightness;
-class DemoFlight;
-class Fields;
-class FlightData;
-class HeadingPage;
-class HwPanel;
-class HwSensorSetup;
-class HwTransponder;
-class Inactivity;
-class InputDecoder;
-class Magnetometer;
-class Screens;
-class SetupMenu;
 class Settings;
-
-// The subsystems the dispatcher's stages and sequences drive.
-struct DispatcherContext {
-    HwPanel& panel_hw;
-    HwTransponder& xpdr_hw;
-    HwSensorSetup& sensor_setup_hw;
-    Settings& settings;
-    InputDecoder& input;
-    Inactivity& inactivity;
-    Screens& screens;
-    Alerts& alerts;
-    FlightData& flight;
-    DemoFlight& demo;
-    Fields& fields;
-    SetupMenu& menu;
-    Magnetometer& mag;
-    Brightness& brightness;
-    HeadingPage& heading;
-};
 
 // A registered editor hook: a member function of the object that registered it. Hooks without
 // a result report false.
@@ -85,11 +52,18 @@ struct StepRow {
     HookId offered = HOOK_NONE;
 };
 
-// The only consumer of control events: runs each event through the fixed stages, walks the
-// editor sequences of the unit function and changes the unit function on a long knob hold.
+// What the pages, editors and menus see of the dispatcher: the registry of hooks, modes and
+// page handlers, the editor sequence's position and the queries on the open modes. The stages
+// that consume the control events are DispatchStages (ui/dispatch_stages.h).
 class Dispatcher {
   public:
-    explicit Dispatcher(const DispatcherContext& c);
+    explicit Dispatcher(Settings& settings);
+
+    // The event stages (DispatchStages): once per frame pass after the decoder, and once more
+    // from the frame composition.
+    virtual void dispatch_event() = 0;
+    // Opens the setup menu at its title: the INSTALL menu (1) or the SETUP menu (0).
+    virtual void open_menu(int install) = 0;
 
     void register_hook(HookId id, Hook hook) { hooks_[id] = hook; }
     // Any object with mode_active, mode_event and mode_end.
@@ -103,8 +77,6 @@ class Dispatcher {
     bool registered(ModeId id) const { return modes_[id].bound(); }
     bool registered(PageHandlerId id) const { return pages_[id].call != nullptr; }
 
-    // Once per frame pass after the decoder, and once more from the frame composition.
-    void dispatch_event();
     // No mode, menu or editor is open.
     bool ui_idle() const;
     // After every pass's dispatch: when the last open mode, menu or editor has closed (by an
@@ -125,43 +97,24 @@ class Dispatcher {
     int unit_function_cache() const { return unit_function_cache_; }
     void set_unit_function_cache(int u) { unit_function_cache_ = u; }
     int menu_install() const { return menu_install_; }
-    // Opens the setup menu at its title: the INSTALL menu (1) or the SETUP menu (0).
-    void open_menu(int install);
     int menu_started() const { return menu_started_; }
     StepTableId seq_table() const { return seq_table_; }
     int seq_pos() const { return seq_pos_; }
 
     static const StepRow* step_table(StepTableId id);
 
-  private:
-    bool stage_system_screen(int e);
-    bool stage_alert_acknowledge(int& e);
-    bool stage_transponder_pending(int& e);
-    bool stage_demo_restart(int& e);
-    void stage_sequence_step();
-    bool stage_brightness_open(int& e);
-    bool stage_brightness_keys(int& e);
-    void stage_left_release();
-    void stage_left_release_busy();
-    void begin_field_editor();
-    bool end_field_editor();
-    bool compass_calibration_cancel();
-    void stage_unit_function(int& e);
-    int stage_modal_chain(int e);
-    int page_handler(PageHandlerId id, int e);
-    void stage_page(int& e);
-    void start_turn_table(StepTableId table);
+  protected:
+    ~Dispatcher() = default;
 
-    StepTableId choose_table() const;
-    void unit_function_change();
-    bool external_mag_in_use() const;
     bool offered(HookId id) const;
     bool call_hook(HookId id) const;
     void clear_sequence();
+    int page_handler(PageHandlerId id, int e);
+    void start_turn_table(StepTableId table);
     // The registered mode, or null.
     const ModalHandler* mode(ModeId id) const { return modes_[id].bound() ? &modes_[id] : nullptr; }
 
-    DispatcherContext c_;
+    Settings& settings_;
     std::array<Hook, HOOK_COUNT> hooks_{};
     std::array<ModalHandler, MODE_COUNT> modes_{};
     std::array<PageHandler, PAGE_HANDLER_COUNT> pages_{};

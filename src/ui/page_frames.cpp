@@ -28,7 +28,7 @@ constexpr Pixel kBlack = 0xFF000000;
 
 }  // namespace
 
-void FrameSteps::overlay_list() {
+void CommonFrameSteps::overlay_list() {
     c_.prompt.clear_texts();
     c_.fields.editor().prompt();
     c_.menu.menu_draw();
@@ -43,20 +43,20 @@ void FrameSteps::overlay_list() {
     c_.nav_source.prompt();
 }
 
-void FrameSteps::tail() {
+void CommonFrameSteps::tail() {
     if (c_.dispatch.ui_idle()) c_.overlays.battery_status(c_.layers.front());
     c_.alerts.alerts_draw(c_.layers.front(), false);
     c_.compose.flatten();
 }
 
-void FrameSteps::black_bottom_rows() {
+void CommonFrameSteps::black_bottom_rows() {
     Pixel* f = c_.layers.front();
     gfx_hline(f, kDisplayWidth, kDisplayHeight, 0, kDisplayWidth - 1, kDisplayHeight - 1, kBlack);
     gfx_hline(f, kDisplayWidth, kDisplayHeight, 0, kDisplayWidth - 1, kDisplayHeight - 2, kBlack);
 }
 
 // The field editor's labels with the page indicator, the setup menu's, then the transponder's.
-void FrameSteps::editor_labels() {
+void CommonFrameSteps::editor_labels() {
     c_.overlays.soft_key_labels(c_.layers.front(), c_.layers.back());
     c_.menu.menu_soft_keys(c_.layers.front());
     c_.xpdr.soft_keys(c_.layers.front());
@@ -65,8 +65,16 @@ void FrameSteps::editor_labels() {
     c_.air_instruments.recall_std_label();
 }
 
+void CommonFrameSteps::bottom_bar() {
+    c_.compose.bottom_bar();
+}
+
+void CommonFrameSteps::flatten() {
+    c_.compose.flatten();
+}
+
 // Shown only while the attitude health condition fails or the demo runs.
-void FrameSteps::config_qr() {
+void CommonFrameSteps::config_qr() {
     const bool shown = !c_.attitude_hw.hw_ahrs_healthy() || c_.flight.demo_active();
     c_.config_qr.draw(c_.layers.front(), shown);
 }

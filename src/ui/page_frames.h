@@ -47,21 +47,22 @@ struct FrameStepsContext {
     ConfigQr& config_qr;
 };
 
-// The per-frame overlay work every non-attitude frame shares (the open mode refills the prompt
-// box), and the tail that ends each of them. One instance, owned by the instrument, serves
-// every page frame.
-class FrameSteps {
+// The shared frame steps over the subsystems they draw and ask: the overlays of every editor
+// and menu, the battery status, the alerts and the composition's bar and flattening. One
+// instance, owned by the instrument, serves every page frame.
+class CommonFrameSteps final : public FrameSteps {
   public:
-    explicit FrameSteps(const FrameStepsContext& c) : c_(c) {}
+    explicit CommonFrameSteps(const FrameStepsContext& c) : c_(c) {}
 
-    void overlay_list();
-    void tail();
-    // The two black rows under the heading page's bottom bar.
-    void black_bottom_rows();
+    void overlay_list() override;
+    void tail() override;
+    void black_bottom_rows() override;
     // The soft-key labels of the editors that may be open over the heading and CDI pages.
-    void editor_labels();
+    void editor_labels() override;
     // The configuration QR code, while requested.
-    void config_qr();
+    void config_qr() override;
+    void bottom_bar() override;
+    void flatten() override;
 
   private:
     FrameStepsContext c_;

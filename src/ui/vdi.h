@@ -3,6 +3,7 @@
 #include <array>
 
 #include "gfx/surface.h"
+#include "ui/deviation_indicator.h"
 
 namespace orbis {
 
@@ -16,7 +17,7 @@ class Sprites;
 // The vertical deviation indicator: a small scale with the GPS vertical deviation (magenta) or
 // the VLOC glideslope deviation (green), drawn by the attitude and heading pages when the
 // second display feeds navigation data.
-class VerticalDeviation {
+class VerticalDeviation final : public DeviationIndicator {
   public:
     static constexpr int kScratchSize = 24;
     static constexpr Pixel kVlocTint = 0xFF00FF00;
@@ -36,8 +37,8 @@ class VerticalDeviation {
     // Start-up: the GPS deviation's smoothing channel set up, the indicator not shown.
     void vdev_init();
     // Draws the scale and marker into the layer, or nothing; either way vdev_shown follows.
-    void vdev_draw(Pixel* layer);
-    bool vdev_shown_get() const { return shown_; }
+    void vdev_draw(Pixel* layer) override;
+    bool vdev_shown_get() const override { return shown_; }
 
     // Where the marker went in the last draw that drew one (for tests and the layout).
     struct Marker {

@@ -193,7 +193,42 @@ TEST(CompositeIdentity, FlattenIsCompositeThenClear) {
     }
 }
 
+// An image placed partly or wholly off each edge: the pixels on the display are composited, no
+// other pixel changes.
+TEST(CompositeIdentity, ClippedImageCompositesWhatLiesOnTheDisplay) {
+    std::mt19937 rng(7);
+    constexpr int kIw = 45, kIh = 37;
+    std::vector<Pixel> img(kIw * kIh);
+    for (Pixel& p : img)
+        p = rng();
+    struct Place {
+        int x, y;
+    };
+    const Place places[] = {{100, 50},           {-20, 30},       {300, 10},  {5, -30},
+                            {290, 220},          {-44, -36},      {-45, 100}, {320, 0},
+                            {0, kDisplayHeight}, {-2000000000, 5}};
+    for (const Place& at : places) {
+        auto base = std::make_unique<DisplaySurface>();
+        for (Pixel& p : base->px)
+            p = rng();
+        auto want = std::make_unique<DisplaySurface>(*base);
+        for (int j = 0; j < kIh; ++j) {
+            for (int i = 0; i < kIw; ++i) {
+                const std::int64_t x = std::int64_t{at.x} + i;
+                const std::int64_t y = std::int64_t{at.y} + j;
+                if (x < 0 || y < 0 || x >= kDisplayWidth || y >= kDisplayHeight) continue;
+                Pixel& p = want->px[static_cast<std::size_t>(y * kDisplayWidth + x)];
+                p = reference_composite(p, img[static_cast<std::size_t>(j * kIw + i)]);
+            }
+        }
+        gfx_composite_clipped(base->data(), img.data(), kIw, kIh, at.x, at.y);
+        ASSERT_EQ(base->px, want->px) << at.x << ", " << at.y;
+    }
+}
+
+// With every form of the blend; the reference is composed with the scalar one.
 TEST(CompositeIdentity, FlattenTwiceIsCompositeBandsCompositeClear) {
+    const CompositeIsa chosen = gfx_composite_isa();
     std::mt19937 rng(31337);
     auto ring = std::make_unique<DisplaySurface>();
     auto bar = std::make_unique<DisplaySurface>();
@@ -219,6 +254,7 @@ TEST(CompositeIdentity, FlattenTwiceIsCompositeBandsCompositeClear) {
             random_layer(*layer, rng);
             auto want_base = std::make_unique<DisplaySurface>(*base);
             auto want_layer = std::make_unique<DisplaySurface>(*layer);
+            ASSERT_TRUE(gfx_use_composite_isa(CompositeIsa::kScalar));
             gfx_composite_layer(want_base->data(), want_layer->data(), want_base->data());
             for (const LayerBand& band : b) {
                 if (band.image == nullptr) continue;
@@ -228,12 +264,21 @@ TEST(CompositeIdentity, FlattenTwiceIsCompositeBandsCompositeClear) {
                                   band.top + r, kDisplayWidth, 1);
             }
             gfx_composite_layer(want_base->data(), want_layer->data(), want_base->data());
-            gfx_flatten_twice(base->data(), layer->data(), b.data(), static_cast<int>(b.size()));
-            ASSERT_EQ(base->px, want_base->px) << "round " << round << ", " << b.size() << " bands";
-            for (Pixel p : layer->px)
-                ASSERT_EQ(p, 0u);
+            for (CompositeIsa isa :
+                 {CompositeIsa::kScalar, CompositeIsa::kSse2, CompositeIsa::kAvx2}) {
+                if (!gfx_use_composite_isa(isa)) continue;
+                auto got_base = std::make_unique<DisplaySurface>(*base);
+                auto got_layer = std::make_unique<DisplaySurface>(*layer);
+                gfx_flatten_twice(got_base->data(), got_layer->data(), b.data(),
+                                  static_cast<int>(b.size()));
+                ASSERT_EQ(got_base->px, want_base->px) << "round " << round << ", " << b.size()
+                                                       << " bands, form " << static_cast<int>(isa);
+                for (Pixel p : got_layer->px)
+                    ASSERT_EQ(p, 0u);
+            }
         }
     }
+    gfx_use_composite_isa(chosen);
 }
 
 }  // namespace

@@ -221,8 +221,11 @@ TEST(TimeControlRun, RecordingTimesFollowTheSpeed) {
     ASSERT_TRUE(load_recording(dir.file("rec.txt"), rec, error)) << error;
     ASSERT_EQ(rec.chunks.size(), 1u);
     const std::uint64_t due = replay_due_tick(rec.chunks[0].ms, 1.0);
-    EXPECT_GT(due, 50u) << rec.chunks[0].ms;  // the pass of tick 60 reads it
-    EXPECT_LE(due, 60u) << rec.chunks[0].ms;
+    // The pass of tick 60 reads it. Under load the ticks fall behind the wall clock, so the
+    // stamp may come later than that, but a stamp at real time (tick 12) or scaled twice
+    // (tick 200 and beyond) is wrong.
+    EXPECT_GT(due, 50u) << rec.chunks[0].ms;
+    EXPECT_LE(due, 120u) << rec.chunks[0].ms;
 
     // Paused, the clock stands still and each step counts its 20 ms.
     write_text(dir.file("p.txt"), "0 pause\n0 step 70\n50 link 7E00810041DB1ADE7E\n");

@@ -1,18 +1,21 @@
-# For every layer: the control (its own header only) builds, the probe (plus the aggregate)
-# fails, and fails because core/instrument.h is not found.
-foreach(layer IN LISTS LAYERS)
-  execute_process(COMMAND ${CMAKE_COMMAND} --build ${BUILD_DIR} --target layering_control_${layer}
+# For every probed module: its probe builds in the module's own sight, and fails, naming a
+# module above it, in the aggregate's sight.
+foreach(m IN LISTS MODULES)
+  execute_process(COMMAND ${CMAKE_COMMAND} --build ${BUILD_DIR} --target layering_probe_${m}
                   RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE out)
   if(NOT rc EQUAL 0)
-    message(FATAL_ERROR "${layer}: the control does not build:\n${out}")
+    message(FATAL_ERROR "${m}: the probe does not build (a module above it is in sight?):\n${out}")
   endif()
-  execute_process(COMMAND ${CMAKE_COMMAND} --build ${BUILD_DIR} --target layering_probe_${layer}
+  execute_process(COMMAND ${CMAKE_COMMAND} --build ${BUILD_DIR} --target layering_seen_${m}
                   RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE out)
   if(rc EQUAL 0)
-    message(FATAL_ERROR "${layer}: core/instrument.h is reachable from this layer")
+    message(FATAL_ERROR "${m}: the probe builds even with every module in sight")
   endif()
-  if(NOT out MATCHES "core/instrument.h: No such file")
-    message(FATAL_ERROR "${layer}: the probe failed for another reason:\n${out}")
+  if(NOT out MATCHES "${m} can see ")
+    message(FATAL_ERROR "${m}: the probe with every module in sight failed for another reason:\n${out}")
   endif()
-  message(STATUS "${layer}: the aggregate is out of reach")
+  message(STATUS "${m}: the modules above it are out of sight")
+endforeach()
+foreach(m IN LISTS SKIPPED)
+  message(STATUS "${m}: includes the aggregate, not probed")
 endforeach()

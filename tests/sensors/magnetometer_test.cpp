@@ -6,6 +6,9 @@
 
 #include "common/angles.h"
 #include "mag_fixture.h"
+#include "menus/setup_menu.h"
+#include "pages/heading/heading_page.h"
+#include "ui/dispatcher.h"
 
 namespace orbis::test {
 namespace {
@@ -156,7 +159,7 @@ TEST(Magnetometer, StoredConstantsOutOfRange) {
 }
 
 // Five unusable steps in a row take MAG1 or MAG2 aiding back to NONE, for the internal
-// magnetometer only.
+// magnetometer only; the setup menu, open meanwhile, reloads (and so closes) when that happens.
 TEST(Magnetometer, UnusableMagnetometerTurnsHeadingAidingOff) {
     struct Case {
         int serial_4;
@@ -171,11 +174,14 @@ TEST(Magnetometer, UnusableMagnetometerTurnsHeadingAidingOff) {
         f.mag().mag_init();
         f.settings().settings_set(CFG_AID_MODE, c.aid);
         f.sim.values().mag_present = false;
+        f.in->dispatch.open_menu(0);
         f.steps(4);
         EXPECT_EQ(f.settings().settings_get(CFG_AID_MODE), c.aid);
         EXPECT_FALSE(f.mag().mag_heading_valid());
+        EXPECT_TRUE(f.in->menu.state().open);
         f.steps(1);
         EXPECT_EQ(f.settings().settings_get(CFG_AID_MODE), c.after_five) << c.serial_4 << c.aid;
+        EXPECT_EQ(f.in->menu.state().open, c.after_five == c.aid) << c.serial_4 << c.aid;
         EXPECT_EQ(f.mag().invalid_passes(), 5);
     }
     // "AID MODE" 3 makes a fitted magnetometer unusable unless it tilts itself.

@@ -20,10 +20,9 @@
 #include "pages/heading/heading_page.h"
 #include "settings/settings.h"
 #include "ui/brightness.h"
-#include "ui/bug_editor.h"
-#include "ui/page_frames.h"
+#include "ui/deviation_indicator.h"
+#include "ui/heading_bug.h"
 #include "ui/prompt_box.h"
-#include "ui/vdi.h"
 #include "xpdr/transponder.h"
 
 namespace orbis {
@@ -70,10 +69,12 @@ void AiPage::flatten_with_frame_edges(int style, bool transponder_page) {
         if (ring.image != nullptr && ring.rows == kH) {
             if (vignette_source_ != ring.image) {
                 gfx_band_over_empty(ring, vignette_over_empty_.data());
+                gfx_block_covers(vignette_over_empty_.data(), kH, vignette_cover_.data());
                 vignette_source_ = ring.image;
                 vignette_colours_made_ = false;
             }
             ring.over_empty = vignette_over_empty_.data();
+            ring.over_empty_cover = vignette_cover_.data();
             vignette_over_colours(ring);
         }
         if (transponder_page)

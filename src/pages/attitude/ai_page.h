@@ -14,10 +14,11 @@ class Alerts;
 class AttitudeDisplay;
 class Autopilot;
 class Brightness;
-class BugEditor;
 class CdiBar;
+class DeviationIndicator;
 class Fields;
 class FrameSteps;
+class HeadingBug;
 class HeadingPage;
 class HwTransponder;
 class NavSource;
@@ -27,7 +28,6 @@ class PromptBox;
 class SlipIndicator;
 class Sprites;
 class Transponder;
-class VerticalDeviation;
 
 // What the attitude page draws from: the horizon, the data fields and the overlays, and the
 // editors that may be open over it, whose prompts and labels it asks for in its order.
@@ -42,14 +42,14 @@ struct AiPageContext {
     Fields& fields;
     HwTransponder& xpdr_hw;
     Transponder& xpdr;
-    VerticalDeviation& vdi;
+    DeviationIndicator& vdi;
     CdiBar& cdi_bar;
     Alerts& alerts;
     PromptBox& prompt;
     // The setup menu's prompt, bound where the instrument is wired: the menus see this folder,
     // so this folder does not see them.
     Hook menu_draw;
-    BugEditor& bug;
+    HeadingBug& bug;
     Brightness& brightness;
     Autopilot& ap;
     HeadingPage& heading;
@@ -81,6 +81,7 @@ class AiPage : public PageFrame {
     // The vignette over an empty front layer, kept for the decoded image it was made from.
     const Pixel* vignette_source_ = nullptr;
     std::array<Pixel, kDisplayPixels> vignette_over_empty_{};
+    std::array<std::uint8_t, kDisplayHeight * kCoverBlocksPerRow> vignette_cover_{};
     // That over the sky and the ground colours of the style last drawn: most of the vignette
     // lies over one or the other.
     std::array<std::array<Pixel, kDisplayPixels>, 2> vignette_over_colour_{};

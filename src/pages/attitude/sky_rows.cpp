@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "gfx/damage.h"
+
 namespace orbis {
 
 void SkyRows::span(int y, int x0, int x1) {
@@ -18,6 +20,7 @@ void SkyRows::block(int y0, int y1) {
 }
 
 void SkyRows::paint(Pixel* layer, Pixel sky, Pixel ground) const {
+    gfx_mark_rows(layer, kDisplayWidth, kDisplayHeight, 0, kDisplayHeight);
     for (int y = 0; y < kDisplayHeight; ++y) {
         Pixel* row = layer + y * kDisplayWidth;
         const int first = first_[static_cast<std::size_t>(y)];

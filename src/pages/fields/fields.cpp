@@ -7,9 +7,9 @@
 #include "pages/fields/field_layouts.h"
 #include "pages/fields/small_fields.h"
 #include "settings/settings.h"
+#include "ui/deviation_indicator.h"
 #include "ui/prompt_box.h"
 #include "ui/smoothing.h"
-#include "ui/vdi.h"
 
 namespace orbis {
 namespace {

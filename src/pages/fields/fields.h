@@ -14,7 +14,7 @@ class Dispatcher;
 struct Layers;
 struct SlotPosition;
 class PromptBox;
-class VerticalDeviation;
+class DeviationIndicator;
 
 // What the field editor tells the render pass and the soft keys; the editor owns the changes.
 struct FieldEditState {
@@ -35,7 +35,7 @@ class Fields {
     static constexpr std::uint16_t kNoField = 0xFFFF;
     static constexpr int kUnitFunctions = 6;
 
-    Fields(const FieldSources& sources, Layers& layers, VerticalDeviation& vdi, PromptBox& prompt,
+    Fields(const FieldSources& sources, Layers& layers, DeviationIndicator& vdi, PromptBox& prompt,
            Dispatcher& dispatch)
         : src_(sources),
           layers_(layers),
@@ -113,7 +113,7 @@ class Fields {
 
     FieldSources src_;
     Layers& layers_;
-    VerticalDeviation& vdi_;
+    DeviationIndicator& vdi_;
     PromptBox& prompt_;
     Dispatcher& dispatch_;
     FieldContext ctx_{};

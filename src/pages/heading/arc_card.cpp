@@ -16,7 +16,7 @@
 #include "pages/heading/heading_page.h"
 #include "sensors/flight_data.h"
 #include "settings/settings.h"
-#include "ui/bug_editor.h"
+#include "ui/heading_bug.h"
 
 namespace orbis {
 namespace {

@@ -7,9 +7,9 @@
 namespace orbis {
 
 class Autopilot;
-class BugEditor;
 class FlightData;
 class Fonts;
+class HeadingBug;
 struct NavViewSources;
 class Settings;
 class Sprites;
@@ -27,7 +27,7 @@ class ArcCard {
     static constexpr float kHeldRight = 50.0f;
     static constexpr float kHeldLeft = 310.0f;
 
-    ArcCard(Autopilot& ap, BugEditor& bug, FlightData& flight, const Fonts& fonts,
+    ArcCard(Autopilot& ap, HeadingBug& bug, FlightData& flight, const Fonts& fonts,
             NavViewSources& nav_views, const Settings& settings, const Sprites& sprites)
         : ap_(ap),
           bug_(bug),
@@ -74,7 +74,7 @@ class ArcCard {
     const char* course_mode(const NavView& nav, bool demo, bool vloc) const;
 
     Autopilot& ap_;
-    BugEditor& bug_;
+    HeadingBug& bug_;
     FlightData& flight_;
     const Fonts& fonts_;
     NavViewSources& nav_views_;

@@ -4,12 +4,13 @@ namespace orbis {
 
 class AirData;
 class Autopilot;
-class BugEditor;
+class DeviationIndicator;
 class Dispatcher;
 class Fields;
 class FlightData;
 class FlightPlan;
 class Fonts;
+class HeadingBug;
 class HwAttitude;
 class HwMagnetometer;
 class InputDecoder;
@@ -20,7 +21,6 @@ class Settings;
 class Smoothing;
 class Sprites;
 class StateSync;
-class VerticalDeviation;
 struct NavViewSources;
 
 // What the heading page, its styles, its "DG ADJ" variants and the attitude page's heading tape
@@ -36,8 +36,8 @@ struct HeadingContext {
     FlightPlan& fp;
     Obs& obs;
     Autopilot& ap;
-    BugEditor& bug;
-    VerticalDeviation& vdi;
+    HeadingBug& bug;
+    DeviationIndicator& vdi;
     Fields& fields;
     Dispatcher& dispatch;
     InputDecoder& input;

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "gfx/colour.h"
+#include "gfx/damage.h"
 #include "gfx/fonts.h"
 #include "gfx/primitives.h"
 #include "settings/settings.h"
@@ -82,6 +83,7 @@ void composite_clipped(Pixel* layer, const Sprite& s, int x, int y, Pixel tint) 
     const int x1 = std::min(x + s.width, kW);
     const int y0 = std::max(y, 0);
     const int y1 = std::min(y + s.height, kH);
+    gfx_mark_rows(layer, kW, kH, y0, y1);
     for (int j = y0; j < y1; ++j) {
         const Pixel* src = s.pixels + (j - y) * s.width - x;
         Pixel* dst = layer + j * kW;

@@ -4,10 +4,8 @@
 #include "nav/cdi_bar.h"
 #include "pages/fields/fields.h"
 #include "pages/heading/heading_page.h"
-#include "ui/compose.h"
-#include "ui/page_frames.h"
+#include "ui/deviation_indicator.h"
 #include "ui/prompt_box.h"
-#include "ui/vdi.h"
 
 namespace orbis {
 
@@ -16,9 +14,9 @@ void HeadingFrame::page_frame(int) {
     Layers& layers = c_.layers;
     c_.heading.apply_layout_style();
     c_.heading.heading_page_frame(layers.front(), layers.back());
-    c_.compose.bottom_bar();
+    c_.steps.bottom_bar();
     c_.heading.soft_keys(layers.front());
-    c_.compose.flatten();
+    c_.steps.flatten();
     if (c_.heading.style() == HEADING_STYLE_ARC) {
         c_.cdi_bar.cdi_bar_draw(layers.front(), layers.back());
         c_.vdi.vdev_draw(layers.front());

@@ -5,22 +5,20 @@
 namespace orbis {
 
 class CdiBar;
-class Composer;
+class DeviationIndicator;
 class Fields;
 class FrameSteps;
 class HeadingPage;
 struct Layers;
 class PromptBox;
-class VerticalDeviation;
 
 // What the heading page's frame draws, in its order, and the steps it shares with the others.
 struct HeadingFrameContext {
     FrameSteps& steps;
     HeadingPage& heading;
     Layers& layers;
-    Composer& compose;
     CdiBar& cdi_bar;
-    VerticalDeviation& vdi;
+    DeviationIndicator& vdi;
     Fields& fields;
     PromptBox& prompt;
 };

@@ -16,12 +16,12 @@
 #include "sensors/air_data.h"
 #include "sensors/flight_data.h"
 #include "settings/settings.h"
-#include "ui/bug_editor.h"
+#include "ui/deviation_indicator.h"
 #include "ui/dispatcher.h"
 #include "ui/events.h"
+#include "ui/heading_bug.h"
 #include "ui/page_table.h"
 #include "ui/smoothing.h"
-#include "ui/vdi.h"
 
 namespace orbis {
 namespace {

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "common/angles.h"
+#include "gfx/damage.h"
 #include "gfx/fonts.h"
 #include "gfx/primitives.h"
 #include "gfx/sprites.h"
@@ -11,8 +12,8 @@
 #include "pages/heading/heading_draw.h"
 #include "sensors/flight_data.h"
 #include "settings/settings.h"
-#include "ui/bug_editor.h"
 #include "ui/dispatcher.h"
+#include "ui/heading_bug.h"
 #include "ui/smoothing.h"
 
 namespace orbis {
@@ -108,6 +109,7 @@ void HeadingTape::copy_strip(Pixel* layer, float angle) const {
     const int phase = angle - base >= 0.5f ? 1 : 0;
     const Pixel* strip = strips_[phase].data();
     const int first = wrap360_int(static_cast<int>(base) - kColumns / 2) % kStripWidth;
+    gfx_mark_rows(layer, kW, kH, kTop, kTop + kStripRows);
     for (int r = 0; r < kStripRows; ++r) {
         Pixel* dst = layer + (kTop + r) * kW + kLeft;
         const Pixel* src = strip + r * kStripWidth;

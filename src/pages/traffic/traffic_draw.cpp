@@ -2,6 +2,7 @@
 #include <cstdio>
 
 #include "common/angles.h"
+#include "gfx/damage.h"
 #include "gfx/fonts.h"
 #include "gfx/layers.h"
 #include "gfx/primitives.h"
@@ -126,6 +127,7 @@ TargetLook target_look(const TrafficRecord& r, float up) {
 
 // The pixels of a filled disc take colour at opacity alpha over what is there.
 void blend_disc(Pixel* layer, int cx, int cy, int r, Pixel colour, int alpha) {
+    gfx_mark_rows(layer, kW, kH, cy - r, cy + r + 1);
     for (int j = -r; j <= r; ++j) {
         for (int i = -r; i <= r; ++i) {
             const int x = cx + i;
@@ -152,7 +154,6 @@ void TrafficPage::text(Pixel* layer, int size, int x, int y, Pixel colour, const
 
 void TrafficPage::draw(Pixel* front, Pixel* back) {
     poll_transponder_address();
-    gfx_fill_rect(back, 0, 0, kW, kH, kBlack);
     draw_rings(back);
     orientation_ = compute_orientation();
     draw_compass(front, back);
@@ -164,10 +165,15 @@ void TrafficPage::draw(Pixel* front, Pixel* back) {
     if (c_.settings.settings_get(CFG_TRAFFIC_C) == 1) draw_vsi(front);
 }
 
-void TrafficPage::draw_rings(Pixel* back) const {
-    const Canvas c{back, kW, kH};
-    for (float r : kRingRadii)
-        canvas_circle(c, kRingGrey, kCx, kCy, r);
+void TrafficPage::draw_rings(Pixel* back) {
+    if (!rings_drawn_) {
+        const Canvas c{rings_.data(), kW, kH};
+        gfx_fill_rect(c.pixels, 0, 0, kW, kH, kBlack);
+        for (float r : kRingRadii)
+            canvas_circle(c, kRingGrey, kCx, kCy, r);
+        rings_drawn_ = true;
+    }
+    gfx_copy_image(back, rings_.data(), kW, kH, 0, 0, kW, kH);
     const RingLabels labels = ring_labels(range_nm());
     const int font = c_.fonts.font_for_size(kSmall);
     for (int i = 0; i < 3; ++i) {

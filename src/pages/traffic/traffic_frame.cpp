@@ -7,9 +7,7 @@
 #include "pages/heading/heading_page.h"
 #include "pages/traffic/traffic_page.h"
 #include "ui/brightness.h"
-#include "ui/bug_editor.h"
-#include "ui/compose.h"
-#include "ui/page_frames.h"
+#include "ui/heading_bug.h"
 #include "ui/prompt_box.h"
 
 namespace orbis {
@@ -20,7 +18,7 @@ void TrafficFrame::page_frame(int) {
     ctx.heading_bug_shown = false;
     Pixel* front = c_.layers.front();
     c_.traffic_page.draw(front, c_.layers.back());
-    c_.compose.bottom_bar();
+    c_.steps.bottom_bar();
     c_.prompt.clear_texts();
     c_.traffic_page.menu_draw();
     c_.brightness.brightness_draw();

@@ -6,10 +6,9 @@ namespace orbis {
 
 class Autopilot;
 class Brightness;
-class BugEditor;
-class Composer;
 class Fields;
 class FrameSteps;
+class HeadingBug;
 class HeadingPage;
 struct Layers;
 class NavSource;
@@ -23,10 +22,9 @@ struct TrafficFrameContext {
     TrafficPage& traffic_page;
     Fields& fields;
     Layers& layers;
-    Composer& compose;
     PromptBox& prompt;
     Brightness& brightness;
-    BugEditor& bug;
+    HeadingBug& bug;
     Autopilot& ap;
     HeadingPage& heading;
     NavSource& nav_source;

@@ -10,9 +10,10 @@
 #include "nav/navigation.h"
 #include "settings/settings.h"
 #include "traffic/traffic_store.h"
-#include "ui/bug_editor.h"
 #include "ui/dispatcher.h"
 #include "ui/events.h"
+#include "ui/heading_bug.h"
+#include "ui/smoothing.h"
 
 namespace orbis {
 

@@ -14,11 +14,11 @@
 namespace orbis {
 
 class Autopilot;
-class BugEditor;
 class Dispatcher;
 class FlightData;
 class FlightPlan;
 class Fonts;
+class HeadingBug;
 class HwTransponder;
 class LinkFraming;
 class LinkMessages;
@@ -45,7 +45,7 @@ struct TrafficPageContext {
     NavViewSources& nav_views;
     FlightPlan& fp;
     Autopilot& ap;
-    BugEditor& bug;
+    HeadingBug& bug;
     Dispatcher& dispatch;
     PromptBox& prompt;
     Smoothing& smooth;
@@ -131,7 +131,8 @@ class TrafficPage {
   private:
     // Frame.
     TrafficOrientation compute_orientation() const;
-    void draw_rings(Pixel* back) const;
+    // The black back with its three range rings, the same every frame: drawn once, then copied.
+    void draw_rings(Pixel* back);
     float turned_since_ownship_report() const;
     void draw_compass(Pixel* front, Pixel* back);
     void follow_compass();
@@ -188,6 +189,8 @@ class TrafficPage {
     int halo_step_ = 4;
     int drawn_count_ = 0;
     bool message_shown_ = false;
+    DisplaySurface rings_{};
+    bool rings_drawn_ = false;
 };
 
 }  // namespace orbis

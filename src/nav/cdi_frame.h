@@ -6,7 +6,6 @@ namespace orbis {
 
 class Brightness;
 class CdiPage;
-class Composer;
 class Fields;
 class FrameSteps;
 class PromptBox;
@@ -18,7 +17,6 @@ struct CourseDeviationFrameContext {
     FrameSteps& steps;
     CdiPage& cdi_page;
     Layers& layers;
-    Composer& compose;
     Brightness& brightness;
     Fields& fields;
     PromptBox& prompt;

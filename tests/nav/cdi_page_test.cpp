@@ -1,4 +1,4 @@
-#include "pages/cdi/cdi_page.h"
+#include "nav/cdi_page.h"
 
 #include <gtest/gtest.h>
 

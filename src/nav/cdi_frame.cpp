@@ -1,11 +1,9 @@
-#include "pages/cdi/cdi_frame.h"
+#include "nav/cdi_frame.h"
 
 #include "gfx/layers.h"
-#include "pages/cdi/cdi_page.h"
+#include "nav/cdi_page.h"
 #include "pages/fields/fields.h"
 #include "ui/brightness.h"
-#include "ui/compose.h"
-#include "ui/page_frames.h"
 #include "ui/prompt_box.h"
 
 namespace orbis {
@@ -17,7 +15,7 @@ void CourseDeviationFrame::page_frame(int) {
     c_.fields.render_fields();
     c_.cdi_page.cdi_page_draw(front, c_.layers.back());
     steps.config_qr();
-    c_.compose.bottom_bar();
+    c_.steps.bottom_bar();
     c_.brightness.brightness_draw();
     steps.overlay_list();
     c_.prompt.draw(front);

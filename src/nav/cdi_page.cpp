@@ -1,4 +1,4 @@
-#include "pages/cdi/cdi_page.h"
+#include "nav/cdi_page.h"
 
 #include <algorithm>
 #include <cmath>
@@ -6,6 +6,7 @@
 #include "common/angles.h"
 #include "gfx/colour.h"
 #include "gfx/fonts.h"
+#include "gfx/layers.h"
 #include "gfx/primitives.h"
 #include "gfx/sprites.h"
 #include "nav/approach_status.h"
@@ -87,13 +88,7 @@ void draw_turned(Pixel* s, int w, int h, const Sprite& image, float cx, float cy
 // A small image composited with its top-left corner at (x, y), the parts off the display left
 // out.
 void composite_at(Pixel* layer, const Pixel* image, int iw, int ih, int x, int y) {
-    for (int j = std::max(y, 0); j < std::min(y + ih, kH); ++j) {
-        for (int i = std::max(x, 0); i < std::min(x + iw, kW); ++i) {
-            const Pixel c = image[(j - y) * iw + (i - x)];
-            Pixel& d = layer[j * kW + i];
-            d = gfx_blend(d, c, static_cast<float>(alpha_of(c)) / 255.0f);
-        }
-    }
+    gfx_composite_clipped(layer, image, iw, ih, x, y);
 }
 
 const char* to_from_text(int t) {
