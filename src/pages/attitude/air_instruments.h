@@ -11,7 +11,7 @@
 
 namespace orbis {
 
-class Layers;
+struct Layers;
 
 // The instrument-like fields of the attitude page: the airspeed tape, the altitude readout with
 // the "SET BARO", "SET ALT" and "SET VS" modes and the altitude alerter, the AoA indicator, the
