@@ -15,9 +15,9 @@
 #include "sensors/flight_data.h"
 #include "sensors/magnetometer.h"
 #include "settings/settings.h"
-#include "ui/dispatcher.h"
 #include "ui/inactivity.h"
 #include "ui/prompt_box.h"
+#include "ui/ui_status.h"
 
 namespace orbis {
 namespace {

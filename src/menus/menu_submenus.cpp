@@ -15,8 +15,8 @@
 #include "sensors/flight_data.h"
 #include "sensors/magnetometer.h"
 #include "settings/settings.h"
-#include "ui/dispatcher.h"
 #include "ui/prompt_box.h"
+#include "ui/ui_status.h"
 
 namespace orbis {
 namespace {
