@@ -4,7 +4,7 @@
 #include "host/state_json.h"
 #include "pages/fields/field_layouts.h"
 #include "pages/fields/fields.h"
-#include "ui/page_table.h"
+#include "ui/page_ids.h"
 #include "ui/ui_status.h"
 
 namespace orbis {

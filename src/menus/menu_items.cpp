@@ -26,7 +26,6 @@
 #include "settings/settings.h"
 #include "ui/input_decoder.h"
 #include "ui/prompt_box.h"
-#include "ui/ui_status.h"
 
 namespace orbis {
 namespace {

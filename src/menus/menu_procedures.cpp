@@ -10,7 +10,6 @@
 #include "menus/procedure_tables.h"
 #include "nav/config_qr.h"
 #include "nav/nav_source.h"
-#include "pages/fields/fields.h"
 #include "pages/heading/heading_page.h"
 #include "sensors/flight_data.h"
 #include "sensors/magnetometer.h"

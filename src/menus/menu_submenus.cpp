@@ -16,7 +16,6 @@
 #include "sensors/magnetometer.h"
 #include "settings/settings.h"
 #include "ui/prompt_box.h"
-#include "ui/ui_status.h"
 
 namespace orbis {
 namespace {

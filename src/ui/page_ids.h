@@ -15,4 +15,7 @@ enum PageFrameId : int {
     FRAME_COUNT
 };
 
+// The field page of a unit function, or -1 for those without fields (a page table lookup).
+int field_page_of(int unit_function);
+
 }  // namespace orbis

@@ -45,4 +45,9 @@ const PageRow* page_row(int unit_function) {
     return nullptr;
 }
 
+int field_page_of(int unit_function) {
+    const PageRow* row = page_row(unit_function);
+    return row != nullptr ? row->field_page : -1;
+}
+
 }  // namespace orbis

@@ -50,12 +50,6 @@ std::span<const PageRow> page_rows();
 // The row of a unit function; null for the unit functions without pages.
 const PageRow* page_row(int unit_function);
 
-// The field page of a unit function, or -1 for those without fields.
-inline int field_page_of(int unit_function) {
-    const PageRow* row = page_row(unit_function);
-    return row != nullptr ? row->field_page : -1;
-}
-
 // The transponder page: the field set past a unit function's last, drawn with the attitude
 // page's frame and stepping through the transponder's editor alone (when one is fitted).
 // Everything that treats the transponder page differently asks these.

@@ -8,7 +8,7 @@
 #include "pages/fields/small_fields.h"
 #include "settings/settings.h"
 #include "ui/deviation_indicator.h"
-#include "ui/page_table.h"
+#include "ui/page_ids.h"
 #include "ui/prompt_box.h"
 #include "ui/smoothing.h"
 
