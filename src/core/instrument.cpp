@@ -179,8 +179,8 @@ Instrument::Parts::Parts(Hardware& hw, Instrument& in)
           bug,         brightness,      ap,      heading,  nav_source,
           obs}),
       transponder_frame(ai_page),
-      bug(BugEditorContext{settings, sync, ap, fields, flight, nav_views, heading, dispatch, input,
-                           prompt}),
+      bug(BugEditorContext{settings, sync, ap, fields.context(), flight, nav_views, heading,
+                           dispatch, input, prompt}),
       vdi(flight, heading, nav_views, settings, smooth, sprites),
       cdi_page(CdiContext{settings, flight, nav_views, smooth, fonts, sprites}, obs),
       cdi_bar(CdiContext{settings, flight, nav_views, smooth, fonts, sprites}, dispatch),
@@ -192,8 +192,8 @@ Instrument::Parts::Parts(Hardware& hw, Instrument& in)
                                       fonts, sprites}),
       heading_frame(
           HeadingFrameContext{frame_steps, heading, layers, cdi_bar, vdi, fields, prompt}),
-      traffic_frame(TrafficFrameContext{frame_steps, traffic_page, fields, layers, prompt,
-                                        brightness, bug, ap, heading, nav_source}),
+      traffic_frame(TrafficFrameContext{frame_steps, traffic_page, fields.context_mut(), layers,
+                                        prompt, brightness, bug, ap, heading, nav_source}),
       cdi_frame(
           CourseDeviationFrameContext{frame_steps, cdi_page, layers, brightness, fields, prompt}),
       menu(MenuContext{hw,       settings,     prompt,          fonts,

@@ -7,7 +7,7 @@
 #include "nav/autopilot.h"
 #include "nav/nav_view.h"
 #include "nav/state_sync.h"
-#include "pages/fields/fields.h"
+#include "pages/fields/field_context.h"
 #include "pages/heading/heading_page.h"
 #include "settings/settings.h"
 #include "ui/dispatcher.h"
@@ -61,7 +61,7 @@ bool BugEditor::changed_for_sequence() const {
 }
 
 bool BugEditor::offered() const {
-    return c_.fields.heading_display_present();
+    return c_.fields.heading_display_present;
 }
 
 void BugEditor::bug_set(float x) {

@@ -9,13 +9,13 @@ namespace orbis {
 class Autopilot;
 class Dispatcher;
 class UiStatus;
-class Fields;
 class FlightData;
 class HeadingPage;
 class InputDecoder;
 class PromptBox;
 class Settings;
 class StateSync;
+struct FieldContext;
 struct NavViewSources;
 struct PageRow;
 
@@ -25,7 +25,7 @@ struct BugEditorContext {
     Settings& settings;
     StateSync& sync;
     Autopilot& ap;
-    Fields& fields;
+    const FieldContext& fields;  // the data fields' presence flags
     FlightData& flight;
     NavViewSources& nav_views;
     HeadingPage& heading;

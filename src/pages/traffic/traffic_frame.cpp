@@ -3,7 +3,7 @@
 #include "gfx/layers.h"
 #include "nav/autopilot.h"
 #include "nav/nav_source.h"
-#include "pages/fields/fields.h"
+#include "pages/fields/field_context.h"
 #include "pages/heading/heading_page.h"
 #include "pages/traffic/traffic_page.h"
 #include "ui/brightness.h"
@@ -13,7 +13,7 @@
 namespace orbis {
 
 void TrafficFrame::page_frame(int) {
-    FieldContext& ctx = c_.fields.context_mut();
+    FieldContext& ctx = c_.fields;
     ctx.heading_display_present = true;
     ctx.heading_bug_shown = false;
     Pixel* front = c_.layers.front();

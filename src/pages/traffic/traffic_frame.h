@@ -6,7 +6,7 @@ namespace orbis {
 
 class Autopilot;
 class Brightness;
-class Fields;
+struct FieldContext;
 class FrameSteps;
 class HeadingBug;
 class HeadingPage;
@@ -20,7 +20,7 @@ class TrafficPage;
 struct TrafficFrameContext {
     FrameSteps& steps;
     TrafficPage& traffic_page;
-    Fields& fields;
+    FieldContext& fields;  // the data fields' presence flags, which the page sets
     Layers& layers;
     PromptBox& prompt;
     Brightness& brightness;

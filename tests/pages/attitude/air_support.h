@@ -7,15 +7,13 @@
 #include "hw/hardware.h"
 #include "hw/sim_hardware.h"
 #include "pages/attitude/air_fields.h"
-#include "pages/fields/fields.h"
+#include "pages/fields/field_context.h"
 #include "support/instrument_fixture.h"
 
 namespace orbis::test {
 
 // The field context the render pass hands out; the one place to follow the render pass.
-inline FieldContext& pass_context(Instrument& in) {
-    return in.fields.context_mut();
-}
+FieldContext& pass_context(Instrument& in);
 
 // A context for calling a renderer directly, on the given layers.
 inline FieldContext field_context(Pixel* front, Pixel* back, int layout = 0) {
