@@ -2,8 +2,10 @@
 #include <nlohmann/json.hpp>
 
 #include "host/state_json.h"
+#include "pages/fields/field_layouts.h"
 #include "pages/fields/fields.h"
 #include "ui/dispatcher.h"
+#include "ui/page_table.h"
 
 namespace orbis {
 namespace {

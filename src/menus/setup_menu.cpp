@@ -22,7 +22,9 @@
 #include "sensors/magnetometer.h"
 #include "settings/settings.h"
 #include "ui/dispatcher.h"
+#include "ui/events.h"
 #include "ui/prompt_box.h"
+#include "ui/unit_function.h"
 
 namespace orbis {
 namespace {

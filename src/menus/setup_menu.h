@@ -6,7 +6,6 @@
 #include "menus/menu_procedures.h"
 #include "menus/menu_state.h"
 #include "menus/menu_submenus.h"
-#include "ui/modal_handler.h"
 
 namespace orbis {
 
@@ -16,7 +15,7 @@ class Dispatcher;
 // the prompt box over the page: the knob selects an item, a click enters it, the knob changes
 // its value or drives its procedure, another click leaves it. Which of the two menus is shown is
 // the dispatcher's menu_install flag.
-class SetupMenu : public ModalHandler {
+class SetupMenu {
   public:
     explicit SetupMenu(const MenuContext& c);
 
@@ -42,10 +41,10 @@ class SetupMenu : public ModalHandler {
     bool signet_dialog_open() const { return procedures_.signet().dialog_step() > 0; }
     void signet_dialog_close() { procedures_.signet().end(); }
 
-    // ModalHandler.
-    bool mode_active() const override { return menu_active(); }
-    int mode_event(int e) override { return menu_event(e); }
-    void mode_end() override { menu_close(); }
+    // The mode the dispatcher binds.
+    bool mode_active() const { return menu_active(); }
+    int mode_event(int e) { return menu_event(e); }
+    void mode_end() { menu_close(); }
 
     // Item operations for other pages ("WIRELESS GPS" on the traffic page).
     void item_step(int item, int direction);

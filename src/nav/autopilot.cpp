@@ -12,6 +12,7 @@
 #include "sensors/flight_data.h"
 #include "settings/settings.h"
 #include "ui/dispatcher.h"
+#include "ui/events.h"
 #include "ui/heading_bug.h"
 #include "ui/prompt_box.h"
 

@@ -3,7 +3,6 @@
 #include <cstdint>
 
 #include "gfx/surface.h"
-#include "ui/modal_handler.h"
 
 namespace orbis {
 
@@ -38,7 +37,7 @@ const char* ap_mode_text(int mode);
 
 // The autopilot: the mode the pilot selects in "AUTOPILOT", which modes each installation
 // offers, the course commanded for the pages and the GPS steering law with its filter.
-class Autopilot : public ModalHandler {
+class Autopilot {
   public:
     static constexpr Pixel kPromptColour = 0xFFFF00FF;
     static constexpr float kNoCourse = 9999.0f;
@@ -113,9 +112,9 @@ class Autopilot : public ModalHandler {
     // Each frame while the control is open.
     void ap_show();
 
-    bool mode_active() const override { return open_; }
-    int mode_event(int e) override { return ap_event(e); }
-    void mode_end() override { ap_close(); }
+    bool mode_active() const { return open_; }
+    int mode_event(int e) { return ap_event(e); }
+    void mode_end() { ap_close(); }
 
   private:
     bool flight_bag_source() const;

@@ -16,6 +16,7 @@
 #include "sensors/flight_data.h"
 #include "settings/settings.h"
 #include "ui/dispatcher.h"
+#include "ui/unit_function.h"
 
 namespace orbis {
 namespace {

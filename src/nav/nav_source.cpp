@@ -5,6 +5,7 @@
 #include "nav/navigation.h"
 #include "settings/settings.h"
 #include "ui/dispatcher.h"
+#include "ui/events.h"
 #include "ui/prompt_box.h"
 
 namespace orbis {

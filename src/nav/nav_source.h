@@ -1,7 +1,6 @@
 #pragma once
 
 #include "gfx/surface.h"
-#include "ui/modal_handler.h"
 
 namespace orbis {
 
@@ -30,7 +29,7 @@ const char* nav_source_text(int source);
 // "SRC SEL": which of the GPS navigator, the VLOC radio and the flight bag feeds the
 // navigation record. Entering or leaving the flight bag discards the navigation values and the
 // flight plan; every change lets the autopilot adapt its mode.
-class NavSource : public ModalHandler {
+class NavSource {
   public:
     static constexpr Pixel kPromptColour = 0xFFFF00FF;
     static constexpr Pixel kVlocColour = 0xFF00FF00;
@@ -63,9 +62,9 @@ class NavSource : public ModalHandler {
     // Each frame while the control is open.
     void prompt();
 
-    bool mode_active() const override { return editing_; }
-    int mode_event(int e) override { return nav_source_knob(e); }
-    void mode_end() override { nav_source_close(); }
+    bool mode_active() const { return editing_; }
+    int mode_event(int e) { return nav_source_knob(e); }
+    void mode_end() { nav_source_close(); }
 
   private:
     int highest_allowed() const;

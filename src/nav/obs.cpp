@@ -15,8 +15,10 @@
 #include "sensors/flight_data.h"
 #include "settings/settings.h"
 #include "ui/dispatcher.h"
+#include "ui/events.h"
 #include "ui/input_decoder.h"
 #include "ui/prompt_box.h"
+#include "ui/unit_function.h"
 
 namespace orbis {
 namespace {

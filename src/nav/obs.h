@@ -3,7 +3,6 @@
 #include <optional>
 
 #include "gfx/surface.h"
-#include "ui/modal_handler.h"
 
 namespace orbis {
 
@@ -36,7 +35,7 @@ struct ObsContext {
 
 // "OBS": the selected course, set with the knob or synchronised to a reference, and its AUTO
 // mode in which the navigator's selected course takes over.
-class Obs : public ModalHandler {
+class Obs {
   public:
     static constexpr Pixel kPromptColour = 0xFFFF00FF;
     static constexpr Pixel kKeyColour = 0xFFFFFFFF;
@@ -81,9 +80,9 @@ class Obs : public ModalHandler {
     // The right button's "AUTO" while the control is open with AUTO off.
     void key_label(Pixel* layer) const;
 
-    bool mode_active() const override { return editing_; }
-    int mode_event(int e) override { return obs_knob(e); }
-    void mode_end() override { obs_close(); }
+    bool mode_active() const { return editing_; }
+    int mode_event(int e) { return obs_knob(e); }
+    void mode_end() { obs_close(); }
 
   private:
     void step(int degrees);

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "gfx/fonts.h"
+#include "ui/events.h"
 #include "ui/input_decoder.h"
 #include "ui/prompt_box.h"
 

@@ -4,7 +4,6 @@
 #include <string_view>
 
 #include "gfx/surface.h"
-#include "ui/modal_handler.h"
 
 namespace orbis {
 
@@ -30,7 +29,7 @@ struct SoftKeyLabel {
 };
 
 // The display brightness adjuster: automatic, or a manual level 0..100 set with the knob.
-class Brightness : public ModalHandler {
+class Brightness {
   public:
     static constexpr int kMaxLevel = 100;
     static constexpr int kStartLevel = 10;
@@ -61,9 +60,9 @@ class Brightness : public ModalHandler {
     void brightness_draw();
     void brightness_soft_keys(Pixel* layer) const;
 
-    bool mode_active() const override { return mode_; }
-    int mode_event(int e) override;
-    void mode_end() override { brightness_exit(); }
+    bool mode_active() const { return mode_; }
+    int mode_event(int e);
+    void mode_end() { brightness_exit(); }
 
   private:
     const Fonts& fonts_;

@@ -11,6 +11,7 @@
 #include "pages/heading/heading_page.h"
 #include "settings/settings.h"
 #include "ui/dispatcher.h"
+#include "ui/events.h"
 #include "ui/input_decoder.h"
 #include "ui/page_table.h"
 #include "ui/prompt_box.h"

@@ -3,7 +3,6 @@
 #include "gfx/surface.h"
 #include "sensors/flight_data.h"
 #include "ui/heading_bug.h"
-#include "ui/modal_handler.h"
 
 namespace orbis {
 
@@ -36,7 +35,7 @@ struct BugEditorContext {
 
 // The heading (or track) bug: its value, the "HDG BUG" / "TRK BUG" editor that the knob opens,
 // the pop-up shown while it is open and the smoothed copy the pages draw.
-class BugEditor : public ModalHandler, public HeadingBug {
+class BugEditor : public HeadingBug {
   public:
     static constexpr Pixel kPopupColour = 0xFFFF00FF;
 
@@ -76,9 +75,9 @@ class BugEditor : public ModalHandler, public HeadingBug {
 
     bool editing() const { return editing_; }
 
-    bool mode_active() const override { return editing_; }
-    int mode_event(int e) override { return bug_handle(e); }
-    void mode_end() override { bug_close(); }
+    bool mode_active() const { return editing_; }
+    int mode_event(int e) { return bug_handle(e); }
+    void mode_end() { bug_close(); }
 
   private:
     int page_reference(const PageRow* row) const;

@@ -13,6 +13,7 @@
 #include "sensors/magnetometer.h"
 #include "settings/settings.h"
 #include "ui/brightness.h"
+#include "ui/events.h"
 #include "ui/inactivity.h"
 #include "ui/input_decoder.h"
 #include "ui/page_table.h"
@@ -180,7 +181,7 @@ void DispatchStages::begin_field_editor() {
 // The field editor's select step hands over to the SETUP menu; its change step is left to the
 // general cancel below.
 bool DispatchStages::end_field_editor() {
-    ModalHandler* editor = modes_[MODE_FIELD_EDITOR];
+    const ModalHandler* editor = mode(MODE_FIELD_EDITOR);
     if (editor == nullptr || !editor->mode_active() || menu_install_ != 0 ||
         call_hook(HOOK_FIELD_EDIT_CHANGING))
         return false;
@@ -190,7 +191,7 @@ bool DispatchStages::end_field_editor() {
 }
 
 void DispatchStages::stage_left_release_busy() {
-    ModalHandler* traffic = modes_[MODE_TRAFFIC];
+    const ModalHandler* traffic = mode(MODE_TRAFFIC);
     if (traffic != nullptr && traffic->mode_active()) {
         traffic->mode_end();
         seq_reset();
@@ -205,7 +206,7 @@ void DispatchStages::stage_left_release_busy() {
     }
     if (c_.sensor_setup_hw.hw_gyro_cal_state() == kGyroCalBusy) return;
     if (compass_calibration_cancel()) return;
-    ModalHandler* xpdr = modes_[MODE_XPDR_CONTROL];
+    const ModalHandler* xpdr = mode(MODE_XPDR_CONTROL);
     if (xpdr != nullptr && xpdr->mode_active()) {
         xpdr->mode_end();
         seq_reset();
@@ -278,14 +279,14 @@ void DispatchStages::unit_function_change() {
 
 int DispatchStages::stage_modal_chain(int e) {
     for (ModeId id : kModalChain) {
-        ModalHandler* m = modes_[id];
+        const ModalHandler* m = mode(id);
         if (m != nullptr && m->mode_active()) return m->mode_event(e);
     }
     // With none open, the heading page's ARC style lets the heading "DG ADJ" see the event on
     // its way to the range handler; the event itself goes on unchanged.
     if (unit_function_cache_ == UF_DG && c_.heading.style() == HEADING_STYLE_ARC &&
         !c_.fields.edit().active()) {
-        ModalHandler* dg = modes_[MODE_DG_ADJ_DG];
+        const ModalHandler* dg = mode(MODE_DG_ADJ_DG);
         page_handler(PAGE_HEADING_RANGE, dg != nullptr ? dg->mode_event(e) : e);
     }
     return e;
@@ -307,14 +308,14 @@ void DispatchStages::stage_page(int& e) {
                 call_hook(HOOK_HDG_BUG_BEGIN);
                 start_turn_table(row->turn_steps);
             }
-            if (modes_[MODE_HDG_BUG] != nullptr) modes_[MODE_HDG_BUG]->mode_event(e);
+            if (modes_[MODE_HDG_BUG].bound()) modes_[MODE_HDG_BUG].mode_event(e);
             break;
         case UF_CDI:
             if (turn) {
                 call_hook(HOOK_OBS_BEGIN);
                 start_turn_table(row->turn_steps);
             }
-            if (modes_[MODE_OBS] != nullptr) modes_[MODE_OBS]->mode_event(e);
+            if (modes_[MODE_OBS].bound()) modes_[MODE_OBS].mode_event(e);
             break;
         default:
             break;

@@ -73,8 +73,8 @@ void Dispatcher::decoder_reset(int unit_function) {
 }
 
 bool Dispatcher::ui_idle() const {
-    for (const ModalHandler* m : modes_) {
-        if (m != nullptr && m->mode_active()) return false;
+    for (const ModalHandler& m : modes_) {
+        if (m.bound() && m.mode_active()) return false;
     }
     return true;
 }
@@ -102,7 +102,7 @@ void Dispatcher::seq_reset() {
 
 void Dispatcher::exit_all_modes() {
     for (ModeId id : kExitOrder) {
-        if (modes_[id] != nullptr) modes_[id]->mode_end();
+        if (modes_[id].bound()) modes_[id].mode_end();
     }
 }
 

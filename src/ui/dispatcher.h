@@ -4,7 +4,6 @@
 #include <type_traits>
 
 #include "ui/editor_ids.h"
-#include "ui/events.h"
 #include "ui/modal_handler.h"
 
 namespace orbis {
@@ -67,11 +66,15 @@ class Dispatcher {
     virtual void open_menu(int install) = 0;
 
     void register_hook(HookId id, Hook hook) { hooks_[id] = hook; }
-    void register_mode(ModeId id, ModalHandler& mode) { modes_[id] = &mode; }
+    // Any object with mode_active, mode_event and mode_end.
+    template <class Mode>
+    void register_mode(ModeId id, Mode& mode) {
+        modes_[id] = ModalHandler::bind(mode);
+    }
     void register_page_handler(PageHandlerId id, PageHandler h) { pages_[id] = h; }
     // What was registered: an unregistered hook, mode or handler is skipped where it is named.
     bool registered(HookId id) const { return hooks_[id].present(); }
-    bool registered(ModeId id) const { return modes_[id] != nullptr; }
+    bool registered(ModeId id) const { return modes_[id].bound(); }
     bool registered(PageHandlerId id) const { return pages_[id].call != nullptr; }
 
     // No mode, menu or editor is open.
@@ -81,7 +84,7 @@ class Dispatcher {
     // settings store's persistence hook.
     void commit_on_close();
     // The registered mode is open.
-    bool mode_open(ModeId id) const { return modes_[id] != nullptr && modes_[id]->mode_active(); }
+    bool mode_open(ModeId id) const { return modes_[id].bound() && modes_[id].mode_active(); }
     // The data-field set in use is the transponder page of the unit function.
     bool on_transponder_page() const;
     void seq_reset();
@@ -108,10 +111,12 @@ class Dispatcher {
     void clear_sequence();
     int page_handler(PageHandlerId id, int e);
     void start_turn_table(StepTableId table);
+    // The registered mode, or null.
+    const ModalHandler* mode(ModeId id) const { return modes_[id].bound() ? &modes_[id] : nullptr; }
 
     Settings& settings_;
     std::array<Hook, HOOK_COUNT> hooks_{};
-    std::array<ModalHandler*, MODE_COUNT> modes_{};
+    std::array<ModalHandler, MODE_COUNT> modes_{};
     std::array<PageHandler, PAGE_HANDLER_COUNT> pages_{};
 
     StepTableId seq_table_ = STEPS_NONE;

@@ -5,6 +5,7 @@
 #include "hw/hw_panel.h"
 #include "settings/settings.h"
 #include "ui/dispatcher.h"
+#include "ui/events.h"
 
 namespace orbis {
 

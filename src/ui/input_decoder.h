@@ -1,7 +1,5 @@
 #pragma once
 
-#include "ui/events.h"
-
 namespace orbis {
 
 class Dispatcher;

@@ -2,6 +2,7 @@
 
 #include "settings/settings.h"
 #include "ui/editor_ids.h"
+#include "ui/unit_function.h"
 
 namespace orbis {
 

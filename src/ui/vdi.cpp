@@ -9,8 +9,8 @@
 #include "pages/heading/heading_page.h"
 #include "sensors/flight_data.h"
 #include "settings/settings.h"
-#include "ui/editor_ids.h"
 #include "ui/smoothing.h"
+#include "ui/unit_function.h"
 
 namespace orbis {
 namespace {

@@ -6,6 +6,7 @@
 #include "pages/fields/fields.h"
 #include "sensors/flight_data.h"
 #include "ui/dispatcher.h"
+#include "ui/events.h"
 
 namespace orbis {
 namespace {

@@ -1,12 +1,12 @@
 #pragma once
 
 #include "gfx/surface.h"
-#include "pages/fields/field_context.h"
-#include "ui/modal_handler.h"
 #include "xpdr/squawk_code.h"
 #include "xpdr/xpdr_status.h"
 
 namespace orbis {
+
+struct FieldContext;
 
 class Dispatcher;
 class Fields;
@@ -27,7 +27,7 @@ enum XpdrEditorState : int {
 // opened from the knob-click sequences, the soft keys (IDENT, DONE, VFR / MODE, CLEAR), the
 // status page of the transponder page and the "SQWK" data field. The transponder itself is
 // reached through the hardware layer only.
-class Transponder : public ModalHandler {
+class Transponder {
   public:
     static constexpr Pixel kGreen = 0xFF00FF00;
     static constexpr Pixel kWhite = 0xFFFFFFFF;
@@ -72,10 +72,10 @@ class Transponder : public ModalHandler {
     // Field 31, "SQWK".
     void render_squawk_field(FieldContext& ctx);
 
-    // ModalHandler: open in either editing state; its end commits.
-    bool mode_active() const override { return state_ != XPDR_EDITOR_CLOSED; }
-    int mode_event(int e) override;
-    void mode_end() override;
+    // The mode the dispatcher binds: open in either editing state; its end commits.
+    bool mode_active() const { return state_ != XPDR_EDITOR_CLOSED; }
+    int mode_event(int e);
+    void mode_end();
 
     // Read-only state.
     int code() const { return code_; }

@@ -7,6 +7,7 @@
 #include "gfx/primitives.h"
 #include "gfx/sprites.h"
 #include "hw/hw_transponder.h"
+#include "pages/fields/field_context.h"
 #include "pages/fields/small_fields.h"
 #include "sensors/flight_data.h"
 #include "ui/dispatcher.h"

@@ -13,7 +13,7 @@
 #include "settings/settings.h"
 #include "support/instrument_fixture.h"
 #include "support/link_frames.h"
-#include "ui/editor_ids.h"
+#include "ui/unit_function.h"
 
 namespace orbis::test {
 namespace {

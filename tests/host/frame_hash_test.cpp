@@ -22,7 +22,7 @@
 #include "settings/settings.h"
 #include "support/instrument_fixture.h"
 #include "support/temp_dir.h"
-#include "ui/editor_ids.h"
+#include "ui/unit_function.h"
 
 namespace orbis::test {
 namespace {

@@ -8,6 +8,7 @@
 #include "pages/fields/fields.h"
 #include "sensors/flight_data.h"
 #include "settings/settings.h"
+#include "ui/unit_function.h"
 
 namespace orbis::test {
 namespace {

@@ -13,6 +13,7 @@
 #include "ui/dispatcher.h"
 #include "ui/inactivity.h"
 #include "ui/prompt_box.h"
+#include "ui/unit_function.h"
 
 namespace orbis::test {
 namespace {

@@ -10,7 +10,7 @@
 #include "nav/obs.h"
 #include "nav/vloc_record.h"
 #include "screens/screens.h"
-#include "ui/editor_ids.h"
+#include "ui/unit_function.h"
 
 namespace orbis::test {
 namespace {

@@ -16,8 +16,8 @@
 #include "nav/obs.h"
 #include "nav/vloc_record.h"
 #include "screens/screens.h"
-#include "ui/editor_ids.h"
 #include "ui/smoothing.h"
+#include "ui/unit_function.h"
 
 namespace orbis::test {
 namespace {

@@ -13,10 +13,13 @@
 #include "nav/navigation.h"
 #include "nav/obs.h"
 #include "nav/vloc_record.h"
+#include "pages/fields/field_context.h"
 #include "pages/heading/heading_page.h"
 #include "ui/dispatcher.h"
+#include "ui/events.h"
 #include "ui/prompt_box.h"
 #include "ui/smoothing.h"
+#include "ui/unit_function.h"
 
 namespace orbis::test {
 namespace {

@@ -11,8 +11,8 @@
 #include "settings/settings.h"
 #include "support/golden.h"
 #include "ui/brightness.h"
-#include "ui/editor_ids.h"
 #include "ui/smoothing.h"
+#include "ui/unit_function.h"
 
 namespace orbis::test {
 namespace {

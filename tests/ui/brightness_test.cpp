@@ -8,6 +8,7 @@
 #include "core/cadence.h"
 #include "settings/settings.h"
 #include "ui/dispatcher.h"
+#include "ui/unit_function.h"
 
 namespace orbis::test {
 namespace {

@@ -11,8 +11,10 @@
 #include "pages/fields/fields.h"
 #include "pages/heading/heading_page.h"
 #include "ui/dispatcher.h"
+#include "ui/events.h"
 #include "ui/input_decoder.h"
 #include "ui/prompt_box.h"
+#include "ui/unit_function.h"
 
 namespace orbis::test {
 namespace {

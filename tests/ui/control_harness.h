@@ -8,6 +8,7 @@
 #include "settings/settings.h"
 #include "support/instrument_fixture.h"
 #include "ui/dispatcher.h"
+#include "ui/events.h"
 
 namespace orbis::test {
 
@@ -56,7 +57,7 @@ struct ControlHarness : InstrumentFixture {
 
 // A modal editor that records what the dispatcher asks of it. A knob turn while it is open
 // changes its value.
-struct TestEditor : ModalHandler {
+struct TestEditor {
     TestEditor(std::string n, std::vector<std::string>& l) : name(std::move(n)), log(&l) {}
 
     void begin() {
@@ -71,13 +72,13 @@ struct TestEditor : ModalHandler {
     bool changed() const { return value_changed; }
     bool offered() const { return is_offered; }
 
-    bool mode_active() const override { return open; }
-    int mode_event(int e) override {
+    bool mode_active() const { return open; }
+    int mode_event(int e) {
         if (e != 0) events.push_back(e);
         if (is_knob_turn(e)) value_changed = true;
         return pass_on ? e : 0;
     }
-    void mode_end() override { end(); }
+    void mode_end() { end(); }
 
     void attach(Dispatcher& d, HookId b, HookId e, HookId c, HookId o, ModeId mode) {
         d.register_hook(b, Hook::bind<&TestEditor::begin>(*this));

@@ -9,7 +9,9 @@
 #include "pages/fields/fields.h"
 #include "screens/screens.h"
 #include "settings/settings.h"
+#include "ui/events.h"
 #include "ui/prompt_box.h"
+#include "ui/unit_function.h"
 
 namespace orbis::test {
 namespace {

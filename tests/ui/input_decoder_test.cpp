@@ -10,19 +10,20 @@
 #include "screens/screens.h"
 #include "settings/settings.h"
 #include "ui/dispatcher.h"
+#include "ui/events.h"
 
 namespace orbis::test {
 namespace {
 
 // An always-open mode at the head of the modal chain sees every event the decoder produces.
-struct EventProbe : ModalHandler {
+struct EventProbe {
     explicit EventProbe(const Instrument& i) : in(i) {}
-    bool mode_active() const override { return true; }
-    int mode_event(int e) override {
+    bool mode_active() const { return true; }
+    int mode_event(int e) {
         if (e != 0) seen.emplace_back(in.cadence.passes(), e);
         return 0;
     }
-    void mode_end() override {}
+    void mode_end() {}
 
     // Events since the last call, with the pass count relative to `since`.
     std::vector<std::pair<long, int>> take(std::uint64_t since) {

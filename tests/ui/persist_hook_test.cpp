@@ -5,6 +5,7 @@
 #include "pages/fields/fields.h"
 #include "settings/settings.h"
 #include "ui/dispatcher.h"
+#include "ui/page_table.h"
 
 namespace orbis::test {
 namespace {

@@ -12,6 +12,7 @@
 #include "support/golden.h"
 #include "ui/brightness.h"
 #include "ui/prompt_box.h"
+#include "ui/unit_function.h"
 #include "xpdr/transponder.h"
 #include "xpdr_rig.h"
 

@@ -18,6 +18,7 @@
 #include "pages/attitude/slip_indicator.h"
 #include "pages/fields/fields.h"
 #include "pages/heading/heading_page.h"
+#include "settings/settings.h"
 #include "ui/brightness.h"
 #include "ui/deviation_indicator.h"
 #include "ui/heading_bug.h"

@@ -4,6 +4,7 @@
 #include "pages/attitude/air_context.h"
 #include "settings/settings.h"
 #include "ui/dispatcher.h"
+#include "ui/unit_function.h"
 
 namespace orbis {
 namespace {

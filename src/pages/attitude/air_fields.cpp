@@ -4,10 +4,11 @@
 #include "hw/hw_air_data.h"
 #include "hw/hw_panel.h"
 #include "pages/attitude/air_instruments.h"
+#include "pages/fields/field_context.h"
 #include "pages/fields/field_format.h"
 #include "pages/fields/small_fields.h"
 #include "sensors/flight_data.h"
-#include "ui/editor_ids.h"
+#include "ui/unit_function.h"
 
 namespace orbis {
 namespace {

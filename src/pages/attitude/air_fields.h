@@ -1,11 +1,9 @@
 #pragma once
 
-#include "pages/fields/field_context.h"
-#include "pages/fields/field_ids.h"
-
 namespace orbis {
 
 class AirInstruments;
+struct FieldContext;
 
 // The renderers of the attitude page's instrument fields, and of the baro setting and the
 // selected altitude that the air instruments keep.

@@ -8,12 +8,10 @@
 #include "pages/attitude/altitude_select.h"
 #include "pages/attitude/baro_mode.h"
 #include "pages/attitude/side_meters.h"
-#include "pages/fields/field_context.h"
-#include "pages/fields/field_ids.h"
 
 namespace orbis {
 
-class Layers;
+struct Layers;
 
 // The instrument-like fields of the attitude page: the airspeed tape, the altitude readout with
 // the "SET BARO", "SET ALT" and "SET VS" modes and the altitude alerter, the AoA indicator, the

@@ -9,10 +9,12 @@
 #include "nav/demo_flight.h"
 #include "nav/state_sync.h"
 #include "pages/attitude/air_common.h"
+#include "pages/fields/field_ids.h"
 #include "pages/fields/fields.h"
 #include "sensors/altimeter.h"
 #include "sensors/flight_data.h"
 #include "settings/settings.h"
+#include "ui/events.h"
 #include "ui/input_decoder.h"
 #include "ui/prompt_box.h"
 

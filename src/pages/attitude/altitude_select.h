@@ -1,7 +1,6 @@
 #pragma once
 
 #include "pages/attitude/air_context.h"
-#include "ui/modal_handler.h"
 
 namespace orbis {
 
@@ -66,17 +65,17 @@ class AltitudeSelect {
     // The one-shot of the altitude alert: true once per alert.
     bool take_alert();
 
-    ModalHandler& alt_handler() { return alt_handler_; }
-    ModalHandler& vs_handler() { return vs_handler_; }
+    auto& alt_handler() { return alt_handler_; }
+    auto& vs_handler() { return vs_handler_; }
 
   private:
     template <bool AltitudeSelect::*Flag, int (AltitudeSelect::*Event)(int),
               void (AltitudeSelect::*End)()>
-    struct Handler : ModalHandler {
+    struct Handler {
         explicit Handler(AltitudeSelect& s) : self(s) {}
-        bool mode_active() const override { return self.*Flag; }
-        int mode_event(int e) override { return (self.*Event)(e); }
-        void mode_end() override { (self.*End)(); }
+        bool mode_active() const { return self.*Flag; }
+        int mode_event(int e) { return (self.*Event)(e); }
+        void mode_end() { (self.*End)(); }
         AltitudeSelect& self;
     };
 

@@ -6,9 +6,11 @@
 #include "hw/hw_air_data.h"
 #include "nav/state_sync.h"
 #include "pages/attitude/air_common.h"
+#include "pages/fields/field_ids.h"
 #include "pages/fields/fields.h"
 #include "sensors/altimeter.h"
 #include "settings/settings.h"
+#include "ui/events.h"
 #include "ui/input_decoder.h"
 #include "ui/prompt_box.h"
 

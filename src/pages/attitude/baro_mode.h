@@ -4,7 +4,6 @@
 
 #include "gfx/surface.h"
 #include "pages/attitude/air_context.h"
-#include "ui/modal_handler.h"
 
 namespace orbis {
 
@@ -27,7 +26,7 @@ BaroText baro_text(float setting, bool hpa);
 
 // "SET BARO": the knob steps the altimeter setting, a knob hold selects the standard setting and
 // the right button swaps the standard and the saved setting ("STD" / "RECALL").
-class BaroMode : public ModalHandler {
+class BaroMode {
   public:
     static constexpr Pixel kPromptColour = 0xFFFF00FF;
     static constexpr Pixel kKeyColour = 0xFF06F4CE;
@@ -58,9 +57,9 @@ class BaroMode : public ModalHandler {
     const char* key_text() const { return std_ ? "RECALL" : "STD"; }
     bool hpa_shown() const;
 
-    bool mode_active() const override { return mode_; }
-    int mode_event(int e) override;
-    void mode_end() override { exit(); }
+    bool mode_active() const { return mode_; }
+    int mode_event(int e);
+    void mode_end() { exit(); }
 
   private:
     void mark_changed();

@@ -1,11 +1,13 @@
 #include "pages/fields/field_editor.h"
 
 #include "hw/hw_air_data.h"
+#include "pages/fields/field_layouts.h"
 #include "pages/fields/field_sources.h"
 #include "pages/fields/fields.h"
 #include "sensors/flight_data.h"
 #include "settings/settings.h"
 #include "ui/dispatcher.h"
+#include "ui/events.h"
 #include "ui/page_table.h"
 #include "ui/prompt_box.h"
 

@@ -2,8 +2,6 @@
 
 #include <cstdint>
 
-#include "ui/modal_handler.h"
-
 namespace orbis {
 
 class Dispatcher;
@@ -20,7 +18,7 @@ std::uint64_t available_fields(const FieldSources& s, int page, int slot);
 // step, where the knob steps through the fields that slot allows and the equipment can feed, and
 // a further click returns to the selection. The tables are saved when the editor ends. Outside
 // the editor the right button steps through the pages of the unit function.
-class FieldEditor : public ModalHandler {
+class FieldEditor {
   public:
     static constexpr int kEditCountdown = 30;
 
@@ -46,9 +44,9 @@ class FieldEditor : public ModalHandler {
     bool lower_available() const;
     bool higher_available() const;
 
-    bool mode_active() const override;
-    int mode_event(int e) override { return page_event(e); }
-    void mode_end() override { exit(); }
+    bool mode_active() const;
+    int mode_event(int e) { return page_event(e); }
+    void mode_end() { exit(); }
 
   private:
     int page() const;

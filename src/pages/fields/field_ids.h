@@ -54,6 +54,9 @@ enum FieldId : int {
         FIELD_TABLE_SIZE = 64,
 };
 
+// The field-layout settings words that hold every page's profile tables.
+inline constexpr int kLayoutWords = 82;
+
 // The name the field editor shows for a field id; ids outside the catalogue have none.
 constexpr const char* field_editor_name(int id) {
     switch (id) {

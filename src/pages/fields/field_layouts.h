@@ -3,7 +3,6 @@
 #include <cstdint>
 
 #include "pages/fields/field_ids.h"
-#include "ui/editor_ids.h"
 #include "ui/page_table.h"
 
 namespace orbis {
@@ -84,8 +83,6 @@ inline constexpr FieldPageLayout kFieldPages[FIELD_PAGE_COUNT] = {
      {{26, 25, 24, 18, 30, 28}, {26, 25, 24, 18, 30, 28}, {0, 0, 0, 0, 0, 0}},
      {kGeneric, kGeneric, kGeneric, kGeneric, kGeneric, kGeneric}},
 };
-
-inline constexpr int kLayoutWords = 82;
 
 // The heading page's arc styles move slots 2 and 4 down and outward.
 inline constexpr int kArcStyleSlot = 3;

@@ -4,6 +4,7 @@
 #include "gfx/layers.h"
 #include "gfx/primitives.h"
 #include "gfx/sprites.h"
+#include "pages/fields/field_layouts.h"
 #include "pages/fields/small_fields.h"
 #include "settings/settings.h"
 #include "ui/deviation_indicator.h"

@@ -6,13 +6,13 @@
 #include "pages/fields/field_context.h"
 #include "pages/fields/field_editor.h"
 #include "pages/fields/field_ids.h"
-#include "pages/fields/field_layouts.h"
 #include "pages/fields/field_sources.h"
 
 namespace orbis {
 
 class Dispatcher;
 struct Layers;
+struct SlotPosition;
 class PromptBox;
 class DeviationIndicator;
 

@@ -10,6 +10,7 @@
 #include "pages/fields/small_fields.h"
 #include "sensors/altimeter.h"
 #include "settings/settings.h"
+#include "ui/unit_function.h"
 
 namespace orbis {
 namespace {

@@ -12,6 +12,7 @@
 #include "pages/fields/fields.h"
 #include "sensors/altimeter.h"
 #include "settings/settings.h"
+#include "ui/unit_function.h"
 
 namespace orbis {
 namespace {

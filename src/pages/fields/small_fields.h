@@ -1,9 +1,10 @@
 #pragma once
 
 #include "gfx/surface.h"
-#include "pages/fields/field_context.h"
 
 namespace orbis {
+
+struct FieldContext;
 
 class Fields;
 class Fonts;

@@ -9,6 +9,7 @@
 #include "nav/state_sync.h"
 #include "sensors/flight_data.h"
 #include "settings/settings.h"
+#include "ui/events.h"
 #include "ui/input_decoder.h"
 #include "ui/prompt_box.h"
 

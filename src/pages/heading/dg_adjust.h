@@ -1,7 +1,6 @@
 #pragma once
 
 #include "gfx/surface.h"
-#include "ui/modal_handler.h"
 
 namespace orbis {
 
@@ -27,7 +26,7 @@ struct DgAdjustContext {
 // "DG ADJ": the pilot turns the gyro heading to match the compass. Two instances, the heading
 // page's and the attitude page heading tape's; the tape's uses up every event while it is open,
 // the page's passes what it does not use on to the next handler.
-class DgAdjust : public ModalHandler {
+class DgAdjust {
   public:
     static constexpr Pixel kPromptColour = 0xFFFF00FF;
 
@@ -43,9 +42,9 @@ class DgAdjust : public ModalHandler {
     // The prompt box's title, value and arrows, each frame while open.
     void prompt();
 
-    bool mode_active() const override { return active_; }
-    int mode_event(int e) override;
-    void mode_end() override { exit(); }
+    bool mode_active() const { return active_; }
+    int mode_event(int e);
+    void mode_end() { exit(); }
 
   private:
     bool magnetic_reference() const;

@@ -10,6 +10,7 @@
 #include "gfx/sprites.h"
 #include "hw/hw_attitude.h"
 #include "nav/nav_view.h"
+#include "pages/fields/field_layouts.h"
 #include "pages/fields/fields.h"
 #include "pages/heading/heading_draw.h"
 #include "sensors/air_data.h"
@@ -17,7 +18,9 @@
 #include "settings/settings.h"
 #include "ui/deviation_indicator.h"
 #include "ui/dispatcher.h"
+#include "ui/events.h"
 #include "ui/heading_bug.h"
+#include "ui/page_table.h"
 #include "ui/smoothing.h"
 
 namespace orbis {

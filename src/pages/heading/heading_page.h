@@ -4,7 +4,6 @@
 
 #include "gfx/surface.h"
 #include "nav/heading_reference.h"
-#include "pages/fields/field_context.h"
 #include "pages/heading/arc_card.h"
 #include "pages/heading/dg_adjust.h"
 #include "pages/heading/heading_context.h"
@@ -13,6 +12,8 @@
 #include "pages/heading/moving_map.h"
 
 namespace orbis {
+
+struct FieldContext;
 
 class Dispatcher;
 class Fields;

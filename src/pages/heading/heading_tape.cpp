@@ -8,6 +8,7 @@
 #include "gfx/primitives.h"
 #include "gfx/sprites.h"
 #include "nav/nav_view.h"
+#include "pages/fields/field_context.h"
 #include "pages/heading/heading_draw.h"
 #include "sensors/flight_data.h"
 #include "settings/settings.h"

@@ -3,10 +3,11 @@
 #include <array>
 
 #include "gfx/surface.h"
-#include "pages/fields/field_context.h"
 #include "pages/heading/heading_context.h"
 
 namespace orbis {
+
+struct FieldContext;
 
 // The heading or track tape across the top of the attitude page (fields 1 "GPS TRK" and
 // 2 "DG HDG"): a strip of one pixel per degree under the pointers of the track, the bearing,

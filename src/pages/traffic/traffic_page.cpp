@@ -11,6 +11,7 @@
 #include "settings/settings.h"
 #include "traffic/traffic_store.h"
 #include "ui/dispatcher.h"
+#include "ui/events.h"
 #include "ui/heading_bug.h"
 #include "ui/smoothing.h"
 

@@ -10,7 +10,6 @@
 #include "pages/traffic/traffic_format.h"
 #include "pages/traffic/traffic_tables.h"
 #include "traffic/traffic_store.h"
-#include "ui/modal_handler.h"
 
 namespace orbis {
 
@@ -72,7 +71,7 @@ struct TrafficOrientation {
 // laid over the rings, with altitude tags, trend arrows and velocity vectors; the
 // range on the knob; a selected target's details; the altitude filter and the traffic menu.
 // While it selects or shows its menu it is a mode of the dispatcher's modal chain.
-class TrafficPage : public ModalHandler {
+class TrafficPage {
   public:
     static constexpr int kAddressDigits = 6;
 
@@ -100,9 +99,9 @@ class TrafficPage : public ModalHandler {
     // Takes the transponder's address when it changes; ends ownship-address editing then.
     void poll_transponder_address();
 
-    bool mode_active() const override { return busy(); }
-    int mode_event(int e) override { return event(e); }
-    void mode_end() override { leave_menu(); }
+    bool mode_active() const { return busy(); }
+    int mode_event(int e) { return event(e); }
+    void mode_end() { leave_menu(); }
 
     TrafficPageMode mode() const { return mode_; }
     int range_index() const { return range_index_; }

@@ -10,6 +10,7 @@
 #include "sensors/flight_data.h"
 #include "settings/settings.h"
 #include "support/instrument_fixture.h"
+#include "ui/unit_function.h"
 
 namespace orbis::test {
 namespace {

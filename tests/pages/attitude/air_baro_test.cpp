@@ -8,6 +8,7 @@
 #include "settings/settings.h"
 #include "ui/control_harness.h"
 #include "ui/dispatcher.h"
+#include "ui/events.h"
 #include "ui/prompt_box.h"
 
 namespace orbis::test {

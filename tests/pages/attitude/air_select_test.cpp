@@ -8,9 +8,11 @@
 #include "nav/obs.h"
 #include "pages/attitude/air_instruments.h"
 #include "pages/attitude/air_support.h"
+#include "pages/fields/field_layouts.h"
 #include "pages/fields/fields.h"
 #include "settings/settings.h"
 #include "ui/control_harness.h"
+#include "ui/events.h"
 #include "ui/prompt_box.h"
 
 namespace orbis::test {

@@ -16,11 +16,13 @@
 #include "pages/attitude/air_instruments.h"
 #include "pages/attitude/air_support.h"
 #include "pages/attitude/page_overlays.h"
+#include "pages/fields/field_layouts.h"
 #include "pages/fields/fields.h"
 #include "settings/settings.h"
 #include "ui/control_harness.h"
 #include "ui/dispatcher.h"
 #include "ui/inactivity.h"
+#include "ui/page_table.h"
 #include "ui/prompt_box.h"
 
 namespace orbis::test {

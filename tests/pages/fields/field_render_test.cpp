@@ -22,11 +22,14 @@
 #include "pages/attitude/air_instruments.h"
 #include "pages/attitude/air_support.h"
 #include "pages/attitude_fixture.h"
+#include "pages/fields/field_layouts.h"
 #include "pages/fields/fields.h"
 #include "sensors/air_data.h"
 #include "settings/settings.h"
 #include "ui/events.h"
+#include "ui/page_table.h"
 #include "ui/smoothing.h"
+#include "ui/unit_function.h"
 #include "ui/vdi.h"
 
 namespace orbis::test {

@@ -15,7 +15,7 @@
 #include "screens/screens.h"
 #include "settings/settings.h"
 #include "support/instrument_fixture.h"
-#include "ui/editor_ids.h"
+#include "ui/unit_function.h"
 
 namespace orbis::test {
 namespace {

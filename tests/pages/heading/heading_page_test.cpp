@@ -12,8 +12,10 @@
 #include "ui/bug_editor.h"
 #include "ui/control_harness.h"
 #include "ui/dispatcher.h"
+#include "ui/events.h"
 #include "ui/prompt_box.h"
 #include "ui/smoothing.h"
+#include "ui/unit_function.h"
 
 namespace orbis::test {
 namespace {

@@ -24,6 +24,7 @@
 #include "ui/control_harness.h"
 #include "ui/dispatcher.h"
 #include "ui/prompt_box.h"
+#include "ui/unit_function.h"
 
 namespace orbis::test {
 namespace {
