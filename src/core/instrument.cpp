@@ -277,10 +277,10 @@ void Instrument::wire() {
     compose.register_frame(FRAME_COURSE_DEVIATION, cdi_frame);
     compose.register_frame(FRAME_TRANSPONDER, transponder_frame);
     dispatch.register_mode(MODE_BRIGHTNESS, brightness);
-    fields.wire();
-    air_instruments.wire();
+    fields.wire(dispatch);
+    air_instruments.wire(dispatch);
     attitude.wire();
-    xpdr.wire();
+    xpdr.wire(dispatch);
     bug.wire(dispatch);
     heading.wire(dispatch);
     heading.register_renderers(fields);

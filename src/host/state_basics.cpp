@@ -6,7 +6,7 @@
 #include "pages/fields/fields.h"
 #include "screens/screens.h"
 #include "settings/settings.h"
-#include "ui/dispatcher.h"
+#include "ui/ui_status.h"
 
 namespace orbis {
 
@@ -20,7 +20,7 @@ nlohmann::ordered_json state_unit_function(const Settings& settings) {
 
 // The data-field set (profile) shown, whether it is the transponder page, and the system screen
 // shown instead of any page (null when none).
-nlohmann::ordered_json state_page(const Fields& fields, const Dispatcher& dispatch,
+nlohmann::ordered_json state_page(const Fields& fields, const UiStatus& dispatch,
                                   const Screens& screens) {
     nlohmann::ordered_json j;
     j["profile"] = fields.shown_profile();

@@ -4,8 +4,8 @@
 #include "host/state_json.h"
 #include "pages/fields/field_layouts.h"
 #include "pages/fields/fields.h"
-#include "ui/dispatcher.h"
-#include "ui/page_table.h"
+#include "ui/page_ids.h"
+#include "ui/ui_status.h"
 
 namespace orbis {
 namespace {
@@ -38,7 +38,7 @@ nlohmann::ordered_json slots_json(const Fields& fields, int page, int profile) {
 
 }  // namespace
 
-nlohmann::ordered_json state_fields(const Fields& fields, const Dispatcher& dispatch) {
+nlohmann::ordered_json state_fields(const Fields& fields, const UiStatus& dispatch) {
     const int page = field_page_of(dispatch.unit_function_cache());
     const int profile = fields.shown_profile();
     nlohmann::ordered_json j;

@@ -10,6 +10,7 @@
 #include "sensors/flight_data.h"
 #include "settings/settings.h"
 #include "traffic/traffic_store.h"
+#include "ui/dispatcher.h"
 
 namespace orbis {
 namespace {

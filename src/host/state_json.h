@@ -27,6 +27,7 @@ class Alerts;
 class Autopilot;
 class Cadence;
 class Dispatcher;
+class UiStatus;
 class Fields;
 class FlightData;
 class HeadingPage;
@@ -67,7 +68,7 @@ struct LinkSources {
 
 nlohmann::ordered_json state_tick(const Cadence& cadence);
 nlohmann::ordered_json state_unit_function(const Settings& settings);
-nlohmann::ordered_json state_page(const Fields& fields, const Dispatcher& dispatch,
+nlohmann::ordered_json state_page(const Fields& fields, const UiStatus& dispatch,
                                   const Screens& screens);
 nlohmann::ordered_json state_style(const Settings& settings);
 nlohmann::ordered_json state_modes(const Dispatcher& dispatch);
@@ -79,7 +80,7 @@ nlohmann::ordered_json state_traffic_page(const TrafficPage& page, const Traffic
 nlohmann::ordered_json state_xpdr(const Transponder& xpdr, const HwTransponder& hw);
 nlohmann::ordered_json state_nav(const NavSources& sources);
 nlohmann::ordered_json state_autopilot(const Autopilot& ap);
-nlohmann::ordered_json state_fields(const Fields& fields, const Dispatcher& dispatch);
+nlohmann::ordered_json state_fields(const Fields& fields, const UiStatus& dispatch);
 nlohmann::ordered_json state_magnetometer(const Magnetometer& mag);
 nlohmann::ordered_json state_heading(const HeadingPage& page);
 nlohmann::ordered_json state_link(const LinkSources& sources);

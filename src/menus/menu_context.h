@@ -7,7 +7,7 @@ class AirInstruments;
 class Autopilot;
 class ConfigQr;
 class DemoFlight;
-class Dispatcher;
+class UiStatus;
 class Fields;
 class FlightData;
 class FlightPlan;
@@ -32,7 +32,7 @@ struct MenuContext {
     Settings& settings;
     PromptBox& prompt;
     Fonts& fonts;
-    Dispatcher& dispatch;
+    UiStatus& dispatch;
     InputDecoder& input;
     Inactivity& inactivity;
     Magnetometer& mag;

@@ -24,7 +24,6 @@
 #include "sensors/flight_data.h"
 #include "sensors/magnetometer.h"
 #include "settings/settings.h"
-#include "ui/dispatcher.h"
 #include "ui/input_decoder.h"
 #include "ui/prompt_box.h"
 

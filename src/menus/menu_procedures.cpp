@@ -10,14 +10,13 @@
 #include "menus/procedure_tables.h"
 #include "nav/config_qr.h"
 #include "nav/nav_source.h"
-#include "pages/fields/fields.h"
 #include "pages/heading/heading_page.h"
 #include "sensors/flight_data.h"
 #include "sensors/magnetometer.h"
 #include "settings/settings.h"
-#include "ui/dispatcher.h"
 #include "ui/inactivity.h"
 #include "ui/prompt_box.h"
+#include "ui/ui_status.h"
 
 namespace orbis {
 namespace {

@@ -15,7 +15,6 @@
 #include "sensors/flight_data.h"
 #include "sensors/magnetometer.h"
 #include "settings/settings.h"
-#include "ui/dispatcher.h"
 #include "ui/prompt_box.h"
 
 namespace orbis {

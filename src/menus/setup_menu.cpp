@@ -16,7 +16,6 @@
 #include "nav/navigation.h"
 #include "nav/state_sync.h"
 #include "pages/attitude/air_instruments.h"
-#include "pages/fields/fields.h"
 #include "pages/heading/heading_page.h"
 #include "sensors/flight_data.h"
 #include "sensors/magnetometer.h"

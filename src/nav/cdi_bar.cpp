@@ -15,7 +15,7 @@
 #include "nav/vloc_record.h"
 #include "sensors/flight_data.h"
 #include "settings/settings.h"
-#include "ui/dispatcher.h"
+#include "ui/ui_status.h"
 #include "ui/unit_function.h"
 
 namespace orbis {

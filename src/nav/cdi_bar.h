@@ -7,7 +7,7 @@
 
 namespace orbis {
 
-class Dispatcher;
+class UiStatus;
 
 // The course deviation bar: a small horizontal deviation scale with a TO or FROM arrow near the
 // bottom of the attitude page and of the heading page's "ARC" style, while the second display
@@ -24,7 +24,7 @@ class CdiBar {
     static constexpr Pixel kVlocColour = 0xFF00FF00;
     static constexpr int kArrowSize = 24;
 
-    CdiBar(const CdiContext& c, const Dispatcher& dispatch) : c_(c), dispatch_(dispatch) {}
+    CdiBar(const CdiContext& c, const UiStatus& dispatch) : c_(c), dispatch_(dispatch) {}
 
     void cdi_bar_draw(Pixel* front, Pixel* back);
 
@@ -51,7 +51,7 @@ class CdiBar {
     void gps_message(Pixel* front, Shown& s) const;
 
     CdiContext c_;
-    const Dispatcher& dispatch_;
+    const UiStatus& dispatch_;
     int offset_ = 0;
     Shown shown_{};
     Pixel arrow_colour_ = 0;

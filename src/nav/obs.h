@@ -8,6 +8,7 @@ namespace orbis {
 
 class Autopilot;
 class Dispatcher;
+class UiStatus;
 class FlightData;
 class Fonts;
 class HeadingReferences;
@@ -26,7 +27,7 @@ struct ObsContext {
     NavSource& nav_source;
     VlocRecord& vloc;
     FlightData& flight;
-    Dispatcher& dispatch;
+    UiStatus& dispatch;
     const HeadingReferences& heading;
     Autopilot& ap;
     PromptBox& prompt;

@@ -8,6 +8,7 @@ namespace orbis {
 
 class Autopilot;
 class Dispatcher;
+class UiStatus;
 class Fields;
 class FlightData;
 class HeadingPage;
@@ -28,7 +29,7 @@ struct BugEditorContext {
     FlightData& flight;
     NavViewSources& nav_views;
     HeadingPage& heading;
-    Dispatcher& dispatch;
+    UiStatus& dispatch;
     InputDecoder& input;
     PromptBox& prompt;
 };

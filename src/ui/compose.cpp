@@ -20,6 +20,7 @@
 #include "ui/inactivity.h"
 #include "ui/input_decoder.h"
 #include "ui/page_frame.h"
+#include "ui/page_table.h"
 #include "ui/prompt_box.h"
 
 namespace orbis {

@@ -3,7 +3,7 @@
 #include <array>
 
 #include "gfx/surface.h"
-#include "ui/page_table.h"
+#include "ui/page_ids.h"
 
 namespace orbis {
 

@@ -1,7 +1,7 @@
 #include "ui/inactivity.h"
 
-#include "ui/dispatcher.h"
 #include "ui/prompt_box.h"
+#include "ui/ui_status.h"
 
 namespace orbis {
 

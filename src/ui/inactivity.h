@@ -2,7 +2,7 @@
 
 namespace orbis {
 
-class Dispatcher;
+class UiStatus;
 class PromptBox;
 
 // Ends every mode 30 seconds after the last control event.
@@ -10,7 +10,7 @@ class Inactivity {
   public:
     static constexpr int kTimeoutSeconds = 30;
 
-    Inactivity(PromptBox& prompt, Dispatcher& dispatch) : prompt_(prompt), dispatch_(dispatch) {}
+    Inactivity(PromptBox& prompt, UiStatus& dispatch) : prompt_(prompt), dispatch_(dispatch) {}
 
     void inactivity_reset() { counter_ = kTimeoutSeconds; }
     // Once a second.
@@ -19,7 +19,7 @@ class Inactivity {
 
   private:
     PromptBox& prompt_;
-    Dispatcher& dispatch_;
+    UiStatus& dispatch_;
     int counter_ = 0;
 };
 

@@ -17,8 +17,8 @@
 #include "ui/brightness.h"
 #include "ui/bug_editor.h"
 #include "ui/compose.h"
-#include "ui/dispatcher.h"
 #include "ui/prompt_box.h"
+#include "ui/ui_status.h"
 #include "xpdr/transponder.h"
 
 namespace orbis {

@@ -11,7 +11,7 @@ class Brightness;
 class BugEditor;
 class Composer;
 class ConfigQr;
-class Dispatcher;
+class UiStatus;
 class Fields;
 class FlightData;
 class HeadingPage;
@@ -29,7 +29,7 @@ struct FrameStepsContext {
     HwAttitude& attitude_hw;
     Layers& layers;
     Composer& compose;
-    Dispatcher& dispatch;
+    UiStatus& dispatch;
     PromptBox& prompt;
     Alerts& alerts;
     PageOverlays& overlays;

@@ -1,23 +1,13 @@
 #pragma once
 
+#include <span>
+
 #include "settings/settings.h"
 #include "ui/editor_ids.h"
+#include "ui/page_ids.h"
 #include "ui/unit_function.h"
 
 namespace orbis {
-
-// The pages that carry data fields, by the unit function that shows them.
-enum FieldPage : int { FIELD_PAGE_ATTITUDE, FIELD_PAGE_HEADING, FIELD_PAGE_CDI, FIELD_PAGE_COUNT };
-
-// The page frames the composer draws; each is registered with it by the instrument.
-enum PageFrameId : int {
-    FRAME_ATTITUDE,
-    FRAME_HEADING,
-    FRAME_TRAFFIC,
-    FRAME_COURSE_DEVIATION,
-    FRAME_TRANSPONDER,
-    FRAME_COUNT
-};
 
 // What the heading bug follows when it is synchronised on a page and what its title says.
 enum BugReference : int {
@@ -36,7 +26,8 @@ struct ChangeChoice {
 inline constexpr int kChangeChoices = 3;
 
 // One page of a unit function: everything the composer, the dispatcher, the bug editor, the
-// overlays and the field editor ask about it. Adding a page is a row here and its frame class.
+// overlays and the field editor ask about it. Adding a page is a row in
+// page_table.cpp and its frame class.
 struct PageRow {
     UnitFunction unit_function;
     PageFrameId frame;
@@ -53,52 +44,16 @@ struct PageRow {
     bool steps_without_transponder;
 };
 
-// Columns: unit function, frame; steps, with the external magnetometer, on a knob turn;
-// unit function change unlocked, locked; page count, transponder set, field page, bug, own steps
-// on the transponder page without a transponder.
-// clang-format off
-inline constexpr PageRow kPageTable[] = {
-    {UF_AI, FRAME_ATTITUDE,
-     STEPS_ATTITUDE, STEPS_ATTITUDE_EXT_MAG, STEPS_ATTITUDE_TURN,
-     {{WHEN_ALWAYS, UF_DG}},
-     {{WHEN_ALWAYS, UF_AI}},
-     CFG_AI_PAGES, 3, FIELD_PAGE_ATTITUDE, BUG_TAPE_REFERENCE, false},
-    {UF_DG, FRAME_HEADING,
-     STEPS_HEADING, STEPS_HEADING_EXT_MAG, STEPS_HEADING_TURN,
-     {{WHEN_MFD, UF_MFD}, {WHEN_CDI, UF_CDI}, {WHEN_ALWAYS, UF_AI}},
-     {{WHEN_MFD, UF_MFD}, {WHEN_ALWAYS, UF_DG}},
-     CFG_DG_PAGES, 3, FIELD_PAGE_HEADING, BUG_PAGE_REFERENCE, false},
-    {UF_MFD, FRAME_TRAFFIC,
-     STEPS_MULTI_FUNCTION, STEPS_MULTI_FUNCTION, STEPS_NONE,
-     {{WHEN_CDI, UF_CDI}, {WHEN_ALWAYS, UF_AI}},
-     {{WHEN_ALWAYS, UF_DG}},
-     CFG_MFD_PAGES, 1, -1, BUG_TRACK, false},
-    {UF_CDI, FRAME_COURSE_DEVIATION,
-     STEPS_COURSE_DEVIATION, STEPS_COURSE_DEVIATION, STEPS_COURSE_DEVIATION_TURN,
-     {{WHEN_ALWAYS, UF_AI}},
-     {{WHEN_ALWAYS, UF_DG}},
-     CFG_CDI_PAGES, 2, FIELD_PAGE_CDI, BUG_NONE, true},
-};
-// clang-format on
+// Every row, in the order of the unit functions.
+std::span<const PageRow> page_rows();
 
 // The row of a unit function; null for the unit functions without pages.
-constexpr const PageRow* page_row(int unit_function) {
-    for (const PageRow& row : kPageTable) {
-        if (row.unit_function == unit_function) return &row;
-    }
-    return nullptr;
-}
-
-// The field page of a unit function, or -1 for those without fields.
-constexpr int field_page_of(int unit_function) {
-    const PageRow* row = page_row(unit_function);
-    return row != nullptr ? row->field_page : -1;
-}
+const PageRow* page_row(int unit_function);
 
 // The transponder page: the field set past a unit function's last, drawn with the attitude
 // page's frame and stepping through the transponder's editor alone (when one is fitted).
 // Everything that treats the transponder page differently asks these.
-constexpr bool is_transponder_page(int unit_function, int field_set) {
+inline bool is_transponder_page(int unit_function, int field_set) {
     const PageRow* row = page_row(unit_function);
     return row != nullptr && field_set == row->transponder_set;
 }

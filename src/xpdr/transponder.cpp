@@ -16,8 +16,7 @@ constexpr int kLastCharacter = kFlightIdLength - 1;
 
 }  // namespace
 
-void Transponder::wire() {
-    Dispatcher& dispatch = dispatch_;
+void Transponder::wire(Dispatcher& dispatch) {
     dispatch.register_hook(HOOK_XPDR_BEGIN, Hook::bind<&Transponder::editor_open_squawk>(*this));
     dispatch.register_hook(HOOK_XPDR_OFFERED, Hook::bind<&Transponder::offered>(*this));
     dispatch.register_mode(MODE_XPDR_CONTROL, *this);

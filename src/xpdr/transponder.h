@@ -9,6 +9,7 @@ namespace orbis {
 struct FieldContext;
 
 class Dispatcher;
+class UiStatus;
 class Fields;
 class FlightData;
 class Fonts;
@@ -36,7 +37,7 @@ class Transponder {
     static constexpr Pixel kShadow = 0xFF303030;
     static constexpr Pixel kEditorColour = 0xFFFF00FF;
 
-    Transponder(Dispatcher& dispatch, Fields& fields, FlightData& flight, Fonts& fonts,
+    Transponder(UiStatus& dispatch, Fields& fields, FlightData& flight, Fonts& fonts,
                 PromptBox& prompt, Sprites& sprites, HwTransponder& hw)
         : dispatch_(dispatch),
           fields_(fields),
@@ -47,7 +48,7 @@ class Transponder {
           hw_(hw) {}
 
     // The editor's step hooks and mode with the dispatcher, the "SQWK" renderer with the fields.
-    void wire();
+    void wire(Dispatcher& dispatch);
 
     // Start-up: editor closed, the blank flight identification sent, the digits of the VFR code.
     void init();
@@ -111,7 +112,7 @@ class Transponder {
     void draw_status(Pixel* layer);
     void draw_figures(Pixel* layer) const;
 
-    Dispatcher& dispatch_;
+    UiStatus& dispatch_;
     Fields& fields_;
     FlightData& flight_;
     Fonts& fonts_;

@@ -10,8 +10,8 @@
 #include "pages/fields/field_context.h"
 #include "pages/fields/small_fields.h"
 #include "sensors/flight_data.h"
-#include "ui/dispatcher.h"
 #include "ui/prompt_box.h"
+#include "ui/ui_status.h"
 #include "xpdr/transponder.h"
 
 namespace orbis {

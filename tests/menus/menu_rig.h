@@ -4,8 +4,6 @@
 
 #include "menus/setup_menu.h"
 #include "ui/control_harness.h"
-#include "ui/dispatcher.h"
-#include "ui/prompt_box.h"
 
 namespace orbis::test {
 
@@ -19,10 +17,7 @@ struct MenuRig : ControlHarness {
     }
 
     // The SETUP menu (0) or the INSTALL menu (1) at its title, then one composed frame.
-    void open(int install) {
-        in->dispatch.open_menu(install);
-        frame();
-    }
+    void open(int install);
     // Detents one at a time, each with its own frame.
     void turn_by(int detents) {
         const int one = detents > 0 ? 1 : -1;
@@ -59,9 +54,9 @@ struct MenuRig : ControlHarness {
             pass();
     }
     int item() const { return in->menu.state().item; }
-    std::string title() const { return in->prompt.title(); }
-    std::string value() const { return in->prompt.value(); }
-    std::string message(int line) const { return in->prompt.message(line); }
+    std::string title() const;
+    std::string value() const;
+    std::string message(int line) const;
 };
 
 }  // namespace orbis::test

@@ -9,7 +9,7 @@
 #include "gfx/layers.h"
 #include "pages/fields/small_fields.h"
 #include "settings/settings.h"
-#include "ui/page_table.h"
+#include "ui/page_ids.h"
 
 namespace orbis::test {
 namespace {

@@ -85,7 +85,7 @@ TEST(DispatcherRegistration, StepTablesNameRegisteredHooks) {
 // Every frame the page table names, and the transponder page's, has a frame to draw.
 TEST(DispatcherRegistration, EveryPageTableFrameIsRegistered) {
     InstrumentFixture f;
-    for (const PageRow& row : kPageTable) {
+    for (const PageRow& row : page_rows()) {
         EXPECT_TRUE(f.in->compose.registered(row.frame)) << "unit function " << row.unit_function;
         EXPECT_TRUE(f.in->compose.registered(shown_frame(row, true)))
             << "unit function " << row.unit_function;

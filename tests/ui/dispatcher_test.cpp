@@ -9,6 +9,7 @@
 #include "pages/fields/fields.h"
 #include "screens/screens.h"
 #include "settings/settings.h"
+#include "test_editor.h"
 #include "ui/events.h"
 #include "ui/prompt_box.h"
 #include "ui/unit_function.h"

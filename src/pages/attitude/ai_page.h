@@ -4,7 +4,7 @@
 
 #include "gfx/layers.h"
 #include "gfx/surface.h"
-#include "ui/dispatcher.h"
+#include "ui/hook.h"
 #include "ui/page_frame.h"
 
 namespace orbis {

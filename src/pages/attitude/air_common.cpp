@@ -3,7 +3,7 @@
 #include "gfx/fonts.h"
 #include "pages/attitude/air_context.h"
 #include "settings/settings.h"
-#include "ui/dispatcher.h"
+#include "ui/ui_status.h"
 #include "ui/unit_function.h"
 
 namespace orbis {

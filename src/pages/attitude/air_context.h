@@ -4,7 +4,7 @@ namespace orbis {
 
 class Alerts;
 class DemoFlight;
-class Dispatcher;
+class UiStatus;
 class Fields;
 class FlightData;
 class Fonts;
@@ -27,7 +27,7 @@ struct AirContext {
     DemoFlight& demo;
     Alerts& alerts;
     Fields& fields;
-    Dispatcher& dispatch;
+    UiStatus& dispatch;
     InputDecoder& input;
     StateSync& sync;
     PromptBox& prompt;

@@ -18,8 +18,8 @@ AirInstruments::AirInstruments(const AirContext& c, Layers& layers)
       g_meter_(c_, readout_),
       trend_(c_, readout_) {}
 
-void AirInstruments::wire() {
-    register_editors();
+void AirInstruments::wire(Dispatcher& d) {
+    register_editors(d);
     register_renderers();
 }
 
@@ -37,8 +37,7 @@ void AirInstruments::init_speed_arc() {
     tape_.build_geometry();
 }
 
-void AirInstruments::register_editors() {
-    Dispatcher& d = c_.dispatch;
+void AirInstruments::register_editors(Dispatcher& d) {
     d.register_hook(HOOK_BARO_BEGIN, Hook::bind<&BaroMode::enter>(baro_));
     d.register_hook(HOOK_BARO_END, Hook::bind<&BaroMode::exit>(baro_));
     d.register_hook(HOOK_BARO_CHANGED, Hook::bind<&BaroMode::changed_for_sequence>(baro_));

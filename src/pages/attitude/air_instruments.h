@@ -11,6 +11,7 @@
 
 namespace orbis {
 
+class Dispatcher;
 struct Layers;
 
 // The instrument-like fields of the attitude page: the airspeed tape, the altitude readout with
@@ -23,7 +24,7 @@ class AirInstruments {
 
     // Wiring: the editor hooks, the modes and the attitude knob handler with the dispatcher, the
     // renderers with the render pass.
-    void wire();
+    void wire(Dispatcher& d);
 
     // Start-up: speed arc geometry; selected altitude from its setting; modes cleared.
     void init();
@@ -54,7 +55,7 @@ class AirInstruments {
     VerticalTrend& trend() { return trend_; }
 
   private:
-    void register_editors();
+    void register_editors(Dispatcher& d);
 
     AirContext c_;
     Layers& layers_;

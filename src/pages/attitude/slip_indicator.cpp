@@ -7,8 +7,8 @@
 #include "gfx/sprites.h"
 #include "sensors/flight_data.h"
 #include "settings/settings.h"
-#include "ui/dispatcher.h"
 #include "ui/smoothing.h"
+#include "ui/ui_status.h"
 
 namespace orbis {
 namespace {

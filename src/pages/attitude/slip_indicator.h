@@ -4,7 +4,7 @@
 
 namespace orbis {
 
-class Dispatcher;
+class UiStatus;
 class FlightData;
 class Settings;
 class Smoothing;
@@ -17,7 +17,7 @@ class SlipIndicator {
     static constexpr int kRaised = -37;
     static constexpr int kSlideStep = 3;
 
-    SlipIndicator(const Dispatcher& dispatch, FlightData& flight, const Settings& settings,
+    SlipIndicator(const UiStatus& dispatch, FlightData& flight, const Settings& settings,
                   Smoothing& smooth, const Sprites& sprites)
         : dispatch_(dispatch),
           flight_(flight),
@@ -36,7 +36,7 @@ class SlipIndicator {
     void slide();
     void place_ball(float h);
 
-    const Dispatcher& dispatch_;
+    const UiStatus& dispatch_;
     FlightData& flight_;
     const Settings& settings_;
     Smoothing& smooth_;

@@ -5,6 +5,7 @@
 namespace orbis {
 
 class Dispatcher;
+class UiStatus;
 class Fields;
 class PromptBox;
 struct FieldSources;
@@ -22,8 +23,7 @@ class FieldEditor {
   public:
     static constexpr int kEditCountdown = 30;
 
-    FieldEditor(const FieldSources& sources, Fields& fields, PromptBox& prompt,
-                Dispatcher& dispatch)
+    FieldEditor(const FieldSources& sources, Fields& fields, PromptBox& prompt, UiStatus& dispatch)
         : src_(sources), fields_(fields), prompt_(prompt), dispatch_(dispatch) {}
 
     // The editor as a mode (ended with every mode; never in the modal chain), the data-field page
@@ -59,7 +59,7 @@ class FieldEditor {
     const FieldSources& src_;
     Fields& fields_;
     PromptBox& prompt_;
-    Dispatcher& dispatch_;
+    UiStatus& dispatch_;
 };
 
 }  // namespace orbis

@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "pages/fields/field_ids.h"
-#include "ui/page_table.h"
+#include "ui/page_ids.h"
 
 namespace orbis {
 

@@ -8,6 +8,7 @@
 #include "pages/fields/small_fields.h"
 #include "settings/settings.h"
 #include "ui/deviation_indicator.h"
+#include "ui/page_ids.h"
 #include "ui/prompt_box.h"
 #include "ui/smoothing.h"
 
@@ -62,12 +63,12 @@ constexpr int kAltitudeFrameShift = 2;
 
 }  // namespace
 
-void Fields::wire() {
+void Fields::wire(Dispatcher& d) {
     register_small_fields(*this, src_);
     register_split_fields(*this, src_);
     register_nav_fields(*this, src_);
     register_wind_fields(*this, src_);
-    editor_.wire(dispatch_);
+    editor_.wire(d);
 }
 
 void Fields::register_renderer(FieldId id, FieldRenderer r) {

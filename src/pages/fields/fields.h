@@ -11,6 +11,7 @@
 namespace orbis {
 
 class Dispatcher;
+class UiStatus;
 struct Layers;
 struct SlotPosition;
 class PromptBox;
@@ -36,17 +37,16 @@ class Fields {
     static constexpr int kUnitFunctions = 6;
 
     Fields(const FieldSources& sources, Layers& layers, DeviationIndicator& vdi, PromptBox& prompt,
-           Dispatcher& dispatch)
+           UiStatus& dispatch)
         : src_(sources),
           layers_(layers),
           vdi_(vdi),
           prompt_(prompt),
-          dispatch_(dispatch),
           editor_(src_, *this, prompt, dispatch) {}
 
     // Wiring: the label-and-value renderers into the table, and the editor's mode, hooks and
     // page handler with the dispatcher.
-    void wire();
+    void wire(Dispatcher& d);
 
     // Renderers are looked up by field id; an id without one draws nothing. Registering again
     // replaces the earlier renderer; ids of 64 and above are ignored.
@@ -115,7 +115,6 @@ class Fields {
     Layers& layers_;
     DeviationIndicator& vdi_;
     PromptBox& prompt_;
-    Dispatcher& dispatch_;
     FieldContext ctx_{};
     FieldEditState edit_{};
     FieldEditor editor_;

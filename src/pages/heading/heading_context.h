@@ -5,7 +5,7 @@ namespace orbis {
 class AirData;
 class Autopilot;
 class DeviationIndicator;
-class Dispatcher;
+class UiStatus;
 class Fields;
 class FlightData;
 class FlightPlan;
@@ -39,7 +39,7 @@ struct HeadingContext {
     HeadingBug& bug;
     DeviationIndicator& vdi;
     Fields& fields;
-    Dispatcher& dispatch;
+    UiStatus& dispatch;
     InputDecoder& input;
     StateSync& sync;
     PromptBox& prompt;

@@ -12,9 +12,9 @@
 #include "pages/heading/heading_draw.h"
 #include "sensors/flight_data.h"
 #include "settings/settings.h"
-#include "ui/dispatcher.h"
 #include "ui/heading_bug.h"
 #include "ui/smoothing.h"
+#include "ui/ui_status.h"
 
 namespace orbis {
 namespace {

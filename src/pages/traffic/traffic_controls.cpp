@@ -12,8 +12,8 @@
 #include "sensors/flight_data.h"
 #include "settings/settings.h"
 #include "traffic/traffic_store.h"
-#include "ui/dispatcher.h"
 #include "ui/prompt_box.h"
+#include "ui/ui_status.h"
 
 namespace orbis {
 namespace {

@@ -15,6 +15,7 @@ namespace orbis {
 
 class Autopilot;
 class Dispatcher;
+class UiStatus;
 class FlightData;
 class FlightPlan;
 class Fonts;
@@ -46,7 +47,7 @@ struct TrafficPageContext {
     FlightPlan& fp;
     Autopilot& ap;
     HeadingBug& bug;
-    Dispatcher& dispatch;
+    UiStatus& dispatch;
     PromptBox& prompt;
     Smoothing& smooth;
     Fonts& fonts;

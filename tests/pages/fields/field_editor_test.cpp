@@ -24,6 +24,7 @@
 #include "ui/inactivity.h"
 #include "ui/page_table.h"
 #include "ui/prompt_box.h"
+#include "ui/test_editor.h"
 
 namespace orbis::test {
 namespace {

@@ -27,7 +27,7 @@
 #include "sensors/air_data.h"
 #include "settings/settings.h"
 #include "ui/events.h"
-#include "ui/page_table.h"
+#include "ui/page_ids.h"
 #include "ui/smoothing.h"
 #include "ui/unit_function.h"
 #include "ui/vdi.h"
