@@ -6,6 +6,7 @@
 #include "ui/dispatcher.h"
 #include "ui/input_decoder.h"
 #include "ui/smoothing.h"
+#include "ui/unit_function.h"
 
 namespace orbis::bench {
 namespace {

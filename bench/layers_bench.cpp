@@ -2,6 +2,7 @@
 #include "bench_support.h"
 #include "gfx/layers.h"
 #include "gfx/sprites.h"
+#include "ui/unit_function.h"
 
 namespace orbis::bench {
 namespace {

@@ -10,6 +10,7 @@
 #include "link/gdl90.h"
 #include "link/link_reader.h"
 #include "traffic/adsb.h"
+#include "ui/unit_function.h"
 
 namespace orbis::bench {
 namespace {

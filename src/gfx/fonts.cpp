@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 
 #include "common/embedded.h"
@@ -150,6 +151,28 @@ int Fonts::font_draw_char(Pixel* s, int w, int h, int font, int x, int y, Pixel 
     return draw_glyph(s, w, h, font, x, y, Ink(colour), ch);
 }
 
+namespace {
+
+// One unclipped glyph row. Eight empty coverage values at a time are passed over with one test:
+// a glyph's margins and the rows above and below its strokes are mostly empty.
+template <typename InkT>
+void ink_row(Pixel* row, const std::uint8_t* cov, int width, const InkT& ink) {
+    int c = 0;
+    for (; c + 8 <= width; c += 8) {
+        std::uint64_t eight = 0;
+        std::memcpy(&eight, cov + c, sizeof eight);
+        if (eight == 0) continue;
+        for (int k = c; k < c + 8; ++k) {
+            if (cov[k] != 0) row[k] = ink.over(row[k], cov[k]);
+        }
+    }
+    for (; c < width; ++c) {
+        if (cov[c] != 0) row[c] = ink.over(row[c], cov[c]);
+    }
+}
+
+}  // namespace
+
 // Rows y + 1 to y + height. A glyph wholly inside the surface is drawn without the clipped
 // pixel access.
 int Fonts::draw_glyph(Pixel* s, int w, int h, int font, int x, int y, const Ink& ink,
@@ -165,10 +188,7 @@ int Fonts::draw_glyph(Pixel* s, int w, int h, int font, int x, int y, const Ink&
     for (int r = 0; r < d.height; ++r, cov += d.strip_width) {
         const int py = y + 1 + r;
         if (inside) {
-            Pixel* row = s + static_cast<std::ptrdiff_t>(py) * w + x;
-            for (int c = 0; c < width; ++c) {
-                if (cov[c] != 0) row[c] = ink.over(row[c], cov[c]);
-            }
+            ink_row(s + static_cast<std::ptrdiff_t>(py) * w + x, cov, width, ink);
             continue;
         }
         for (int c = 0; c < width; ++c) {

@@ -167,6 +167,7 @@ unsigned strip_value(const std::uint8_t* strip, int strip_w, int row, int col) {
 // 255, which the conversion back gives exactly, as packing and unpacking them would.
 inline Pixel bilinear_inside(const Pixel* image, int w, int X, int Y, float fx, float fy) {
     const Pixel* p = image + static_cast<std::ptrdiff_t>(Y) * w + X;
+    if ((p[0] | p[1] | p[w] | p[w + 1]) == 0) return 0;  // every product is 0
 #if defined(__SSE2__)
     const __m128 sy = _mm_set1_ps(1.0f - fy);
     const __m128 ty = _mm_set1_ps(fy);
@@ -192,6 +193,7 @@ inline Pixel sample_bilinear(const Pixel* image, int w, int h, float x, float y)
     const Pixel p01 = gfx_get_pixel(image, w, h, X, Y + 1);
     const Pixel p10 = gfx_get_pixel(image, w, h, X + 1, Y);
     const Pixel p11 = gfx_get_pixel(image, w, h, X + 1, Y + 1);
+    if ((p00 | p01 | p10 | p11) == 0) return 0;
     const Pixel left = gfx_blend(p00, p01, fy);
     const Pixel right = gfx_blend(p10, p11, fy);
     return gfx_blend(left, right, fx);
@@ -483,6 +485,9 @@ struct RotatedDraw {
     // pixel()'s operations in its order. False, with nothing written, unless every sample lies
     // wholly inside the image.
     bool quad(int i, int j, float dy) const;
+    // The four samples (tinted) from their neighbours by lane, a channel a register.
+    void sample_quad(__m128i tl, __m128i bl, __m128i tr, __m128i br, __m128 fx, __m128 fy,
+                     __m128i* c) const;
 #endif
 
     // Columns [from, to) of row i; [begin, end) are those where whole quads are expected.
@@ -519,9 +524,33 @@ inline __m128i blend_planes(__m128 a, __m128 b, __m128 s, __m128 t) {
     return detail::blend_lanes(a, b, s, t);
 }
 
-bool RotatedDraw::quad(int i, int j, float dy) const {
+void RotatedDraw::sample_quad(__m128i tl, __m128i bl, __m128i tr, __m128i br, __m128 fx, __m128 fy,
+                              __m128i* c) const {
     const __m128 zero = _mm_setzero_ps();
     const __m128 one = _mm_set1_ps(1.0f);
+    const __m128 sfy = _mm_sub_ps(one, fy);
+    const __m128 sfx = _mm_sub_ps(one, fx);
+    for (int ch = 0; ch < 4; ++ch) {
+        const int shift = 8 * ch;
+        const __m128 left =
+            _mm_cvtepi32_ps(blend_planes(channel_of(tl, shift), channel_of(bl, shift), sfy, fy));
+        const __m128 right =
+            _mm_cvtepi32_ps(blend_planes(channel_of(tr, shift), channel_of(br, shift), sfy, fy));
+        c[ch] = blend_planes(left, right, sfx, fx);
+    }
+    if (tint != 0) {
+        // alpha / 255 in single precision, as the weight table holds it.
+        const __m128 w = _mm_div_ps(_mm_cvtepi32_ps(c[3]), _mm_set1_ps(255.0f));
+        const __m128i t = _mm_set1_epi32(static_cast<int>(tint));
+        for (int ch = 0; ch < 4; ++ch) {
+            const __m128 v = _mm_mul_ps(channel_of(t, 8 * ch), w);
+            c[ch] = _mm_cvttps_epi32(_mm_min_ps(_mm_max_ps(v, zero), _mm_set1_ps(255.0f)));
+        }
+    }
+}
+
+bool RotatedDraw::quad(int i, int j, float dy) const {
+    const __m128 zero = _mm_setzero_ps();
     const __m128 dx =
         _mm_sub_ps(_mm_cvtepi32_ps(_mm_setr_epi32(j, j + 1, j + 2, j + 3)), _mm_set1_ps(ox));
     const __m128 vq = _mm_set1_ps(q);
@@ -555,25 +584,14 @@ bool RotatedDraw::quad(int i, int j, float dy) const {
     const __m128i bl = _mm_load_si128(reinterpret_cast<const __m128i*>(n[1]));
     const __m128i tr = _mm_load_si128(reinterpret_cast<const __m128i*>(n[2]));
     const __m128i br = _mm_load_si128(reinterpret_cast<const __m128i*>(n[3]));
-    const __m128 sfy = _mm_sub_ps(one, fy);
-    const __m128 sfx = _mm_sub_ps(one, fx);
     __m128i c[4];
-    for (int ch = 0; ch < 4; ++ch) {
-        const int shift = 8 * ch;
-        const __m128 left =
-            _mm_cvtepi32_ps(blend_planes(channel_of(tl, shift), channel_of(bl, shift), sfy, fy));
-        const __m128 right =
-            _mm_cvtepi32_ps(blend_planes(channel_of(tr, shift), channel_of(br, shift), sfy, fy));
-        c[ch] = blend_planes(left, right, sfx, fx);
-    }
-    if (tint != 0) {
-        // alpha / 255 in single precision, as the weight table holds it.
-        const __m128 w = _mm_div_ps(_mm_cvtepi32_ps(c[3]), _mm_set1_ps(255.0f));
-        const __m128i t = _mm_set1_epi32(static_cast<int>(tint));
-        for (int ch = 0; ch < 4; ++ch) {
-            const __m128 v = _mm_mul_ps(channel_of(t, 8 * ch), w);
-            c[ch] = _mm_cvttps_epi32(_mm_min_ps(_mm_max_ps(v, zero), _mm_set1_ps(255.0f)));
-        }
+    // Four empty neighbours give an empty sample, tinted or not (every product is 0): most of a
+    // number or a marker is empty, so the blends are skipped there.
+    const __m128i any = _mm_or_si128(_mm_or_si128(tl, bl), _mm_or_si128(tr, br));
+    if (_mm_movemask_epi8(_mm_cmpeq_epi32(any, _mm_setzero_si128())) == 0xFFFF) {
+        c[0] = c[1] = c[2] = c[3] = _mm_setzero_si128();
+    } else {
+        sample_quad(tl, bl, tr, br, fx, fy, c);
     }
     Pixel* out = dst + i * dw + j;
     if (opacity > 0.0f) {

@@ -689,6 +689,34 @@ TEST(RotatedImage, MatchesTheFullLoopForAnyPlacement) {
     }
 }
 
+// Mostly empty images, as the numbers and markers are: the empty parts take a shortcut, which
+// must give what the full loop gives at their borders, under a tint and over a blend.
+TEST(RotatedImage, MatchesTheFullLoopForMostlyEmptyImages) {
+    std::uint32_t seed = 4242;
+    auto next = [&seed] {
+        seed = seed * 1664525u + 1013904223u;
+        return seed;
+    };
+    constexpr int kW = 120, kH = 90;
+    for (int n = 0; n < 300; ++n) {
+        const int iw = 2 + static_cast<int>(next() % 32);
+        const int ih = 2 + static_cast<int>(next() % 32);
+        std::vector<Pixel> image(static_cast<std::size_t>(iw) * ih);
+        for (Pixel& p : image)
+            p = next() % 6 == 0 ? next() : 0u;
+        Matrix m;
+        gfx_rotate_matrix(&m, static_cast<float>(next() % 6283) / 1000.0f);
+        const float ox = static_cast<float>(next() % 140) - 10.0f + 0.3f;
+        const float oy = static_cast<float>(next() % 110) - 10.0f + 0.7f;
+        const float opacity = n % 2 == 0 ? 0.0f : 0.35f;
+        const Pixel tint = n % 3 == 0 ? 0xFF20C0E0u : 0u;
+        std::vector<Pixel> got(kW * kH, 0x80402010u), want(kW * kH, 0x80402010u);
+        gfx_draw_rotated(got.data(), kW, kH, image.data(), iw, ih, ox, oy, m, opacity, tint);
+        reference_draw_rotated(want.data(), kW, kH, image.data(), iw, ih, ox, oy, m, opacity, tint);
+        ASSERT_EQ(got, want) << "case " << n;
+    }
+}
+
 // Turns at and near the axes, where one bound of the column interval has no slope or almost
 // none, and images of one row or column, which the four-at-a-time path never takes.
 TEST(RotatedImage, MatchesTheFullLoopAtAxisTurnsAndThinImages) {
