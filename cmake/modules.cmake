@@ -11,15 +11,18 @@
 set(ORBIS_INCLUDE_ROOTS ${CMAKE_BINARY_DIR}/include)
 set_property(GLOBAL PROPERTY ORBIS_UPPER_MODULES "")
 
-# Keeps in the list named VAR the files whose names match ONLY (when given) and not EXCEPT.
-macro(orbis_filter_files var only except)
-  if(NOT "${only}" STREQUAL "")
-    list(FILTER ${var} INCLUDE REGEX "/(${only})[^/]*$")
+# Keeps in the list named VAR the files whose names match ONLY (when given) and not EXCEPT. A
+# function, not a macro: a macro would expand the patterns' escapes a second time.
+function(orbis_filter_files var only except)
+  set(files ${${var}})
+  if(only)
+    list(FILTER files INCLUDE REGEX "/(${only})[^/]*$")
   endif()
-  if(NOT "${except}" STREQUAL "")
-    list(FILTER ${var} EXCLUDE REGEX "/(${except})[^/]*$")
+  if(except)
+    list(FILTER files EXCLUDE REGEX "/(${except})[^/]*$")
   endif()
-endmacro()
+  set(${var} ${files} PARENT_SCOPE)
+endfunction()
 
 # The include root of module NAME exposing src/DIR as "DIR/...": the whole folder, or, for a
 # library cut out of a folder (ONLY) or the rest of a folder after its cuts (EXCEPT), just those
@@ -35,6 +38,19 @@ function(orbis_module_root name dir only except out)
     file(MAKE_DIRECTORY ${root}/${dir})
     file(GLOB files CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/${dir}/*.h)
     orbis_filter_files(files "${only}" "${except}")
+    # Links to files that have left the cut (or the folder) go too.
+    set(leaves "")
+    foreach(f IN LISTS files)
+      get_filename_component(leaf ${f} NAME)
+      list(APPEND leaves ${leaf})
+    endforeach()
+    file(GLOB present ${root}/${dir}/*.h)
+    foreach(link IN LISTS present)
+      get_filename_component(leaf ${link} NAME)
+      if(NOT leaf IN_LIST leaves)
+        file(REMOVE ${link})
+      endif()
+    endforeach()
     foreach(f IN LISTS files)
       get_filename_component(leaf ${f} NAME)
       if(NOT IS_SYMLINK ${root}/${dir}/${leaf})
